@@ -1,0 +1,2 @@
+// Headless backend: fixed-step clock, scripted input, null renderer and audio.
+namespace eng::headless {}
