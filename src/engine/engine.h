@@ -1,0 +1,99 @@
+// The world and its frame loop. The order of a frame is fixed, and tests rely on it:
+//
+//   0. a pending scene load is applied (old scene destroyed, new one built)
+//   1. input events: queued pointer and key events are dispatched (UI event system),
+//      then pause/focus/quit notices reach every component
+//   2. first-frame starts: Start() of every component that has not started yet
+//   3. updates: Update() of every active component, in tree order
+//   4. routines due this frame (next frame, seconds elapsed, condition met)
+//   5. tweens advance
+//   6. late updates: LateUpdate()
+//   7. deferred destroys: objects passed to Destroy() go, hooks first, refs read empty
+//   8. render: the draw list is built and handed to the renderer
+//   9. end-of-frame routines resume
+//
+// Components added during a frame get Start() in the next frame's step 2
+// (or in this frame's, if added before step 2 ran).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace eng {
+
+enum class Phase { Input, Tweens, Render };
+
+class World {
+ public:
+  static World& Get();
+  // Destroys everything (quit hooks first) and starts a fresh, empty world with a fresh clock.
+  static void Reset();
+
+  // Runs one frame of `realDelta` seconds in the order above.
+  void Step(double realDelta);
+  // Subsystems (event system, tweens, renderer) plug into their fixed step here.
+  void SetPhaseHandler(Phase phase, std::function<void()> handler);
+
+  const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+  Object* FindObject(std::string_view name) const;
+  template <class T>
+  T* FindComponent() const {
+    for (auto& r : roots_)
+      if (r->activeSelf())
+        if (auto* t = r->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+
+  // Application notices, delivered to every component in step 1 of the next frame.
+  void NotifyPause(bool paused);
+  void NotifyFocus(bool focused);
+  // Runs OnApplicationQuit on every component now; the caller then stops stepping.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  // Internal plumbing used by Object and Component.
+  void AddRoot(std::unique_ptr<Object> object);
+  std::unique_ptr<Object> TakeRoot(Object* object);
+  void QueueDestroy(Object* object);
+  void AddRoutine(Component* owner, Routine::Handle handle);
+  void DestroyNow(Object* object);
+  void DestroyAllNonPersistent();
+  void RegisterComponent(Component* component);
+  void StopRoutinesOf(Component* component);
+  void StopRoutinesUnder(Object* object);
+  std::vector<std::unique_ptr<Object>>& MutableRoots() { return roots_; }
+  size_t componentCount() const { return components_.size(); }
+
+ private:
+  World() = default;
+  void RunStarts();
+  void RunRoutines(bool endOfFrame);
+  void RunDeferredDestroys();
+  template <class Fn>
+  void ForEachActive(Fn&& fn);
+  void CompactComponents();
+  void Tear(Object* object);
+
+  struct ActiveRoutine {
+    Routine::Handle handle;
+    std::shared_ptr<RoutineState> state;
+    std::shared_ptr<LifeToken> owner;
+    Object* ownerObject;
+  };
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<Ref<Object>> destroyQueue_;
+  std::vector<ActiveRoutine> routines_;
+  // Every live component in creation order; destroyed entries are nulled and compacted.
+  std::vector<Component*> components_;
+  bool needsCompact_ = false;
+  std::vector<std::function<void(Component&)>> notices_;
+  std::function<void()> phases_[3];
+  bool quitRequested_ = false;
+};
+
+}  // namespace eng

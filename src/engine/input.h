@@ -1,0 +1,40 @@
+// Input queue: the backend pushes pointer and key events between frames; the
+// frame loop hands them out in its input step.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+
+enum class Key { Back, Space, Enter };
+
+struct PointerEvent {
+  enum class Type { Down, Move, Up };
+  Type type = Type::Down;
+  int pointerId = 0;
+  glm::vec2 screen{0.f};  // window pixels, origin top-left, y down
+};
+
+class Input {
+ public:
+  static void PushPointer(const PointerEvent& e);
+  static void PushKeyDown(Key key);
+  // True during the frame in which the key went down.
+  static bool GetKeyDown(Key key);
+  static glm::vec2 pointerPosition() { return pointer_; }
+
+  // Frame loop only: moves the queue into this frame's view.
+  static void BeginFrame();
+  // The pointer events of this frame, in order (the UI event system consumes them).
+  static const std::vector<PointerEvent>& framePointerEvents() { return frame_; }
+  static void Reset();
+
+ private:
+  static inline std::vector<PointerEvent> queue_, frame_;
+  static inline std::vector<Key> keyQueue_, keysDown_;
+  static inline glm::vec2 pointer_{0.f};
+};
+
+}  // namespace eng

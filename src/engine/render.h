@@ -1,0 +1,78 @@
+// What the engine hands to a renderer each frame: textured meshes and text runs
+// in world units (the canvas space: 1080 x 1920 reference, origin at the centre, y up).
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/color.h"
+#include "engine/transform.h"
+
+namespace eng {
+
+struct Vertex {
+  glm::vec2 pos;  // world units
+  glm::vec2 uv;   // 0..1 over the texture, v down (row 0 at the top of the image)
+  Color color;
+};
+
+// Triangles over one texture. An empty texture name draws solid vertex colours.
+struct DrawMesh {
+  std::string texture;  // asset path of a picture, e.g. "Sprites/road_segment"
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;  // three per triangle
+};
+
+enum class TextAlignH { Left, Center, Right };
+enum class TextAlignV { Top, Middle, Bottom };
+
+// One text laid out by the renderer inside an (unrotated) rectangle.
+struct DrawText {
+  std::string text;   // UTF-8
+  std::string font;   // font term, e.g. "Quicksand-Bold"
+  float fontSize = 40;  // world units
+  Color color;
+  Rect rect;          // world-space rectangle, x/y = lower-left
+  float rotationZ = 0;  // degrees about the rect centre
+  TextAlignH alignH = TextAlignH::Center;
+  TextAlignV alignV = TextAlignV::Middle;
+  bool wrap = true;
+  float lineSpacing = 1.f;
+};
+
+struct DrawItem {
+  std::variant<DrawMesh, DrawText> what;
+  std::optional<Rect> clip;  // world-space clip rectangle (scroll views)
+};
+
+struct DrawList {
+  Color clearColor{0.02f, 0.03f, 0.06f, 1.f};
+  std::vector<DrawItem> items;
+  void Clear() { items.clear(); }
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void Render(const DrawList& list) = 0;
+  // Writes what was last rendered as a PNG; false when this renderer has no pixels.
+  virtual bool SaveScreenshot(const std::filesystem::path& /*file*/) { return false; }
+  // Size of a texture in pixels, or nullopt when it cannot be found.
+  virtual std::optional<glm::ivec2> TextureSize(const std::string& /*texture*/) { return std::nullopt; }
+  // Size a text would take in world units (wrapping at maxWidth when > 0).
+  virtual glm::vec2 MeasureText(const DrawText& text, float /*maxWidth*/) {
+    return {text.fontSize * 0.5f * static_cast<float>(text.text.size()), text.fontSize};
+  }
+};
+
+// The renderer in use (null: nothing is drawn).
+Renderer* CurrentRenderer();
+void SetRenderer(Renderer* renderer);
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+// Screen mapping, the input queue and the current renderer.
+#include <algorithm>
+
+#include "engine/input.h"
+#include "engine/render.h"
+#include "engine/screen.h"
+
+namespace eng {
+
+namespace {
+Renderer*& RendererSlot() {
+  static Renderer* r = nullptr;
+  return r;
+}
+}  // namespace
+
+Renderer* CurrentRenderer() { return RendererSlot(); }
+void SetRenderer(Renderer* renderer) { RendererSlot() = renderer; }
+
+void Screen::Set(int width, int height, float dpi) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  dpi_ = dpi > 0 ? dpi : 160.f;
+}
+
+float Screen::scale() { return std::min(width_ / kReferenceWidth, height_ / kReferenceHeight); }
+
+glm::vec2 Screen::ScreenToWorld(glm::vec2 px) {
+  float s = scale();
+  return {(px.x - width_ * 0.5f) / s, (height_ * 0.5f - px.y) / s};
+}
+
+glm::vec2 Screen::WorldToScreen(glm::vec2 w) {
+  float s = scale();
+  return {w.x * s + width_ * 0.5f, height_ * 0.5f - w.y * s};
+}
+
+Rect Screen::VisibleWorldRect() {
+  float s = scale();
+  float w = width_ / s, h = height_ / s;
+  return {-w * 0.5f, -h * 0.5f, w, h};
+}
+
+void Input::PushPointer(const PointerEvent& e) { queue_.push_back(e); }
+void Input::PushKeyDown(Key key) { keyQueue_.push_back(key); }
+bool Input::GetKeyDown(Key key) { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
+
+void Input::BeginFrame() {
+  frame_ = std::move(queue_);
+  queue_.clear();
+  keysDown_ = std::move(keyQueue_);
+  keyQueue_.clear();
+  if (!frame_.empty()) pointer_ = frame_.back().screen;
+}
+
+void Input::Reset() {
+  queue_.clear();
+  frame_.clear();
+  keyQueue_.clear();
+  keysDown_.clear();
+  pointer_ = {0.f, 0.f};
+}
+
+}  // namespace eng

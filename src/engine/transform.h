@@ -1,0 +1,74 @@
+// Transform of an object: local position/rotation/scale plus rectangle layout.
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace eng {
+
+class Object;
+
+// A rectangle in a transform's local space: x/y of the lower-left corner, then size.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  glm::vec2 min() const { return {x, y}; }
+  glm::vec2 max() const { return {x + width, y + height}; }
+  glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+};
+
+// Rotation is kept as Euler angles in degrees (z faces the viewer; it is the
+// only one the 2D renderer draws). The rectangle fields follow the usual UI
+// layout model: anchors are fractions of the parent rectangle, the pivot is a
+// fraction of this one, and the size is the anchored span plus sizeDelta.
+class Transform {
+ public:
+  explicit Transform(Object* owner) : owner_(owner) {}
+
+  Object* object() const { return owner_; }
+  Transform* parent() const;
+
+  // For a rectangle transform the stored value is the anchored position, so a
+  // child follows its parent's rectangle when that changes size.
+  glm::vec3 localPosition() const;
+  void SetLocalPosition(const glm::vec3& p);
+  glm::vec3 localEulerAngles{0.f};
+  glm::vec3 localScale{1.f};
+
+  glm::vec2 anchorMin{0.5f, 0.5f};
+  glm::vec2 anchorMax{0.5f, 0.5f};
+  glm::vec2 pivot{0.5f, 0.5f};
+  glm::vec2 sizeDelta{100.f, 100.f};
+  // Plain transforms ignore anchors; UI objects are rectangle transforms.
+  bool isRect = false;
+
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 WorldMatrix() const;
+  glm::vec3 position() const;
+  void SetPosition(const glm::vec3& world);
+  glm::vec3 lossyScale() const;
+  float worldRotationZ() const;
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+  // Rectangle layout.
+  Rect rect() const;
+  glm::vec2 size() const;
+  glm::vec2 anchoredPosition() const;
+  void SetAnchoredPosition(const glm::vec2& p);
+  glm::vec2 offsetMin() const;
+  glm::vec2 offsetMax() const;
+  void SetOffsetMin(const glm::vec2& v);
+  void SetOffsetMax(const glm::vec2& v);
+  void SetSizeWithCurrentAnchors(const glm::vec2& size);
+  // Stretch to fill the parent (anchors 0..1, zero offsets).
+  void StretchToParent();
+
+ private:
+  glm::vec2 ParentSize() const;
+  glm::vec2 AnchorReference() const;
+  Object* owner_;
+  glm::vec2 stored_{0.f};
+  float z_ = 0.f;
+};
+
+}  // namespace eng
