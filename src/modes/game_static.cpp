@@ -1,0 +1,41 @@
+// The user record over the preference store, and the title-scene reset.
+#include "modes/game_static.h"
+
+#include "engine/log.h"
+#include "engine/prefs/pref_store.h"
+
+Static& Static::Instance() {
+  static Static s;
+  return s;
+}
+
+std::optional<User> Static::UserData() {
+  if (userCache_) return userCache_;
+  auto& store = eng::PrefStore::Instance();
+  if (!store.HasKey("UserData")) return std::nullopt;
+  auto json = nlohmann::json::parse(store.GetString("UserData"), nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    // A damaged record is left in place for support to look at; the game goes on without one.
+    eng::Log::Error("UserData: stored record is not valid JSON; ignoring it");
+    return std::nullopt;
+  }
+  try {
+    userCache_ = json.get<User>();
+  } catch (const nlohmann::json::exception& e) {
+    eng::Log::Error(std::string("UserData: stored record has the wrong shape: ") + e.what());
+    return std::nullopt;
+  }
+  return userCache_;
+}
+
+void Static::SetUserData(const std::optional<User>& user) {
+  userCache_ = user;
+  if (user) eng::PrefStore::Instance().SetString("UserData", nlohmann::json(*user).dump());
+}
+
+void Static::Init() {
+  userCache_.reset();
+  stageData = StageData{};
+  gameScene = nullptr;
+  stageScene = nullptr;
+}

@@ -1,0 +1,57 @@
+// Process-wide state: the user record, the current stage, the live scene controllers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/stage_data.h"
+#include "engine/random.h"
+#include "engine/ref.h"
+#include "modes/user.h"
+
+class GameController;
+class StageScene;
+class BlackholeScene;
+class UIStageButton;
+
+class Static {
+ public:
+  static Static& Instance();
+
+  // Loaded lazily from "UserData"; none when the key is absent or unreadable.
+  std::optional<User> UserData();
+  // Caches the record and stores its JSON; none only clears the cache.
+  void SetUserData(const std::optional<User>& user);
+
+  StageData stageData;
+  GameController* gameScene = nullptr;
+  StageScene* stageScene = nullptr;
+  BlackholeScene* blackScene = nullptr;
+  int32_t playCount = 0;
+  UIStageButton* showingPortraitStageButton = nullptr;
+
+  static inline bool isFirstStageScene = true;
+
+  // Title-scene reset: drops the user cache, the stage and the stage-mode and map controllers.
+  void Init();
+
+  // A new list with the input's items in random order. Items must be pairwise distinct.
+  template <class T>
+  static std::vector<T> ShuffleList(const std::vector<T>& input) {
+    std::vector<T> result;
+    result.reserve(input.size());
+    std::vector<bool> taken(input.size(), false);
+    while (result.size() < input.size()) {
+      int i = eng::Random::Range(0, static_cast<int>(input.size()));
+      // Drawing an index already taken is the same as drawing an equal item: skip it.
+      if (taken[i]) continue;
+      taken[i] = true;
+      result.push_back(input[i]);
+    }
+    return result;
+  }
+
+ private:
+  std::optional<User> userCache_;
+};

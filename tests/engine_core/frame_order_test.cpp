@@ -1,0 +1,73 @@
+// The fixed order of one frame, as the engine header documents it.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/scene.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+struct Probe : Component {
+  bool destroyNext = false;
+  void Start() override { g_log.push_back("start"); }
+  void Update() override {
+    g_log.push_back("update");
+    if (destroyNext) Destroy(object());
+  }
+  void LateUpdate() override { g_log.push_back("late"); }
+  void OnDestroy() override { g_log.push_back("destroy"); }
+};
+
+struct Host : Component {};
+
+Routine Phases() {
+  co_await NextFrame();
+  g_log.push_back("routine");
+  co_await EndOfFrame();
+  g_log.push_back("end-of-frame");
+}
+
+TEST(FrameOrder, EveryStepInItsPlace) {
+  World::Reset();
+  g_log.clear();
+  SceneManager::Register("S", [] { g_log.push_back("scene"); });
+  auto& world = World::Get();
+  world.SetPhaseHandler(Phase::Input, [] { g_log.push_back("input"); });
+  world.SetPhaseHandler(Phase::Tweens, [] { g_log.push_back("tweens"); });
+  world.SetPhaseHandler(Phase::Render, [] { g_log.push_back("render"); });
+  Object* p = Object::Create("p");
+  Object* h = Object::Create("h");
+  DontDestroyOnLoad(p);
+  DontDestroyOnLoad(h);
+  p->AddComponent<Probe>()->destroyNext = true;
+  h->AddComponent<Host>()->StartRoutine(Phases());
+  SceneManager::LoadScene("S");
+  world.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"scene", "input", "start", "update", "routine", "tweens", "late",
+                                             "destroy", "render", "end-of-frame"}));
+  World::Reset();
+}
+
+TEST(FrameOrder, ComponentAddedDuringUpdateStartsNextFrame) {
+  World::Reset();
+  g_log.clear();
+  struct Spawner : Component {
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      object()->AddComponent<Probe>();
+    }
+  };
+  Object::Create("s")->AddComponent<Spawner>();
+  World::Get().Step(1.0 / 60);
+  EXPECT_TRUE(g_log.empty());
+  World::Get().Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"start", "update", "late"}));
+  World::Reset();
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// Stage loaders: numbered and black-hole loads, and the score bands at their bounds.
+#include <gtest/gtest.h>
+
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "modes/data_controller.h"
+
+namespace {
+
+class StageLoading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Resources::ClearTexts();
+    eng::Resources::ClearSearchRoots();
+    for (int n = 1; n <= 900; ++n) eng::Resources::RegisterText(StageResourceName(n), std::to_string(n) + "::0,1");
+  }
+  void TearDown() override { eng::Resources::ClearTexts(); }
+};
+
+TEST_F(StageLoading, NormalStageCarriesItsNumber) {
+  StageData d = DataController::Instance().LoadNormalStage(7);
+  EXPECT_EQ(d.stage, 7);
+  EXPECT_EQ(d.boardSize, 7);
+}
+
+TEST_F(StageLoading, MissingOrBrokenStageRaisesNamingTheResource) {
+  eng::Resources::RegisterText("Stage/stage_5", "5::0,1;x");
+  try {
+    DataController::Instance().LoadNormalStage(5);
+    FAIL();
+  } catch (const StageLoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("Stage/stage_5"), std::string::npos);
+  }
+  try {
+    DataController::Instance().LoadNormalStage(901);
+    FAIL();
+  } catch (const StageLoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("Stage/stage_901"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("not found"), std::string::npos);
+  }
+}
+
+TEST(BlackHoleBands, BoundsAtTheEdges) {
+  const std::pair<int32_t, int32_t> cases[] = {
+      {-5, 30},   {0, 30},    {49, 30},   {50, 60},   {99, 60},    {100, 120},  {199, 120},
+      {200, 240}, {349, 240}, {350, 360}, {699, 360}, {700, 540},  {999, 540},  {1000, 630},
+      {1999, 630}, {2000, 901}, {1000000, 901},
+  };
+  for (auto [score, bound] : cases) EXPECT_EQ(StageDataController::BlackStageBound(score), bound) << score;
+}
+
+TEST_F(StageLoading, BlackStageIsDrawnBelowTheBoundAndCarriesZero) {
+  eng::Random::Seed(42);
+  int highest = 0;
+  for (int i = 0; i < 2000; ++i) {
+    StageData d = DataController::Instance().LoadBlackStage(49);
+    EXPECT_EQ(d.stage, 0);
+    EXPECT_GE(d.boardSize, 1);
+    EXPECT_LE(d.boardSize, 29);
+    highest = std::max(highest, d.boardSize);
+  }
+  EXPECT_EQ(highest, 29) << "the top of the band is reachable";
+}
+
+}  // namespace
