@@ -1,2 +1,0 @@
-// Headless backend: fixed-step clock, scripted input, null renderer and audio.
-namespace eng::headless {}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/deps.sh
+tether_install_deps
+
+jobs=$(nproc 2>/dev/null || echo 2)
+build=${TETHER_TEST_BUILD_DIR:-build-test}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTETHER_SANITIZE=ON -DTETHER_BENCH=ON
+cmake --build "$build" -j "$jobs"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Tests never touch the player's saved data.
+export TETHER_DATA_DIR=$(mktemp -d)
+trap 'rm -rf "$TETHER_DATA_DIR"' EXIT
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
