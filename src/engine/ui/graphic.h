@@ -1,0 +1,47 @@
+// Base of everything the UI draws: colour, a transition tint and the raycast flag.
+#pragma once
+
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "engine/color.h"
+#include "engine/object.h"
+#include "engine/ui/draw_builder.h"
+
+namespace eng {
+
+// What the draw-list walk knows when it reaches a graphic.
+struct GraphicDrawState {
+  glm::mat4 world{1.f};       // the graphic's world matrix
+  float alpha = 1.f;          // product of the canvas groups above it
+  std::optional<Rect> clip;   // world-space clip from the masks above it
+};
+
+class Graphic : public Component {
+ public:
+  Color color = Color::White();
+  // Multiplied into color by transitions (Button tints), so game code owning
+  // `color` and a transition never fight over one field.
+  Color tint = Color::White();
+  bool raycastTarget = true;
+
+  // Appends this graphic's items. Vertices are in world units.
+  virtual void Populate(DrawListBuilder& out, const GraphicDrawState& state) = 0;
+  // `local` is in this object's local space (the space of transform().rect()).
+  virtual bool HitTest(glm::vec2 local) const;
+
+  // color * tint, with the group alpha applied.
+  Color DrawColor(float groupAlpha) const;
+
+ protected:
+  // Vertex colour for a given base colour: tint and group alpha applied.
+  Color Shade(const Color& base, float groupAlpha) const;
+};
+
+// Maps a point of a transform's local space through a world matrix.
+inline glm::vec2 ToWorld(const glm::mat4& world, glm::vec2 local) {
+  return glm::vec2(world * glm::vec4(local, 0.f, 1.f));
+}
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+// A textured (or solid) rectangle: simple, 9-sliced, filled or tiled.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/graphic.h"
+
+namespace eng {
+
+class Image : public Graphic {
+ public:
+  enum class Type { Simple, Sliced, Filled, Tiled };
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+  // Horizontal: Left/Right; vertical: Bottom/Top; radial: where the sweep starts.
+  enum class FillOrigin { Left, Right, Bottom, Top };
+
+  std::string texture;  // asset path, e.g. "Sprites/point"; empty draws a solid colour
+  Type type = Type::Simple;
+  bool preserveAspect = false;  // Simple/Filled: fit the texture's aspect inside the rect
+
+  // Sliced: the border in texture pixels, as (left, bottom, right, top). One texture
+  // pixel spans 1 / pixelsPerUnitMultiplier canvas units; borders shrink evenly when
+  // the rect is smaller than both borders together. Tiled: a tile is the texture's
+  // pixel size in the same units.
+  glm::vec4 border{0.f};
+  float pixelsPerUnitMultiplier = 1.f;
+  bool fillCenter = true;
+
+  FillMethod fillMethod = FillMethod::Horizontal;
+  FillOrigin fillOrigin = FillOrigin::Left;
+  float fillAmount = 1.f;     // 0..1
+  bool fillClockwise = true;  // radial only
+
+  // The texture's pixel size: the renderer's answer, else the override, else a
+  // guess (see TextureSize in image.cpp).
+  void SetTextureSize(std::optional<glm::ivec2> pixels) { textureSizeOverride_ = pixels; }
+  glm::vec2 TextureSize() const;
+  // Sizes the rect to the texture's pixel size.
+  void SetNativeSize();
+
+  void Populate(DrawListBuilder& out, const GraphicDrawState& state) override;
+
+ private:
+  Rect DrawRect() const;
+  void PopulateSimple(DrawMesh& mesh, const GraphicDrawState& s, const Rect& r) const;
+  void PopulateSliced(DrawMesh& mesh, const GraphicDrawState& s, const Rect& r) const;
+  void PopulateFilled(DrawMesh& mesh, const GraphicDrawState& s, const Rect& r) const;
+  void PopulateTiled(DrawMesh& mesh, const GraphicDrawState& s, const Rect& r) const;
+  std::optional<glm::ivec2> textureSizeOverride_;
+};
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+// A scroll view: drag its content inside a clipping viewport, with inertia and elastic edges.
+#pragma once
+
+#include "engine/ref.h"
+#include "engine/ui/pointer_event.h"
+#include "engine/ui/signal.h"
+
+namespace eng {
+
+// Set content (a child of the viewport, usually anchored to its top) and
+// viewport (default: this object). The viewport gets a RectMask when it has none.
+class ScrollRect : public Component,
+                   public InitializePotentialDragHandler,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler {
+ public:
+  enum class Movement { Unrestricted, Elastic, Clamped };
+
+  Transform* content = nullptr;
+  Transform* viewport = nullptr;
+  bool horizontal = false;
+  bool vertical = true;
+  Movement movementType = Movement::Elastic;
+  float elasticity = 0.1f;         // seconds to spring back
+  bool inertia = true;
+  float decelerationRate = 0.135f;  // velocity kept per second
+  bool interactable = true;
+  Signal<glm::vec2> onValueChanged;  // the normalised position
+
+  // 0..1 on each axis: x 0 = left edge shown, y 0 = bottom edge shown. Content
+  // no larger than the viewport reads 0 (or 1 when pushed past the start).
+  glm::vec2 normalizedPosition() const;
+  void SetNormalizedPosition(glm::vec2 p);
+  float horizontalNormalizedPosition() const { return normalizedPosition().x; }
+  float verticalNormalizedPosition() const { return normalizedPosition().y; }
+  void SetHorizontalNormalizedPosition(float x);
+  void SetVerticalNormalizedPosition(float y);
+  glm::vec2 velocity() const { return velocity_; }
+  void StopMovement() { velocity_ = glm::vec2(0.f); }
+  bool isDragging() const { return dragging_; }
+
+  void Awake() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+  void OnInitializePotentialDrag(PointerEventData& e) override;
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnEndDrag(PointerEventData& e) override;
+
+ private:
+  struct Bounds {
+    glm::vec2 min{0.f}, max{0.f};
+    glm::vec2 size() const { return max - min; }
+  };
+  Transform& View() const;
+  Bounds ViewBounds() const;
+  Bounds ContentBounds() const;
+  glm::vec2 CalculateOffset(glm::vec2 delta) const;
+  // Moves the content by a delta given in viewport space.
+  void MoveContent(glm::vec2 viewDelta);
+  glm::vec2 ContentPosition() const;  // content origin in viewport space
+  void SetNormalizedAxis(int axis, float value);
+  bool CanDrag() const;
+  void NotifyIfChanged();
+
+  bool dragging_ = false;
+  int dragPointer_ = -1;
+  glm::vec2 pointerStart_{0.f};
+  glm::vec2 contentStart_{0.f};
+  glm::vec2 velocity_{0.f};
+  glm::vec2 prevPosition_{0.f};
+  glm::vec2 lastNotified_{-1.f};
+};
+
+}  // namespace eng

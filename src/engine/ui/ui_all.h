@@ -1,0 +1,20 @@
+// Every public header of the UI layer, for code that uses most of it.
+#pragma once
+
+#include "engine/ui/animation_clip.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/event_trigger.h"
+#include "engine/ui/gradient_quad.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/particle_system.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/signal.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
