@@ -1,0 +1,278 @@
+// Preference file on SQLite: WAL journal with synchronous=FULL, one table of typed rows.
+#include "engine/prefs/pref_file.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/log.h"
+
+namespace eng::prefs {
+namespace {
+
+// "TETH": marks the file as ours, so another program's database is never read as prefs.
+constexpr int64_t kApplicationId = 0x54455448;
+constexpr int64_t kFormatVersion = 1;
+// Long enough to ride out another instance's flush, short enough not to stall a frame for long.
+constexpr int kBusyTimeoutMs = 200;
+
+// The CHECK lets quick_check catch rows whose type and value disagree.
+constexpr const char* kCreateSchema = R"sql(
+BEGIN IMMEDIATE;
+CREATE TABLE prefs (
+  key TEXT PRIMARY KEY NOT NULL,
+  type INTEGER NOT NULL,
+  value,
+  CHECK ((type = 0 AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)
+      OR (type = 1 AND typeof(value) IN ('real', 'null'))
+      OR (type = 2 AND typeof(value) = 'text'))
+) WITHOUT ROWID;
+PRAGMA application_id = 1413829704;
+PRAGMA user_version = 1;
+COMMIT;
+)sql";
+static_assert(kApplicationId == 1413829704 && kFormatVersion == 1, "keep kCreateSchema in step");
+
+constexpr std::string_view kUpsert =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr std::string_view kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr std::string_view kDeleteAll = "DELETE FROM prefs";
+constexpr std::string_view kSelectAll = "SELECT key, type, value FROM prefs";
+
+// Runs a one-row query; SQLITE_OK with the first column in out.
+int QueryInt(sqlite3* db, std::string_view sql, int64_t& out) {
+  int rc = SQLITE_OK;
+  StmtPtr stmt = Prepare(db, sql, rc);
+  if (!stmt) return rc;
+  rc = sqlite3_step(stmt.get());
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+  out = sqlite3_column_int64(stmt.get(), 0);
+  return SQLITE_OK;
+}
+
+int QueryText(sqlite3* db, std::string_view sql, std::string& out) {
+  int rc = SQLITE_OK;
+  StmtPtr stmt = Prepare(db, sql, rc);
+  if (!stmt) return rc;
+  rc = sqlite3_step(stmt.get());
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+  const auto* text = sqlite3_column_text(stmt.get(), 0);
+  out.assign(text ? reinterpret_cast<const char*>(text) : "",
+             static_cast<size_t>(sqlite3_column_bytes(stmt.get(), 0)));
+  return SQLITE_OK;
+}
+
+// Reads one row's value; false when its type and value don't make a preference.
+bool ReadValue(sqlite3_stmt* stmt, PrefValue& out) {
+  const int column = sqlite3_column_type(stmt, 2);
+  switch (sqlite3_column_int64(stmt, 1)) {
+    case kIntType: {
+      const int64_t v = sqlite3_column_int64(stmt, 2);
+      if (column != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) return false;
+      out = static_cast<int32_t>(v);
+      return true;
+    }
+    case kFloatType: {
+      // SQLite stores NaN as NULL.
+      if (column == SQLITE_NULL) {
+        out = std::numeric_limits<float>::quiet_NaN();
+        return true;
+      }
+      const double v = sqlite3_column_double(stmt, 2);
+      if (column != SQLITE_FLOAT || (std::isfinite(v) && std::fabs(v) > FLT_MAX)) return false;
+      out = static_cast<float>(v);
+      return true;
+    }
+    case kStringType: {
+      if (column != SQLITE_TEXT) return false;
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+      out = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+OpenResult PrefFile::Open(const std::filesystem::path& file, PrefMap& rows) {
+  Close();
+  file_ = file;
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  db_.reset(raw);  // a handle comes back even on failure and must be closed
+  if (rc != SQLITE_OK) return Fail(rc, "could not open it");
+  sqlite3_extended_result_codes(db_.get(), 1);
+  sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+  // Closing would checkpoint a WAL into the file: not before we know the file is ours and sound.
+  SetCheckpointOnClose(false);
+
+  bool fresh = false;
+  OpenResult result = Check(fresh);
+  if (result.status == OpenStatus::kOk) result = Configure(fresh);
+  if (result.status == OpenStatus::kOk) result = Load(rows);
+  if (result.status != OpenStatus::kOk) {
+    Close();
+    return result;
+  }
+  SetCheckpointOnClose(true);  // so a clean Close leaves one file behind
+  return result;
+}
+
+void PrefFile::SetCheckpointOnClose(bool on) {
+  sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
+}
+
+void PrefFile::Close() {
+  upsert_.reset();
+  delete_.reset();
+  delete_all_.reset();
+  db_.reset();
+}
+
+OpenResult PrefFile::Fail(int rc, std::string_view what) {
+  OpenResult result;
+  result.status = IsUnreadableCode(rc) ? OpenStatus::kUnreadable : OpenStatus::kFailed;
+  result.error = std::string(what) + ": " + ErrorText(db_.get(), rc);
+  return result;
+}
+
+// Reads only, so a file that turns out not to be ours is moved aside exactly as it was found.
+OpenResult PrefFile::Check(bool& fresh) {
+  sqlite3* db = db_.get();
+  int64_t app_id = 0;
+  int64_t version = 0;
+  int64_t objects = 0;
+  int rc = QueryInt(db, "PRAGMA application_id", app_id);
+  if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA user_version", version);
+  if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", objects);
+  if (rc != SQLITE_OK) return Fail(rc, "could not read it");
+
+  fresh = app_id == 0 && version == 0 && objects == 0;
+  if (fresh) return {};
+  if (app_id != kApplicationId) {
+    return {OpenStatus::kUnreadable, "it is a database of another program (application id " + std::to_string(app_id) + ")"};
+  }
+  if (version > kFormatVersion) {
+    return {OpenStatus::kFailed, "it was written by a newer version of the game (format " + std::to_string(version) +
+                                     "); leaving it untouched"};
+  }
+  if (version != kFormatVersion) {
+    return {OpenStatus::kUnreadable, "it has an unknown format (" + std::to_string(version) + ")"};
+  }
+
+  int prc = SQLITE_OK;
+  StmtPtr check = Prepare(db, "PRAGMA quick_check(1)", prc);
+  if (!check) return Fail(prc, "could not check it");
+  rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) return Fail(rc, "could not check it");
+  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+  if (!verdict || std::string_view(verdict) != "ok") {
+    return {OpenStatus::kUnreadable, std::string("it failed its integrity check: ") + (verdict ? verdict : "no answer")};
+  }
+  return {};
+}
+
+OpenResult PrefFile::Configure(bool fresh) {
+  sqlite3* db = db_.get();
+  std::string mode;
+  int rc = QueryText(db, "PRAGMA journal_mode = WAL", mode);
+  if (rc != SQLITE_OK) return Fail(rc, "could not set its journal");
+  if (mode != "wal") {
+    // Still durable with FULL; only flushes cost more.
+    Log::Info("prefs: the WAL journal is not available for '" + file_.string() + "'; using the " + mode + " journal");
+  }
+  rc = Exec(db, "PRAGMA synchronous = FULL");
+  if (rc != SQLITE_OK) return Fail(rc, "could not set its sync mode");
+  if (fresh) {
+    rc = Exec(db, kCreateSchema);
+    if (rc != SQLITE_OK) {
+      OpenResult result = Fail(rc, "could not create the store");
+      if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+      result.status = OpenStatus::kFailed;  // it was empty: nothing to move aside
+      return result;
+    }
+  }
+  upsert_ = Prepare(db, kUpsert, rc, true);
+  if (upsert_) delete_ = Prepare(db, kDelete, rc, true);
+  if (delete_) delete_all_ = Prepare(db, kDeleteAll, rc, true);
+  if (!delete_all_) {
+    OpenResult result = Fail(rc, "its table is not a preference table");
+    // Our id and format but no usable table: damaged rather than busy.
+    if ((rc & 0xff) == SQLITE_ERROR) result.status = OpenStatus::kUnreadable;
+    return result;
+  }
+  return {};
+}
+
+OpenResult PrefFile::Load(PrefMap& rows) {
+  int rc = SQLITE_OK;
+  StmtPtr select = Prepare(db_.get(), kSelectAll, rc);
+  if (!select) {
+    OpenResult result = Fail(rc, "its table is not a preference table");
+    if ((rc & 0xff) == SQLITE_ERROR) result.status = OpenStatus::kUnreadable;
+    return result;
+  }
+  size_t skipped = 0;
+  PrefValue value;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+    const auto key_size = static_cast<size_t>(sqlite3_column_bytes(select.get(), 0));
+    if (!key || sqlite3_column_type(select.get(), 0) != SQLITE_TEXT || !ReadValue(select.get(), value)) {
+      ++skipped;
+      continue;
+    }
+    rows.insert_or_assign(std::string(key, key_size), std::move(value));
+  }
+  if (rc != SQLITE_DONE) return Fail(rc, "could not read its rows");
+  if (skipped > 0) {
+    Log::Error("prefs: skipped " + std::to_string(skipped) + " unreadable rows in '" + file_.string() + "'");
+  }
+  return {};
+}
+
+int PrefFile::Store(std::string_view key, const PrefValue& value) {
+  sqlite3_stmt* stmt = upsert_.get();
+  int rc = BindText(stmt, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
+  if (rc == SQLITE_OK) {
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+      rc = sqlite3_bind_int(stmt, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      rc = std::isnan(*f) ? sqlite3_bind_null(stmt, 3) : sqlite3_bind_double(stmt, 3, *f);
+    } else {
+      rc = BindText(stmt, 3, std::get<std::string>(value));
+    }
+  }
+  if (rc != SQLITE_OK) {
+    sqlite3_clear_bindings(stmt);
+    return rc;
+  }
+  return StepDone(stmt);
+}
+
+bool PrefFile::Write(bool clear_all, std::span<const PrefChange> changes, std::string& error) {
+  sqlite3* db = db_.get();
+  int rc = Exec(db, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK && clear_all) rc = StepDone(delete_all_.get());
+  for (const PrefChange& change : changes) {
+    if (rc != SQLITE_OK) break;
+    if (change.value) {
+      rc = Store(change.key, *change.value);
+    } else {
+      rc = BindText(delete_.get(), 1, change.key);
+      if (rc == SQLITE_OK) rc = StepDone(delete_.get());
+    }
+  }
+  if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+  if (rc == SQLITE_OK) return true;
+  error = ErrorText(db, rc);
+  // A failed COMMIT (busy) leaves the transaction open.
+  if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+  return false;
+}
+
+}  // namespace eng::prefs

@@ -1,0 +1,156 @@
+// The preference store's memory side: values, the set of pending changes, and when they reach the file.
+#include "engine/prefs/pref_store.h"
+
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/prefs/move_aside.h"
+#include "engine/prefs/pref_file.h"
+
+namespace eng {
+
+namespace {
+std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+}  // namespace
+
+PrefStore& PrefStore::Instance() {
+  static PrefStore store;
+  return store;
+}
+
+PrefStore::PrefStore() : file_(std::make_unique<prefs::PrefFile>()) {}
+PrefStore::~PrefStore() = default;
+
+bool PrefStore::Open(const std::filesystem::path& file) {
+  Close();
+  // Absolute, so SQLite never reads a name like "file:..." or ":memory:" as a URI or in-memory database.
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(file, ec);
+  if (ec || file.empty()) {
+    Log::Error("prefs: no usable store path " + Quoted(file) + "; keeping preferences in memory");
+    return false;
+  }
+
+  prefs::PrefMap loaded;
+  prefs::OpenResult result = file_->Open(path, loaded);
+  if (result.status == prefs::OpenStatus::kUnreadable) {
+    std::string move_error;
+    const std::filesystem::path aside = prefs::MoveAside(path, move_error);
+    if (aside.empty()) {
+      Log::Error("prefs: " + Quoted(path) + " is not a readable store (" + result.error +
+                 ") and could not be moved aside: " + move_error + "; keeping preferences in memory");
+      return false;
+    }
+    Log::Error("prefs: " + Quoted(path) + " is not a readable store (" + result.error + "); moved it to " +
+               Quoted(aside) + " and started a fresh store");
+    loaded.clear();
+    result = file_->Open(path, loaded);
+  }
+  if (result.status != prefs::OpenStatus::kOk) {
+    Log::Error("prefs: could not use " + Quoted(path) + ": " + result.error + "; keeping preferences in memory");
+    return false;
+  }
+
+  // Writes made before Open were never on this file's disk: keep them over its values, still pending.
+  // Deletes made before Open only applied to memory.
+  prefs::KeySet still_pending;
+  for (const std::string& key : dirty_) {
+    if (auto it = values_.find(key); it != values_.end()) {
+      loaded.insert_or_assign(key, std::move(it->second));
+      still_pending.insert(key);
+    }
+  }
+  values_ = std::move(loaded);
+  dirty_ = std::move(still_pending);
+  clear_pending_ = false;
+  path_ = path;
+  return true;
+}
+
+void PrefStore::Close() {
+  if (!file_->IsOpen()) return;
+  Flush();
+  file_->Close();
+}
+
+template <class T>
+T PrefStore::Get(std::string_view key, T def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const T* value = std::get_if<T>(&it->second);
+  return value ? *value : def;
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+int32_t PrefStore::GetInt(std::string_view key, int32_t def) const { return Get(key, def); }
+float PrefStore::GetFloat(std::string_view key, float def) const { return Get(key, def); }
+std::string PrefStore::GetString(std::string_view key, std::string_view def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(def);
+  const std::string* value = std::get_if<std::string>(&it->second);
+  return value ? *value : std::string(def);
+}
+
+prefs::PrefValue* PrefStore::Slot(std::string_view key) {
+  MarkDirty(key);
+  auto it = values_.find(key);
+  if (it == values_.end()) it = values_.emplace(std::string(key), prefs::PrefValue{}).first;
+  return &it->second;
+}
+
+void PrefStore::MarkDirty(std::string_view key) {
+  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void PrefStore::SetInt(std::string_view key, int32_t v) { *Slot(key) = v; }
+void PrefStore::SetFloat(std::string_view key, float v) { *Slot(key) = v; }
+void PrefStore::SetString(std::string_view key, std::string_view v) {
+  prefs::PrefValue* slot = Slot(key);
+  // Reuse the old buffer when the key already holds a string.
+  if (auto* s = std::get_if<std::string>(slot)) {
+    s->assign(v);
+  } else {
+    *slot = std::string(v);
+  }
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;  // not in memory, so not on disk either
+  values_.erase(it);
+  MarkDirty(key);
+}
+
+void PrefStore::DeleteAll() {
+  values_.clear();
+  dirty_.clear();
+  clear_pending_ = true;
+}
+
+bool PrefStore::Flush() {
+  if (!clear_pending_ && dirty_.empty()) return true;
+  const size_t count = dirty_.size() + (clear_pending_ ? 1 : 0);
+  if (!file_->IsOpen()) {
+    Log::Error("prefs: no store file is open; " + std::to_string(count) + " changes stay in memory only");
+    return false;
+  }
+  std::vector<prefs::PrefChange> changes;
+  changes.reserve(dirty_.size());
+  for (const std::string& key : dirty_) {
+    auto it = values_.find(key);
+    changes.push_back({key, it == values_.end() ? nullptr : &it->second});
+  }
+  std::string error;
+  if (!file_->Write(clear_pending_, changes, error)) {
+    Log::Error("prefs: could not write " + std::to_string(count) + " changes to " + Quoted(path_) + ": " + error +
+               "; they stay pending");
+    return false;
+  }
+  dirty_.clear();
+  clear_pending_ = false;
+  return true;
+}
+
+}  // namespace eng
