@@ -1,20 +1,107 @@
 // AnimationClip: keyframe tracks and their sampling.
 #include "engine/ui/animation_clip.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+
 namespace eng {
 
-AnimationClip::AnimationClip(std::string name, float duration) : name_(std::move(name)), duration_(duration) {}
-AnimationClip& AnimationClip::AddTrack(Channel, std::vector<Key<glm::vec2>>, std::string) { return *this; }
-AnimationClip& AnimationClip::AnchoredPosition(std::vector<Key<glm::vec2>>, std::string) { return *this; }
-AnimationClip& AnimationClip::Scale(std::vector<Key<glm::vec2>>, std::string) { return *this; }
-AnimationClip& AnimationClip::Rotation(std::vector<Key<float>>, std::string) { return *this; }
-AnimationClip& AnimationClip::Alpha(std::vector<Key<float>>, std::string) { return *this; }
-AnimationClip& AnimationClip::Custom(Sampler) { return *this; }
-AnimationClip& AnimationClip::OnStart(Starter) { return *this; }
+namespace anim_ease {
+float Linear(float t) { return t; }
+float InQuad(float t) { return t * t; }
+float OutQuad(float t) { return t * (2.f - t); }
+float InOutQuad(float t) { return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t); }
+float OutCubic(float t) {
+  float u = 1.f - t;
+  return 1.f - u * u * u;
+}
+float InBack(float t) {
+  constexpr float s = 1.70158f;
+  return t * t * ((s + 1.f) * t - s);
+}
+float OutBack(float t) { return 1.f - InBack(1.f - t); }
+}  // namespace anim_ease
+
+AnimationClip::AnimationClip(std::string name, float duration)
+    : name_(std::move(name)), duration_(std::isfinite(duration) ? std::max(duration, 0.f) : 0.f) {}
+
+AnimationClip& AnimationClip::AddTrack(Channel channel, std::vector<Key<glm::vec2>> keys, std::string path) {
+  if (keys.empty()) return *this;
+  std::stable_sort(keys.begin(), keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
+  tracks_.push_back({channel, std::move(path), std::move(keys)});
+  return *this;
+}
+
+namespace {
+std::vector<Key<glm::vec2>> Widen(std::vector<Key<float>> keys) {
+  std::vector<Key<glm::vec2>> out;
+  out.reserve(keys.size());
+  for (auto& k : keys) out.push_back({k.time, glm::vec2(k.value, 0.f), k.ease});
+  return out;
+}
+
+glm::vec2 Evaluate(const std::vector<Key<glm::vec2>>& keys, float t) {
+  if (t <= keys.front().time) return keys.front().value;
+  for (size_t i = 0; i + 1 < keys.size(); ++i) {
+    const auto& a = keys[i];
+    const auto& b = keys[i + 1];
+    if (t > b.time) continue;
+    const float span = b.time - a.time;
+    float u = span > 0 ? (t - a.time) / span : 1.f;
+    if (a.ease) u = a.ease(u);
+    return a.value + (b.value - a.value) * u;
+  }
+  return keys.back().value;
+}
+}  // namespace
+
+AnimationClip& AnimationClip::AnchoredPosition(std::vector<Key<glm::vec2>> keys, std::string path) {
+  return AddTrack(Channel::Position, std::move(keys), std::move(path));
+}
+AnimationClip& AnimationClip::Scale(std::vector<Key<glm::vec2>> keys, std::string path) {
+  return AddTrack(Channel::Scale, std::move(keys), std::move(path));
+}
+AnimationClip& AnimationClip::Rotation(std::vector<Key<float>> keys, std::string path) {
+  return AddTrack(Channel::Rotation, Widen(std::move(keys)), std::move(path));
+}
+AnimationClip& AnimationClip::Alpha(std::vector<Key<float>> keys, std::string path) {
+  return AddTrack(Channel::Alpha, Widen(std::move(keys)), std::move(path));
+}
+AnimationClip& AnimationClip::Custom(Sampler sampler) {
+  if (sampler) samplers_.push_back(std::move(sampler));
+  return *this;
+}
+AnimationClip& AnimationClip::OnStart(Starter starter) {
+  starter_ = std::move(starter);
+  return *this;
+}
 AnimationClip& AnimationClip::Looping(bool loop) {
   loop_ = loop;
   return *this;
 }
-void AnimationClip::Sample(Object&, float) const {}
+
+void AnimationClip::Sample(Object& root, float time) const {
+  for (const Track& track : tracks_) {
+    Object* target = track.path.empty() ? &root : root.Find(track.path);
+    if (!target) continue;
+    const glm::vec2 v = Evaluate(track.keys, time);
+    Transform& t = target->transform();
+    switch (track.channel) {
+      case Channel::Position: t.SetAnchoredPosition(v); break;
+      case Channel::Scale: t.localScale = {v.x, v.y, t.localScale.z}; break;
+      case Channel::Rotation: t.localEulerAngles.z = v.x; break;
+      case Channel::Alpha:
+        if (auto* group = target->GetComponent<CanvasGroup>())
+          group->alpha = v.x;
+        else if (auto* g = target->GetComponent<Graphic>())
+          g->color.a = v.x;
+        break;
+    }
+  }
+  for (const Sampler& s : samplers_) s(root, time);
+}
 
 }  // namespace eng

@@ -34,10 +34,13 @@ class Image : public Graphic {
   float fillAmount = 1.f;     // 0..1
   bool fillClockwise = true;  // radial only
 
-  // The texture's pixel size: the renderer's answer, else the override, else a
-  // guess (see TextureSize in image.cpp).
+  // The texture's pixel size: the override when set, else the renderer's answer,
+  // else a guess (sliced: borders take half the picture; otherwise the rect's
+  // size, so preserve-aspect changes nothing).
   void SetTextureSize(std::optional<glm::ivec2> pixels) { textureSizeOverride_ = pixels; }
   glm::vec2 TextureSize() const;
+  // True when the size came from the override or the renderer, not a guess.
+  bool textureSizeKnown() const;
   // Sizes the rect to the texture's pixel size.
   void SetNativeSize();
 

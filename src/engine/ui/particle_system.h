@@ -86,8 +86,11 @@ class ParticleSystem : public Graphic {
 
   std::string texture = "Sprites/particle_glow";
 
+  // isPlaying: played and not stopped (a finished one-shot stays playing until its
+  // last particle dies). isAlive: playing or particles left. The stop action runs
+  // in the update in which an alive system goes dead.
   void Play();
-  // Stops emitting; live particles finish their lives.
+  // Stops emitting (isPlaying turns false); live particles finish their lives.
   void Stop();
   // Stops emitting and removes every particle.
   void StopAndClear();
@@ -123,7 +126,7 @@ class ParticleSystem : public Graphic {
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool emitting_ = false;
-  bool hadParticles_ = false;
+  bool aliveSincePlay_ = false;  // the stop action is due when this goes dead
   float time_ = 0.f;      // into the current cycle
   float delayLeft_ = 0.f;
   float emitCarry_ = 0.f;

@@ -7,8 +7,10 @@
 
 namespace eng {
 
-// Set content (a child of the viewport, usually anchored to its top) and
-// viewport (default: this object). The viewport gets a RectMask when it has none.
+// Give it a content (a child of the viewport, usually anchored to its top) and
+// optionally a viewport (default: this object). The viewport gets a RectMask
+// when it has none. onValueChanged fires in the late update of a frame in which
+// the normalised position changed.
 class ScrollRect : public Component,
                    public InitializePotentialDragHandler,
                    public BeginDragHandler,
@@ -17,8 +19,11 @@ class ScrollRect : public Component,
  public:
   enum class Movement { Unrestricted, Elastic, Clamped };
 
-  Transform* content = nullptr;
-  Transform* viewport = nullptr;
+  void SetViewport(Object* viewport);
+  void SetContent(Object* content);
+  Object* viewport() const { return viewport_.get(); }
+  Object* content() const { return content_.get(); }
+
   bool horizontal = false;
   bool vertical = true;
   Movement movementType = Movement::Elastic;
@@ -40,7 +45,6 @@ class ScrollRect : public Component,
   void StopMovement() { velocity_ = glm::vec2(0.f); }
   bool isDragging() const { return dragging_; }
 
-  void Awake() override;
   void OnDisable() override;
   void LateUpdate() override;
   void OnInitializePotentialDrag(PointerEventData& e) override;
@@ -54,6 +58,7 @@ class ScrollRect : public Component,
     glm::vec2 size() const { return max - min; }
   };
   Transform& View() const;
+  static float RubberDelta(float overStretching, float viewSize);
   Bounds ViewBounds() const;
   Bounds ContentBounds() const;
   glm::vec2 CalculateOffset(glm::vec2 delta) const;
@@ -64,13 +69,15 @@ class ScrollRect : public Component,
   bool CanDrag() const;
   void NotifyIfChanged();
 
+  Ref<Object> viewport_, content_;
   bool dragging_ = false;
   int dragPointer_ = -1;
   glm::vec2 pointerStart_{0.f};
   glm::vec2 contentStart_{0.f};
   glm::vec2 velocity_{0.f};
   glm::vec2 prevPosition_{0.f};
-  glm::vec2 lastNotified_{-1.f};
+  glm::vec2 lastNotified_{0.f};
+  bool notifiedOnce_ = false;
 };
 
 }  // namespace eng
