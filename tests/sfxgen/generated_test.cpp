@@ -1,0 +1,159 @@
+// The generated sound set as the game will load it: pitches, levels, edges, loop seam, bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "analysis.h"
+#include "generate.h"
+#include "sounds.h"
+
+namespace {
+
+using sfxtest::channel;
+
+constexpr double kFullScale = 32767.0 / 32768.0;
+constexpr double kMinus1dB = 0.8913;  // the loudest any file may be
+
+class Generated : public ::testing::Test {
+ protected:
+  void SetUp() override { sfx::generate_all(dir_.path()); }
+
+  sfx::Pcm load(const std::string& rel) const {
+    const auto path = dir_.path() / rel;
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << rel;
+    sfx::Pcm pcm = sfx::read_wav_file(path);
+    EXPECT_EQ(pcm.sample_rate, 44100) << rel;
+    return pcm;
+  }
+
+  static std::string bip(int i) { return "Sounds/SFX/Glockenspiel_bip_" + std::to_string(i) + ".wav"; }
+
+  sfxtest::TempDir dir_;
+};
+
+std::vector<char> file_bytes(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(Generated, GlockenspielNotesRiseAndRingCleanly) {
+  double previous = 0.0;
+  for (int i = 0; i < sfx::kBipCount; ++i) {
+    SCOPED_TRACE(bip(i));
+    const sfx::Pcm pcm = load(bip(i));
+    ASSERT_EQ(pcm.channels, 1);
+    const std::vector<double> x = channel(pcm, 0);
+    const double seconds = static_cast<double>(x.size()) / 44100.0;
+    EXPECT_GE(seconds, 0.5);
+    EXPECT_LE(seconds, 1.5);
+
+    const std::size_t window = 4410;  // the first 100 ms
+    const double hz = sfxtest::estimate_pitch(std::span(x).first(window), 44100);
+    // A clear step up each time, never a tie or an octave error downwards.
+    EXPECT_GT(hz, previous * 1.03) << "pitch " << hz << " after " << previous;
+    EXPECT_GT(hz, 400.0);
+    EXPECT_LT(hz, 7000.0);
+    previous = hz;
+
+    const double top = sfxtest::peak_abs(x);
+    EXPECT_LT(top, kMinus1dB);
+    EXPECT_GT(top, 0.25);
+    EXPECT_LT(std::abs(x.front()), 0.002);
+    EXPECT_LT(std::abs(x.back()), 0.002);
+    EXPECT_LT(sfxtest::peak_abs(std::span(x).last(220)), 0.01) << "no fade at the end";
+    // A struck bar dies away: the last tenth is far quieter than the strike.
+    EXPECT_LT(sfxtest::rms(std::span(x).last(x.size() / 10)), 0.02 * sfxtest::rms(std::span(x).first(window)));
+  }
+}
+
+TEST_F(Generated, EffectsAndMusicAreAudibleUnclippedAndCentred) {
+  const struct {
+    const char* path;
+    double min_seconds, max_seconds;
+    bool one_shot;  // starts and ends in silence; the music loops instead
+  } cases[] = {
+      {"Sounds/SFX/Click.wav", 0.04, 0.08, true},
+      {"Sounds/SFX/Clear.wav", 1.0, 1.5, true},
+      {"Sounds/SFX/Velmora.wav", 1.5, 2.5, true},
+      {"Sounds/Music/Theme.wav", 30.0, 60.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const sfx::Pcm pcm = load(c.path);
+    ASSERT_GE(pcm.channels, 1);
+    ASSERT_LE(pcm.channels, 2);
+    const double seconds = static_cast<double>(pcm.frames()) / 44100.0;
+    EXPECT_GE(seconds, c.min_seconds);
+    EXPECT_LE(seconds, c.max_seconds);
+    for (int ch = 0; ch < pcm.channels; ++ch) {
+      const std::vector<double> x = channel(pcm, ch);
+      const double level = sfxtest::rms(x);
+      EXPECT_GT(level, 0.01) << "channel " << ch << " is near silent";
+      EXPECT_LT(sfxtest::peak_abs(x), kMinus1dB);
+      EXPECT_LT(std::abs(sfxtest::mean(x)), 0.01 * level) << "DC offset";
+      if (c.one_shot) {
+        EXPECT_LT(std::abs(x.front()), 0.002);
+        EXPECT_LT(sfxtest::peak_abs(std::span(x).last(44)), 0.01);
+      }
+    }
+  }
+}
+
+TEST_F(Generated, ThemeLoopsWithoutASeam) {
+  const sfx::Pcm pcm = load("Sounds/Music/Theme.wav");
+  for (int ch = 0; ch < pcm.channels; ++ch) {
+    SCOPED_TRACE(ch);
+    const std::vector<double> x = channel(pcm, ch);
+    const std::size_t n = x.size();
+
+    // The jump from the last sample to the first must look like any other step near it.
+    const double seam = std::abs(x.front() - x.back());
+    double local = 0.0, typical = 0.0;
+    for (std::size_t i = 1; i < n; ++i) {
+      const double step = std::abs(x[i] - x[i - 1]);
+      typical += step;
+      if (i < 441 || i > n - 441) local = std::max(local, step);
+    }
+    typical /= static_cast<double>(n - 1);
+    EXPECT_LE(seam, 1.5 * local) << "seam " << seam << ", nearby steps up to " << local;
+    EXPECT_LE(seam, 4.0 * typical) << "seam " << seam << ", typical step " << typical;
+
+    // Both ends are in full flow: no fade out to silence and back in.
+    const std::size_t half_second = 22050;
+    const double whole = sfxtest::rms(x);
+    const double head = sfxtest::rms(std::span(x).first(half_second));
+    const double tail = sfxtest::rms(std::span(x).last(half_second));
+    EXPECT_GT(head, 0.3 * whole);
+    EXPECT_GT(tail, 0.3 * whole);
+    EXPECT_LT(std::max(head, tail) / std::min(head, tail), 2.0);
+  }
+}
+
+TEST_F(Generated, SecondRunWritesTheSameBytes) {
+  sfxtest::TempDir again;
+  sfx::generate_all(again.path());
+  std::size_t compared = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
+    if (!entry.is_regular_file()) continue;
+    const auto rel = std::filesystem::relative(entry.path(), dir_.path());
+    SCOPED_TRACE(rel.string());
+    ASSERT_TRUE(std::filesystem::exists(again.path() / rel));
+    EXPECT_TRUE(file_bytes(entry.path()) == file_bytes(again.path() / rel));
+    ++compared;
+  }
+  EXPECT_EQ(compared, sfx::catalogue().size()) << "stray or missing files";
+}
+
+TEST_F(Generated, RegeneratingOverAnOldSetReplacesIt) {
+  const auto click = dir_.path() / "Sounds/SFX/Click.wav";
+  const std::vector<char> fresh = file_bytes(click);
+  std::ofstream(click, std::ios::binary | std::ios::trunc) << "stale";
+  sfx::generate_all(dir_.path());
+  EXPECT_TRUE(file_bytes(click) == fresh);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "Sounds/SFX/Click.wav.part"));
+}
+
+}  // namespace
