@@ -70,9 +70,9 @@ BENCHMARK(BM_SetStringExisting);
 // The file lives in the build tree so the numbers include a real disk's fsync.
 void BM_Flush100ChangedKeys(benchmark::State& state) {
   const fs::path dir = fs::path(TETHER_BINARY_DIR) / "bench-prefs";
+  fs::remove_all(dir);  // a run that was stopped may have left a store behind
   fs::create_directories(dir);
   const fs::path file = dir / "prefs.db";
-  fs::remove(file);
   eng::PrefStore store;
   if (!store.Open(file)) {
     state.SkipWithError("could not open the store");

@@ -27,8 +27,8 @@ bool PrefStore::Open(const std::filesystem::path& file) {
   Close();
   // Absolute, so SQLite never reads a name like "file:..." or ":memory:" as a URI or in-memory database.
   std::error_code ec;
-  const std::filesystem::path path = std::filesystem::absolute(file, ec);
-  if (ec || file.empty()) {
+  const std::filesystem::path path = file.empty() ? file : std::filesystem::absolute(file, ec);
+  if (file.empty() || ec) {
     Log::Error("prefs: no usable store path " + Quoted(file) + "; keeping preferences in memory");
     return false;
   }
