@@ -1,0 +1,32 @@
+// Command-line options of the tether app and their parser.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<int> stage;
+  std::optional<uint64_t> seed;
+  bool headless = false;
+  std::optional<std::filesystem::path> script;
+  std::filesystem::path outDir = ".";
+  int width = 540, height = 960;  // window units, or offscreen pixels when headless
+};
+
+struct ParsedOptions {
+  AppOptions options;
+  bool help = false;
+  std::string error;  // non-empty: print it and exit with code 2
+};
+
+// Accepts "--name value" and "--name=value"; `args` excludes the program name.
+ParsedOptions ParseAppOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

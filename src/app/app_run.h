@@ -1,0 +1,26 @@
+// The two ways the app runs: in a window, or headless with a script. Each returns the exit code.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app_options.h"
+#include "engine/platform/headless/script.h"
+
+namespace app {
+
+int RunWindowed(const AppOptions& options);
+int RunHeadless(const AppOptions& options);
+
+// Reads and parses --script before anything starts; prints the error and returns nullopt on failure.
+std::optional<eng::headless::Script> LoadScript(const std::filesystem::path& file);
+// Creates the screenshot folder; prints why it cannot and returns false.
+bool PrepareOutDir(const std::filesystem::path& dir);
+// Opens the preference store in the data folder (--data-dir or the default one).
+void OpenPrefs(const AppOptions& options);
+// Quit notices to the game, then everything the game wrote is flushed to disk.
+void QuitGame();
+// Prints when TETHER_STARTUP_TIMING is set (the bench reads it).
+void ReportFirstFrame();
+
+}  // namespace app

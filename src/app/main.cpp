@@ -1,0 +1,25 @@
+// tether: the game on the desktop, in a window or headless with a script.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app_options.h"
+#include "app_run.h"
+#include "resource_roots.h"
+#include "startup_clock.h"
+
+int main(int argc, char** argv) {
+  app::MarkMainStart();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::ParsedOptions parsed = app::ParseAppOptions(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "tether: " << parsed.error << "\nTry 'tether --help'.\n";
+    return 2;
+  }
+  if (parsed.help) {
+    std::cout << app::UsageText();
+    return 0;
+  }
+  app::AddResourceRoots(app::ExecutablePath(argc > 0 ? argv[0] : nullptr));
+  return parsed.options.headless ? app::RunHeadless(parsed.options) : app::RunWindowed(parsed.options);
+}

@@ -1,0 +1,28 @@
+// Registers the asset search roots that exist, in lookup order.
+#include "resource_roots.h"
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace app {
+
+std::filesystem::path ExecutablePath(const char* argv0) {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return self;
+  return std::filesystem::absolute(argv0 ? argv0 : "tether", ec);
+}
+
+void AddResourceRoots(const std::filesystem::path& executable) {
+  std::error_code ec;
+  const std::filesystem::path candidates[] = {executable.parent_path() / "assets", TETHER_ASSET_DIR, TETHER_GEN_DIR};
+  int added = 0;
+  for (const auto& root : candidates)
+    if (std::filesystem::is_directory(root, ec)) {
+      eng::Resources::AddSearchRoot(root);
+      ++added;
+    }
+  if (added == 0) eng::Log::Error("no asset folder found (looked beside the program and in " TETHER_ASSET_DIR ")");
+}
+
+}  // namespace app

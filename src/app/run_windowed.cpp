@@ -1,0 +1,110 @@
+// The window: real-time frames (or a script's fixed frames), vsync pacing, SDL audio.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include "app_run.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/prefs/pref_store.h"
+#include "game_hook.h"
+
+#if TETHER_HAVE_SDL
+#include "engine/platform/headless/script_player.h"
+#include "engine/platform/sdl/sdl_audio.h"
+#include "engine/platform/sdl/sdl_system.h"
+#include "engine/platform/sdl/sdl_window.h"
+#endif
+
+namespace app {
+
+namespace {
+
+void PrintNoDisplay(const std::string& why) {
+  std::cerr << "tether: no display to open a window on" << (why.empty() ? "" : " (" + why + ")") << ".\n"
+            << "  Run headless:   tether --headless --script FILE [--out DIR]\n"
+            << "  or under Xvfb:  xvfb-run -a ./run.sh\n";
+}
+
+// An explicit SDL_VIDEODRIVER is the user's call; otherwise a desktop session must be there.
+bool DisplayLikely() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int RunWindowed(const AppOptions& options) {
+#if !TETHER_HAVE_SDL
+  (void)options;
+  std::cerr << "tether: this build has no SDL, so no window; run 'tether --headless --script FILE'\n";
+  return 1;
+#else
+  std::optional<eng::headless::Script> script;
+  if (options.script) {
+    script = LoadScript(*options.script);
+    if (!script || !PrepareOutDir(options.outDir)) return 2;
+  }
+  if (!DisplayLikely()) {
+    PrintNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return 1;
+  }
+  std::string error;
+  std::unique_ptr<eng::sdl::SdlWindow> window;
+  if (eng::sdl::StartVideo(&error)) window = eng::sdl::SdlWindow::Open({options.width, options.height}, &error);
+  if (!window) {
+    PrintNoDisplay(error);
+    eng::sdl::Shutdown();
+    return 1;
+  }
+  eng::SetRenderer(&window->renderer());
+  window->onPause = [](bool paused) {
+    if (paused) eng::PrefStore::Instance().Flush();
+  };
+  // Audio before the game, so clips load into the real mixer.
+  eng::Audio::SetBackend(eng::sdl::SdlAudioBackend::Create());
+  OpenPrefs(options);
+  StartGame(options);
+
+  int rc = 0;
+  if (script) {
+    window->SetUserInput(false);
+    eng::headless::FrameRunner runner;
+    runner.beforeFrame = [&] { return window->PumpEvents(); };
+    runner.afterFrame = [&] {
+      window->Present();
+      if (window->framesPresented() == 1) ReportFirstFrame();
+    };
+    eng::headless::ScriptPlayer player(runner, options.outDir);
+    rc = player.Run(*script);  // ends with World::Quit()
+    eng::PrefStore::Instance().Flush();
+  } else {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    double dt = 1.0 / 60.0;  // the first frame has no history
+    while (window->PumpEvents()) {
+      eng::World::Get().Step(dt);
+      window->Present();
+      if (window->framesPresented() == 1) ReportFirstFrame();
+      if (eng::World::Get().quitRequested()) break;
+      auto now = clock::now();
+      // A stall (a dragged window, a debugger) must not become one huge step.
+      dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
+      last = now;
+    }
+    QuitGame();
+  }
+  eng::PrefStore::Instance().Close();
+  eng::SetRenderer(nullptr);
+  window.reset();
+  eng::Audio::SetBackend(nullptr);
+  eng::sdl::Shutdown();
+  return rc;
+#endif
+}
+
+}  // namespace app

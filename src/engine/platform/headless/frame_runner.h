@@ -1,0 +1,35 @@
+// Fixed-step frame runner: steps the world by a constant dt, with optional hooks
+// around each frame (a window pumps its events before and presents after).
+#pragma once
+
+#include <functional>
+
+namespace eng::headless {
+
+class FrameRunner {
+ public:
+  explicit FrameRunner(double dt = 1.0 / 60.0) : dt_(dt) {}
+
+  double dt() const { return dt_; }
+  long long framesRun() const { return frames_; }
+  // False once the world asked to quit or a hook stopped the run.
+  bool running() const { return running_; }
+
+  // Returns false to stop the run (say, the window was closed).
+  std::function<bool()> beforeFrame;
+  std::function<void()> afterFrame;
+
+  // Runs one frame; false when the run has stopped.
+  bool Step();
+  // Runs up to n frames; false when the run stopped on the way.
+  bool StepFrames(long long n);
+  // The whole number of frames that covers `seconds` at this dt.
+  long long FramesFor(double seconds) const;
+
+ private:
+  double dt_;
+  long long frames_ = 0;
+  bool running_ = true;
+};
+
+}  // namespace eng::headless

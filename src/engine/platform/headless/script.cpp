@@ -1,0 +1,232 @@
+// Parser of the scripted-run format described in script.h.
+#include "engine/platform/headless/script.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/screen.h"
+
+namespace eng::headless {
+
+namespace {
+
+struct Token {
+  std::string_view text;
+  int column = 0;
+};
+
+// Splits on blanks; a '#' outside a token starts a comment.
+std::vector<Token> Tokenize(std::string_view line) {
+  std::vector<Token> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t') {
+      ++i;
+      continue;
+    }
+    if (c == '#') break;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '#') ++i;
+    out.push_back({line.substr(start, i - start), static_cast<int>(start) + 1});
+  }
+  return out;
+}
+
+struct LineParser {
+  int line;
+  int endColumn;  // where a missing argument is reported
+  std::vector<Token> tokens;
+  std::optional<ScriptError> error;
+
+  void Fail(int column, std::string message) {
+    if (!error) error = ScriptError{line, column, std::move(message)};
+  }
+
+  const Token* Arg(size_t i, const char* what) {
+    if (i < tokens.size()) return &tokens[i];
+    Fail(endColumn, std::string("missing ") + what);
+    return nullptr;
+  }
+
+  std::optional<double> Number(size_t i, const char* what, double lo, double hi) {
+    const Token* t = Arg(i, what);
+    if (!t) return std::nullopt;
+    double v = 0;
+    auto [end, ec] = std::from_chars(t->text.data(), t->text.data() + t->text.size(), v);
+    if (ec != std::errc() || end != t->text.data() + t->text.size() || !std::isfinite(v)) {
+      Fail(t->column, std::string(what) + " must be a number, got '" + std::string(t->text) + "'");
+      return std::nullopt;
+    }
+    if (v < lo || v > hi) {
+      Fail(t->column, std::string(what) + " must be within " + Trim(lo) + ".." + Trim(hi) + ", got " +
+                          std::string(t->text));
+      return std::nullopt;
+    }
+    return v;
+  }
+
+  template <class Int>
+  std::optional<Int> Integer(size_t i, const char* what, Int lo, Int hi) {
+    const Token* t = Arg(i, what);
+    if (!t) return std::nullopt;
+    Int v{};
+    auto [end, ec] = std::from_chars(t->text.data(), t->text.data() + t->text.size(), v);
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == t->text.data() + t->text.size() &&
+                                                 (v < lo || v > hi))) {
+      Fail(t->column, std::string(what) + " must be within " + std::to_string(lo) + ".." + std::to_string(hi) +
+                          ", got " + std::string(t->text));
+      return std::nullopt;
+    }
+    if (ec != std::errc() || end != t->text.data() + t->text.size()) {
+      Fail(t->column, std::string(what) + " must be a whole number, got '" + std::string(t->text) + "'");
+      return std::nullopt;
+    }
+    return v;
+  }
+
+  std::optional<glm::vec2> Point(size_t i) {
+    auto x = Number(i, "x", 0, Screen::kReferenceWidth);
+    if (!x) return std::nullopt;
+    auto y = Number(i + 1, "y", 0, Screen::kReferenceHeight);
+    if (!y) return std::nullopt;
+    return glm::vec2(static_cast<float>(*x), static_cast<float>(*y));
+  }
+
+  void NoMoreThan(size_t count) {
+    if (tokens.size() > count) Fail(tokens[count].column, "unexpected '" + std::string(tokens[count].text) + "'");
+  }
+
+  static std::string Trim(double v) {
+    std::string s = std::to_string(v);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+  }
+};
+
+bool ValidShotName(std::string_view name) {
+  if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+              c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::optional<ScriptCommand> ParseLine(LineParser& p) {
+  using Kind = ScriptCommand::Kind;
+  ScriptCommand cmd;
+  cmd.line = p.line;
+  const Token& head = p.tokens[0];
+  std::string_view word = head.text;
+  size_t argc = 1;
+  if (word == "down" || word == "move" || word == "up") {
+    cmd.kind = word == "down" ? Kind::Down : word == "move" ? Kind::Move : Kind::Up;
+    auto pt = p.Point(1);
+    if (!pt) return std::nullopt;
+    cmd.from = cmd.to = *pt;
+    argc = 3;
+  } else if (word == "drag") {
+    cmd.kind = Kind::Drag;
+    auto a = p.Point(1);
+    if (!a) return std::nullopt;
+    auto b = p.Point(3);
+    if (!b) return std::nullopt;
+    auto steps = p.Integer<int>(5, "steps", 1, 10000);
+    if (!steps) return std::nullopt;
+    cmd.from = *a;
+    cmd.to = *b;
+    cmd.steps = *steps;
+    argc = 6;
+  } else if (word == "key") {
+    cmd.kind = Kind::Key;
+    const Token* k = p.Arg(1, "key name (back, space or enter)");
+    if (!k) return std::nullopt;
+    if (k->text == "back") cmd.key = Key::Back;
+    else if (k->text == "space") cmd.key = Key::Space;
+    else if (k->text == "enter") cmd.key = Key::Enter;
+    else {
+      p.Fail(k->column, "unknown key '" + std::string(k->text) + "' (back, space or enter)");
+      return std::nullopt;
+    }
+    argc = 2;
+  } else if (word == "wait") {
+    cmd.kind = Kind::Wait;
+    auto s = p.Number(1, "seconds", 0, 3600);
+    if (!s) return std::nullopt;
+    cmd.seconds = *s;
+    argc = 2;
+  } else if (word == "frames") {
+    cmd.kind = Kind::Frames;
+    auto n = p.Integer<long long>(1, "frame count", 0, 216000);
+    if (!n) return std::nullopt;
+    cmd.frames = *n;
+    argc = 2;
+  } else if (word == "shot") {
+    cmd.kind = Kind::Shot;
+    const Token* n = p.Arg(1, "screenshot name");
+    if (!n) return std::nullopt;
+    if (!ValidShotName(n->text)) {
+      p.Fail(n->column, "screenshot name '" + std::string(n->text) +
+                            "' may use only letters, digits, '_', '-' and '.', and not start with '.'");
+      return std::nullopt;
+    }
+    cmd.name = std::string(n->text);
+    argc = 2;
+  } else if (word == "seed") {
+    cmd.kind = Kind::Seed;
+    auto n = p.Integer<uint64_t>(1, "seed", 0, UINT64_MAX);
+    if (!n) return std::nullopt;
+    cmd.seed = *n;
+    argc = 2;
+  } else if (word == "quit") {
+    cmd.kind = Kind::Quit;
+  } else {
+    p.Fail(head.column, "unknown command '" + std::string(word) + "'");
+    return std::nullopt;
+  }
+  p.NoMoreThan(argc);
+  if (p.error) return std::nullopt;
+  return cmd;
+}
+
+}  // namespace
+
+std::string ScriptError::Format(std::string_view file) const {
+  return std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+}
+
+ParseResult ParseScript(std::string_view text) {
+  ParseResult result;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t nl = text.find('\n', pos);
+    std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    ++lineNo;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    LineParser p{lineNo, static_cast<int>(raw.size()) + 1, Tokenize(raw), std::nullopt};
+    if (p.tokens.empty()) continue;
+    // A line ends at its comment: report missing arguments right after the last token.
+    p.endColumn = p.tokens.back().column + static_cast<int>(p.tokens.back().text.size()) + 1;
+    auto cmd = ParseLine(p);
+    if (p.error) {
+      result.error = p.error;
+      result.script.commands.clear();
+      return result;
+    }
+    result.script.commands.push_back(*cmd);
+  }
+  return result;
+}
+
+glm::vec2 CanvasToScreen(glm::vec2 canvas) {
+  glm::vec2 world{canvas.x - Screen::kReferenceWidth * 0.5f, Screen::kReferenceHeight * 0.5f - canvas.y};
+  return Screen::WorldToScreen(world);
+}
+
+}  // namespace eng::headless

@@ -1,0 +1,59 @@
+// Scripted runs: the text format (one command per line) and its parser.
+//
+//   # comment (anywhere on a line)
+//   down X Y | move X Y | up X Y       pointer 0; canvas units, 0..1080 x 0..1920, origin top-left
+//   drag X1 Y1 X2 Y2 STEPS             down, STEPS moves along the line, up
+//   key back|space|enter
+//   wait SECONDS | frames N
+//   shot NAME                          NAME.png in the output folder (letters, digits, _ - .)
+//   seed N                             reseeds eng::Random
+//   quit
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/input.h"
+
+namespace eng::headless {
+
+struct ScriptCommand {
+  enum class Kind { Down, Move, Up, Drag, Key, Wait, Frames, Shot, Seed, Quit };
+  Kind kind = Kind::Quit;
+  int line = 0;
+  glm::vec2 from{0.f}, to{0.f};  // canvas units; `from` for single-point commands
+  int steps = 0;                 // drag moves
+  Key key = Key::Back;
+  double seconds = 0;
+  long long frames = 0;
+  uint64_t seed = 0;
+  std::string name;  // shot
+};
+
+struct ScriptError {
+  int line = 0, column = 0;  // 1-based
+  std::string message;
+  // "FILE:LINE:COLUMN: message"
+  std::string Format(std::string_view file) const;
+};
+
+struct Script {
+  std::vector<ScriptCommand> commands;
+};
+
+// Parses a whole script; the first error stops parsing.
+struct ParseResult {
+  Script script;
+  std::optional<ScriptError> error;
+};
+ParseResult ParseScript(std::string_view text);
+
+// Canvas units (top-left origin, y down) to window pixels through eng::Screen.
+glm::vec2 CanvasToScreen(glm::vec2 canvas);
+
+}  // namespace eng::headless

@@ -1,0 +1,63 @@
+// Script playback: input commands become queued events, waits become frames.
+#include "engine/platform/headless/script_player.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/render.h"
+
+namespace eng::headless {
+
+void ScriptPlayer::Pointer(PointerEvent::Type type, glm::vec2 canvas) {
+  PointerEvent e;
+  e.type = type;
+  e.pointerId = 0;
+  e.screen = CanvasToScreen(canvas);
+  Input::PushPointer(e);
+  runner_.Step();
+}
+
+void ScriptPlayer::Shot(const ScriptCommand& cmd) {
+  if (runner_.framesRun() == 0) runner_.Step();
+  auto file = outDir_ / (cmd.name + ".png");
+  Renderer* r = CurrentRenderer();
+  if (!r || !r->SaveScreenshot(file)) {
+    ++failedShots_;
+    Log::Error("script line " + std::to_string(cmd.line) + ": shot '" + cmd.name +
+               "': the renderer has no pixels to save (or the file could not be written)");
+    return;
+  }
+  Log::Info("screenshot " + file.string());
+}
+
+int ScriptPlayer::Run(const Script& script) {
+  using Kind = ScriptCommand::Kind;
+  bool quit = false;
+  for (const auto& cmd : script.commands) {
+    if (quit || !runner_.running()) break;
+    switch (cmd.kind) {
+      case Kind::Down: Pointer(PointerEvent::Type::Down, cmd.from); break;
+      case Kind::Move: Pointer(PointerEvent::Type::Move, cmd.from); break;
+      case Kind::Up: Pointer(PointerEvent::Type::Up, cmd.from); break;
+      case Kind::Drag:
+        Pointer(PointerEvent::Type::Down, cmd.from);
+        for (int i = 1; i <= cmd.steps && runner_.running(); ++i)
+          Pointer(PointerEvent::Type::Move, cmd.from + (cmd.to - cmd.from) * (float(i) / float(cmd.steps)));
+        if (runner_.running()) Pointer(PointerEvent::Type::Up, cmd.to);
+        break;
+      case Kind::Key:
+        Input::PushKeyDown(cmd.key);
+        runner_.Step();
+        break;
+      case Kind::Wait: runner_.StepFrames(runner_.FramesFor(cmd.seconds)); break;
+      case Kind::Frames: runner_.StepFrames(cmd.frames); break;
+      case Kind::Shot: Shot(cmd); break;
+      case Kind::Seed: Random::Seed(cmd.seed); break;
+      case Kind::Quit: quit = true; break;
+    }
+  }
+  World::Get().Quit();
+  return failedShots_ ? 1 : 0;
+}
+
+}  // namespace eng::headless

@@ -1,0 +1,157 @@
+// SdlRenderer::Render: meshes through SDL_RenderGeometry, text as tinted line quads,
+// clip rectangles mapped from world units to pixels through eng::Screen.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/log.h"
+#include "engine/platform/sdl/sdl_renderer_impl.h"
+#include "engine/screen.h"
+
+namespace eng::sdl {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+// The pixel rectangle of a world clip, inside the target; nullopt when nothing is left.
+std::optional<SDL_Rect> PixelClip(const Rect& clip, int width, int height) {
+  glm::vec2 a = Screen::WorldToScreen(clip.min()), b = Screen::WorldToScreen(clip.max());
+  int x0 = std::max(0, static_cast<int>(std::lround(std::min(a.x, b.x))));
+  int y0 = std::max(0, static_cast<int>(std::lround(std::min(a.y, b.y))));
+  int x1 = std::min(width, static_cast<int>(std::lround(std::max(a.x, b.x))));
+  int y1 = std::min(height, static_cast<int>(std::lround(std::max(a.y, b.y))));
+  if (x1 <= x0 || y1 <= y0) return std::nullopt;
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void ReportOnce(const std::string& key, const std::string& line) {
+  static std::set<std::string> seen;
+  if (seen.insert(key).second) Log::Error(line);
+}
+
+void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
+  if (mesh.vertices.empty()) return;
+  SDL_Texture* texture = nullptr;
+  if (!mesh.texture.empty()) {
+    texture = m.textures->Get(mesh.texture).texture;
+    if (!texture) return;  // logged once by the cache
+  }
+  const int n = static_cast<int>(mesh.vertices.size());
+  for (int i : mesh.indices)
+    if (i < 0 || i >= n) {
+      ReportOnce("index:" + mesh.texture, "mesh '" + mesh.texture + "' has an index out of range; not drawn");
+      return;
+    }
+  m.vertices.resize(mesh.vertices.size());
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vertex& v = mesh.vertices[i];
+    glm::vec2 p = Screen::WorldToScreen(v.pos);
+    m.vertices[i] = {{p.x, p.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+  }
+  const int* indices = mesh.indices.empty() ? nullptr : mesh.indices.data();
+  int count = static_cast<int>(mesh.indices.size());
+  if (SDL_RenderGeometry(m.renderer, texture, m.vertices.data(), n, indices, count) != 0)
+    ReportOnce("geom:" + mesh.texture, "mesh '" + mesh.texture + "' not drawn: " + SDL_GetError());
+}
+
+glm::vec2 Rotate(glm::vec2 p, glm::vec2 centre, float cosA, float sinA) {
+  glm::vec2 d = p - centre;
+  return centre + glm::vec2(d.x * cosA - d.y * sinA, d.x * sinA + d.y * cosA);
+}
+
+void DrawTextItem(SdlRenderer::Impl& m, const DrawText& t) {
+  if (t.text.empty() || t.color.a <= 0.f) return;
+  const float scale = Screen::scale();
+  const int px = std::clamp(static_cast<int>(std::lround(t.fontSize * scale)), 1, 1024);
+  const int wrapPx = t.wrap && t.rect.width > 0
+                         ? std::max(1, static_cast<int>(std::floor(t.rect.width * scale)))
+                         : 0;
+  const TextLayout* layout = m.text->Layout(t.text, t.font, px, wrapPx, t.lineSpacing);
+  if (!layout || layout->lines.empty()) return;
+
+  const float blockH = layout->height / scale;
+  float top = t.alignV == TextAlignV::Top      ? t.rect.y + t.rect.height
+              : t.alignV == TextAlignV::Bottom ? t.rect.y + blockH
+                                               : t.rect.center().y + blockH * 0.5f;
+  const bool rotated = std::abs(t.rotationZ) > 1e-4f;
+  const float rad = t.rotationZ * 3.14159265358979f / 180.f;
+  const float cosA = std::cos(rad), sinA = std::sin(rad);
+  const glm::vec2 centre = t.rect.center();
+  const SDL_Color c = ToSdl(t.color);
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+
+  for (size_t i = 0; i < layout->lines.size(); ++i) {
+    const LineTexture* line = m.text->Line(*layout, i, t.font, px);
+    if (!line) continue;
+    const float lineTop = top - static_cast<float>(i * layout->lineSkip) / scale;
+    const float w = line->width / scale, h = line->height / scale;
+    float x = t.alignH == TextAlignH::Left    ? t.rect.x
+              : t.alignH == TextAlignH::Right ? t.rect.x + t.rect.width - w
+                                              : centre.x - w * 0.5f;
+    const float y = lineTop + (line->ascent - layout->ascent) / scale;  // texture top
+    glm::vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y - h}, {x, y - h}};
+    SDL_Vertex v[4];
+    if (rotated) {
+      for (int k = 0; k < 4; ++k) {
+        glm::vec2 p = Screen::WorldToScreen(Rotate(corners[k], centre, cosA, sinA));
+        v[k].position = {p.x, p.y};
+      }
+    } else {
+      // Whole pixels keep unrotated text one texel per pixel, so it stays sharp.
+      glm::vec2 p = Screen::WorldToScreen(corners[0]);
+      float px0 = std::round(p.x), py0 = std::round(p.y);
+      float pw = static_cast<float>(line->width), ph = static_cast<float>(line->height);
+      v[0].position = {px0, py0};
+      v[1].position = {px0 + pw, py0};
+      v[2].position = {px0 + pw, py0 + ph};
+      v[3].position = {px0, py0 + ph};
+    }
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 4; ++k) {
+      v[k].color = {255, 255, 255, 255};
+      v[k].tex_coord = uv[k];
+    }
+    SDL_SetTextureColorMod(line->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(line->texture, c.a);
+    SDL_RenderGeometry(m.renderer, line->texture, v, 4, kQuad, 6);
+  }
+}
+
+}  // namespace
+
+void SdlRenderer::Render(const DrawList& list) {
+  auto& m = *impl_;
+  if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
+  const SDL_Color clear = ToSdl(list.clearColor);
+  SDL_RenderSetClipRect(m.renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(m.renderer, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(m.renderer);
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+
+  std::optional<SDL_Rect> activeClip;
+  for (const DrawItem& item : list.items) {
+    std::optional<SDL_Rect> clip;
+    if (item.clip) {
+      clip = PixelClip(*item.clip, m.width, m.height);
+      if (!clip) continue;  // clipped away entirely; an empty SDL clip would mean "no clip"
+    }
+    bool same = clip.has_value() == activeClip.has_value() &&
+                (!clip || (clip->x == activeClip->x && clip->y == activeClip->y && clip->w == activeClip->w &&
+                           clip->h == activeClip->h));
+    if (!same) {
+      SDL_RenderSetClipRect(m.renderer, clip ? &*clip : nullptr);
+      activeClip = clip;
+    }
+    if (auto* mesh = std::get_if<DrawMesh>(&item.what)) DrawMeshItem(m, *mesh);
+    else DrawTextItem(m, std::get<DrawText>(item.what));
+  }
+  SDL_RenderSetClipRect(m.renderer, nullptr);
+  SDL_RenderFlush(m.renderer);
+  m.text->EndFrame();
+  ++m.frames;
+}
+
+}  // namespace eng::sdl

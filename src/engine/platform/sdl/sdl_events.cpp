@@ -1,0 +1,128 @@
+// Window events: mouse and touch to pointer events, keys, focus and pause notices, closing.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/platform/sdl/sdl_renderer_impl.h"
+#include "engine/platform/sdl/sdl_window_impl.h"
+#include "engine/screen.h"
+
+namespace eng::sdl {
+
+namespace {
+void PushPointer(PointerEvent::Type type, int id, glm::vec2 pixels) {
+  PointerEvent e;
+  e.type = type;
+  e.pointerId = id;
+  e.screen = pixels;
+  Input::PushPointer(e);
+}
+}  // namespace
+
+void SdlWindow::Impl::SetPaused(bool p, SdlWindow& owner) {
+  if (p == paused) return;
+  paused = p;
+  World::Get().NotifyPause(p);
+  if (owner.onPause) owner.onPause(p);
+}
+
+void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
+  switch (e.type) {
+    case SDL_QUIT: closed = true; break;
+    case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, owner); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, owner); break;
+    case SDL_RENDER_DEVICE_RESET:
+      // Every texture is gone with the device; the caches reload them lazily.
+      renderer->impl().textures = std::make_unique<TextureCache>(sdlRenderer);
+      renderer->impl().text = std::make_unique<TextRenderer>(sdlRenderer);
+      renderer->impl().target = nullptr;
+      SyncSize();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: SyncSize(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused = true;
+          World::Get().NotifyFocus(true);
+          if (!minimized) SetPaused(false, owner);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused = false;
+          // A drag cut off by the focus change would never see its release.
+          if (mouseDown && userInput) PushPointer(PointerEvent::Type::Up, 0, mouse);
+          mouseDown = false;
+          World::Get().NotifyFocus(false);
+          SetPaused(true, owner);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimized = true;
+          SetPaused(true, owner);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          minimized = false;
+          if (focused) SetPaused(false, owner);
+          break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (!userInput || e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+      mouse = glm::vec2(e.button.x, e.button.y) * pixelRatio;
+      mouseDown = true;
+      SDL_CaptureMouse(SDL_TRUE);  // keep the drag when the pointer leaves the window
+      PushPointer(PointerEvent::Type::Down, 0, mouse);
+      break;
+    case SDL_MOUSEMOTION:
+      if (!userInput || !mouseDown || e.motion.which == SDL_TOUCH_MOUSEID) break;
+      mouse = glm::vec2(e.motion.x, e.motion.y) * pixelRatio;
+      PushPointer(PointerEvent::Type::Move, 0, mouse);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (!userInput || e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || !mouseDown)
+        break;
+      mouse = glm::vec2(e.button.x, e.button.y) * pixelRatio;
+      mouseDown = false;
+      SDL_CaptureMouse(SDL_FALSE);
+      PushPointer(PointerEvent::Type::Up, 0, mouse);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (!userInput) break;
+      glm::vec2 px{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
+      auto it = fingers.find(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) {
+        int id = 1;  // the lowest free id, so ids stay small
+        while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& f) { return f.second == id; })) ++id;
+        fingers[e.tfinger.fingerId] = id;
+        PushPointer(PointerEvent::Type::Down, id, px);
+      } else if (it != fingers.end()) {
+        PushPointer(e.type == SDL_FINGERUP ? PointerEvent::Type::Up : PointerEvent::Type::Move, it->second, px);
+        if (e.type == SDL_FINGERUP) fingers.erase(it);
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!userInput || e.key.repeat) break;
+      switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: Input::PushKeyDown(Key::Back); break;
+        case SDLK_SPACE: Input::PushKeyDown(Key::Space); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: Input::PushKeyDown(Key::Enter); break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+}
+
+bool SdlWindow::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) impl_->Handle(e, *this);
+  return !impl_->closed;
+}
+
+}  // namespace eng::sdl

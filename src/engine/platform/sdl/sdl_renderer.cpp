@@ -1,0 +1,123 @@
+// SdlRenderer set-up, offscreen creation, screenshots and measuring.
+#include "engine/platform/sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "engine/log.h"
+#include "engine/platform/sdl/sdl_renderer_impl.h"
+#include "engine/screen.h"
+
+namespace eng::sdl {
+
+void SdlRenderer::Impl::ResizeTarget(int w, int h) {
+  width = std::max(1, w);
+  height = std::max(1, h);
+  if (target) SDL_DestroyTexture(target);
+  target = nullptr;
+  if (!SDL_RenderTargetSupported(renderer)) return;
+  target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!target) Log::Error(std::string("no render target, screenshots may be blank: ") + SDL_GetError());
+}
+
+void SdlRenderer::Impl::Destroy() {
+  text.reset();
+  textures.reset();
+  if (target) SDL_DestroyTexture(target);
+  target = nullptr;
+  if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
+  renderer = nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  surface = nullptr;
+}
+
+SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  impl_->textures = std::make_unique<TextureCache>(impl_->renderer);
+  impl_->text = std::make_unique<TextRenderer>(impl_->renderer);
+}
+
+SdlRenderer::~SdlRenderer() {
+  if (CurrentRenderer() == this) SetRenderer(nullptr);
+  impl_->Destroy();
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height, std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (width < 1 || height < 1 || width > 16384 || height > 16384)
+    return fail("offscreen size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
+  auto impl = std::make_unique<Impl>();
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!impl->surface) return fail("cannot create the offscreen picture");
+  impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+  if (!impl->renderer) {
+    SDL_FreeSurface(impl->surface);
+    return fail("cannot create the software renderer");
+  }
+  impl->ownsRenderer = true;
+  impl->width = width;
+  impl->height = height;
+  Screen::Set(width, height, 160.f);
+  return std::make_unique<SdlRenderer>(std::move(impl));
+}
+
+glm::ivec2 SdlRenderer::size() const { return {impl_->width, impl_->height}; }
+long long SdlRenderer::framesRendered() const { return impl_->frames; }
+
+std::vector<uint8_t> SdlRenderer::ReadPixels() {
+  auto& m = *impl_;
+  std::vector<uint8_t> pixels(static_cast<size_t>(m.width) * m.height * 4);
+  SDL_Texture* previous = SDL_GetRenderTarget(m.renderer);
+  if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
+  int rc = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), m.width * 4);
+  if (m.target) SDL_SetRenderTarget(m.renderer, previous);
+  if (rc != 0) {
+    Log::Error(std::string("cannot read the frame: ") + SDL_GetError());
+    pixels.clear();
+  }
+  return pixels;
+}
+
+bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
+  std::vector<uint8_t> pixels = ReadPixels();
+  if (pixels.empty()) return false;
+  auto& m = *impl_;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), m.width, m.height, 32, m.width * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  // Written beside the target and renamed, so a failed write never leaves half a file.
+  auto tmp = file;
+  tmp += ".tmp";
+  bool ok = IMG_SavePNG(s, tmp.string().c_str()) == 0;
+  SDL_FreeSurface(s);
+  std::error_code ec;
+  if (ok) std::filesystem::rename(tmp, file, ec);
+  if (!ok || ec) {
+    Log::Error("cannot write " + file.string() + ": " + (ok ? ec.message() : std::string(IMG_GetError())));
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::optional<glm::ivec2> SdlRenderer::TextureSize(const std::string& texture) {
+  const auto& e = impl_->textures->Get(texture);
+  if (!e.texture) return std::nullopt;
+  return glm::ivec2(e.width, e.height);
+}
+
+glm::vec2 SdlRenderer::MeasureText(const DrawText& text, float maxWidth) {
+  float scale = Screen::scale();
+  int px = std::clamp(static_cast<int>(std::lround(text.fontSize * scale)), 1, 1024);
+  int wrapPx = maxWidth > 0 ? std::max(1, static_cast<int>(std::floor(maxWidth * scale))) : 0;
+  const TextLayout* layout = impl_->text->Layout(text.text, text.font, px, wrapPx, text.lineSpacing);
+  if (!layout) return Renderer::MeasureText(text, maxWidth);
+  return {layout->width / scale, layout->height / scale};
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,43 @@
+// The SDL renderer of draw lists, drawing a window's frames or an offscreen picture
+// with the same code. Header free of SDL so the app can hold one.
+//
+// Pictures keep straight alpha (PNG as stored) and blend with SDL_BLENDMODE_BLEND;
+// vertex colours multiply the texture. Text is rendered white once per (line, font,
+// pixel size) and tinted per draw with the texture's colour and alpha mods.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render.h"
+
+namespace eng::sdl {
+
+class SdlRenderer : public Renderer {
+ public:
+  // A software renderer over an RGBA picture: needs no display and no video subsystem.
+  // Sets eng::Screen to its size. Null with a reason in *error when SDL refuses.
+  static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height, std::string* error);
+  ~SdlRenderer() override;
+
+  void Render(const DrawList& list) override;
+  bool SaveScreenshot(const std::filesystem::path& file) override;
+  std::optional<glm::ivec2> TextureSize(const std::string& texture) override;
+  glm::vec2 MeasureText(const DrawText& text, float maxWidth) override;
+
+  glm::ivec2 size() const;
+  long long framesRendered() const;
+  // The last frame as RGBA bytes, top row first; empty when it cannot be read.
+  std::vector<uint8_t> ReadPixels();
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+  explicit SdlRenderer(std::unique_ptr<Impl> impl);
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,15 @@
+// Starting and stopping SDL for the desktop front end: core, SDL_ttf and SDL_image,
+// and the video subsystem only when a window is wanted.
+#pragma once
+
+#include <string>
+
+namespace eng::sdl {
+
+// Enough for offscreen rendering: no display needed. Safe to call more than once.
+bool StartCore(std::string* error);
+// Adds video (a window needs it); false with SDL's reason when no display can be used.
+bool StartVideo(std::string* error);
+void Shutdown();
+
+}  // namespace eng::sdl

@@ -1,0 +1,124 @@
+// Window creation, resizing and presenting with frame pacing.
+#include "engine/platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/log.h"
+#include "engine/platform/sdl/sdl_renderer_impl.h"
+#include "engine/platform/sdl/sdl_window_impl.h"
+#include "engine/screen.h"
+#include "engine/time.h"
+
+namespace eng::sdl {
+
+void SdlWindow::Impl::SyncSize() {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  if (SDL_GetRendererOutputSize(sdlRenderer, &dw, &dh) != 0) {
+    dw = ww;
+    dh = wh;
+  }
+  pixelRatio = {static_cast<float>(dw) / std::max(1, ww), static_cast<float>(dh) / std::max(1, wh)};
+  float ddpi = 0;
+  int display = SDL_GetWindowDisplayIndex(window);
+  float dpi = (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+                  ? ddpi
+                  : 96.f * pixelRatio.x;
+  Screen::Set(dw, dh, dpi);
+  if (renderer && (renderer->impl().width != dw || renderer->impl().height != dh || !renderer->impl().target))
+    renderer->impl().ResizeTarget(dw, dh);
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string* error) {
+  auto impl = std::make_unique<Impl>();
+  int w = std::max(64, config.width), h = std::max(64, config.height);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+    float fit = std::min({1.f, usable.w * 0.95f / w, usable.h * 0.92f / h});
+    w = static_cast<int>(w * fit);
+    h = static_cast<int>(h * fit);
+  }
+  impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!impl->window) {
+    if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(impl->window, 180, 320);
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  if (config.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, flags);
+  if (!impl->sdlRenderer) impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, 0);
+  if (!impl->sdlRenderer) impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->sdlRenderer) {
+    if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
+    SDL_DestroyWindow(impl->window);
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(impl->sdlRenderer, &info);
+  impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  auto r = std::make_unique<SdlRenderer::Impl>();
+  r->renderer = impl->sdlRenderer;
+  r->ownsRenderer = true;
+  impl->renderer = std::make_unique<SdlRenderer>(std::move(r));
+  impl->SyncSize();
+  impl->lastPresent = std::chrono::steady_clock::now();
+  return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlWindow::~SdlWindow() {
+  impl_->renderer.reset();  // destroys the SDL_Renderer, which must go before its window
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+}
+
+SdlRenderer& SdlWindow::renderer() { return *impl_->renderer; }
+void SdlWindow::SetUserInput(bool accept) { impl_->userInput = accept; }
+bool SdlWindow::vsyncPacing() const { return impl_->vsync && !impl_->limiter; }
+long long SdlWindow::framesPresented() const { return impl_->presented; }
+
+void SdlWindow::Present() {
+  auto& m = *impl_;
+  SDL_Renderer* r = m.sdlRenderer;
+  if (SDL_Texture* target = m.renderer->impl().target) {
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, target, nullptr, nullptr);
+  }
+  SDL_RenderPresent(r);
+  ++m.presented;
+
+  using clock = std::chrono::steady_clock;
+  const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+  const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  auto now = clock::now();
+  // Vsync that returns at once (no real display, some drivers) paces nothing: watch a second's worth.
+  if (m.vsync && !m.limiter) {
+    if (m.presented == 1) m.watchStart = now;
+    if (m.presented == 61) {
+      if (now - m.watchStart < period * 60 / 2) {
+        m.limiter = true;
+        Log::Info("vsync does not pace frames here; limiting to " + std::to_string(fps) + " fps");
+      }
+    }
+  }
+  if (!m.vsync || m.limiter) {
+    auto next = m.lastPresent + period;
+    if (next > now) {
+      std::this_thread::sleep_until(next);
+      now = next;
+    }
+    m.lastPresent = now > next + period ? now : next;
+  } else {
+    m.lastPresent = now;
+  }
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,47 @@
+// The desktop window: resizable, portrait by default, showing the canvas letterboxed at
+// the drawable (high-density) size; its events become eng::Input events and world notices,
+// and frames are paced by vsync or, where vsync does not hold them, by a limiter.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/sdl/sdl_renderer.h"
+
+namespace eng::sdl {
+
+class SdlWindow {
+ public:
+  struct Config {
+    int width = 540, height = 960;  // window units; shrunk to fit a smaller display
+    std::string title = "Tether";
+    bool vsync = true;
+  };
+  // Needs StartVideo(). Null with a reason in *error when no window can be made.
+  static std::unique_ptr<SdlWindow> Open(const Config& config, std::string* error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  SdlRenderer& renderer();
+  // Drains pending events; false once the window has been closed.
+  bool PumpEvents();
+  // Shows the last rendered frame and waits for the next frame slot.
+  void Present();
+
+  // Scripted runs keep the user's mouse and keys out of the game (closing still works).
+  void SetUserInput(bool accept);
+  // Told when the app goes to the background (true) and comes back (false).
+  std::function<void(bool paused)> onPause;
+  bool vsyncPacing() const;
+  long long framesPresented() const;
+
+  struct Impl;
+
+ private:
+  explicit SdlWindow(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng::sdl

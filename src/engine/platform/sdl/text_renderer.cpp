@@ -1,0 +1,242 @@
+// SDL_ttf text: font choice per character run, direction runs, wrapping and caching.
+#include "engine/platform/sdl/text_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/platform/sdl/text_layout.h"
+
+namespace eng::sdl {
+
+namespace {
+constexpr size_t kMaxLayouts = 4096;
+constexpr size_t kMaxLines = 1024;
+constexpr size_t kMaxLineBytes = 64u << 20;
+constexpr size_t kMaxFonts = 48;
+
+std::string LayoutKey(const std::string& text, const std::string& term, int px, int wrapPx, float spacing) {
+  return term + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(wrapPx) + '\x1f' +
+         std::to_string(std::lround(spacing * 1000)) + '\x1f' + text;
+}
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+TextRenderer::~TextRenderer() {
+  for (auto& [key, e] : lines_)
+    if (e.line.texture) SDL_DestroyTexture(e.line.texture);
+  for (auto& [key, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* TextRenderer::Open(const FontFile& file, int px) {
+  auto key = std::make_pair(file, px);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFontIndex(file.path.c_str(), px, file.index);
+  if (!f && failed_.insert(file.path).second) Log::Error("cannot open font " + file.path + ": " + TTF_GetError());
+  fonts_[key] = f;
+  return f;
+}
+
+std::optional<TextRenderer::Fonts> TextRenderer::FontsFor(const std::string& term, Face face,
+                                                           std::u32string_view sample, int px) {
+  Fonts fonts;
+  fonts.weight = WeightOfTerm(term);
+  auto latin = finder_.ForTerm(term, Face::Latin, U"Aa");
+  if (latin) fonts.latin = Open(*latin, px);
+  if (face == Face::Latin) {
+    fonts.primary = fonts.latin;
+  } else if (auto file = finder_.ForTerm(term, face, sample)) {
+    fonts.primary = Open(*file, px);
+  }
+  if (!fonts.primary) fonts.primary = fonts.latin;
+  if (!fonts.primary) {
+    if (failed_.insert("term:" + term).second) Log::Error("no font at all for '" + term + "'; text is not drawn");
+    return std::nullopt;
+  }
+  return fonts;
+}
+
+TTF_Font* TextRenderer::FontForChar(char32_t c, const Fonts& fonts, int px) {
+  if (c < 0x20 || IsSpace(c) || TTF_GlyphIsProvided32(fonts.primary, c)) return fonts.primary;
+  if (fonts.latin && TTF_GlyphIsProvided32(fonts.latin, c)) return fonts.latin;
+  if (auto file = finder_.ForChar(c, fonts.weight))
+    if (TTF_Font* f = Open(*file, px); f && TTF_GlyphIsProvided32(f, c)) return f;
+  return fonts.primary;
+}
+
+// Direction runs in visual order, each split where the font changes; the pieces of a
+// right-to-left run go right to left too.
+std::vector<TextRenderer::Piece> TextRenderer::Pieces(std::u32string_view line, const Fonts& fonts, int px) {
+  std::vector<Piece> out;
+  for (const DirectionRun& run : VisualRuns(line)) {
+    std::vector<Piece> pieces;
+    TTF_Font* current = nullptr;
+    for (size_t i = run.start; i < run.start + run.length; ++i) {
+      char32_t c = line[i];
+      TTF_Font* f = (current && (IsCombining(c) || IsSpace(c))) ? current : FontForChar(c, fonts, px);
+      if (pieces.empty() || f != current) {
+        pieces.push_back({{}, f, run.rtl, Script::Common});
+        current = f;
+      }
+      pieces.back().text.push_back(c);
+    }
+    for (auto& p : pieces) {
+      int counts[10] = {};
+      for (char32_t c : p.text) ++counts[static_cast<int>(ScriptOf(c))];
+      int best = 0;
+      p.script = Script::Latin;
+      for (int s = 1; s < 10; ++s)
+        if (counts[s] > best) {
+          best = counts[s];
+          p.script = static_cast<Script>(s);
+        }
+    }
+    if (run.rtl) std::reverse(pieces.begin(), pieces.end());
+    for (auto& p : pieces) out.push_back(std::move(p));
+  }
+  return out;
+}
+
+namespace {
+void Prepare(TTF_Font* font, bool rtl, Script script) {
+  TTF_SetFontDirection(font, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(font, ScriptTag(script));
+}
+}  // namespace
+
+int TextRenderer::Width(const std::vector<Piece>& pieces) {
+  int total = 0;
+  for (const auto& p : pieces) {
+    Prepare(p.font, p.rtl, p.script);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(p.font, EncodeUtf8(p.text).c_str(), &w, &h) == 0) total += w;
+  }
+  return total;
+}
+
+SDL_Surface* TextRenderer::RenderPieces(const std::vector<Piece>& pieces, int* ascent) {
+  const SDL_Color white{255, 255, 255, 255};
+  std::vector<SDL_Surface*> parts;
+  int maxAscent = 0, maxDescent = 0, width = 0;
+  for (const auto& p : pieces) {
+    Prepare(p.font, p.rtl, p.script);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, EncodeUtf8(p.text).c_str(), white);
+    parts.push_back(s);
+    if (!s) continue;
+    maxAscent = std::max(maxAscent, TTF_FontAscent(p.font));
+    maxDescent = std::max(maxDescent, s->h - TTF_FontAscent(p.font));
+    width += s->w;
+  }
+  *ascent = maxAscent;
+  SDL_Surface* out = nullptr;
+  if (parts.size() == 1) {
+    out = parts[0];
+  } else if (width > 0) {
+    out = SDL_CreateRGBSurfaceWithFormat(0, width, maxAscent + maxDescent, 32, SDL_PIXELFORMAT_ARGB8888);
+    int x = 0;
+    for (size_t i = 0; out && i < parts.size(); ++i) {
+      if (!parts[i]) continue;
+      SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
+      SDL_Rect dst{x, maxAscent - TTF_FontAscent(pieces[i].font), parts[i]->w, parts[i]->h};
+      SDL_BlitSurface(parts[i], nullptr, out, &dst);
+      x += parts[i]->w;
+    }
+    for (SDL_Surface* s : parts)
+      if (s) SDL_FreeSurface(s);
+  }
+  return out;
+}
+
+const TextLayout* TextRenderer::Layout(const std::string& text, const std::string& term, int px, int wrapPx,
+                                       float lineSpacing) {
+  std::string key = LayoutKey(text, term, px, wrapPx, lineSpacing);
+  if (auto it = layouts_.find(key); it != layouts_.end()) {
+    it->second.used = frame_;
+    return it->second.layout.get();
+  }
+  std::u32string u = DecodeUtf8(text);
+  Face face = FaceOf(u);
+  auto fonts = FontsFor(term, face, u, px);
+  if (!fonts) return nullptr;
+  auto measure = [&](std::u32string_view s) { return static_cast<float>(Width(Pieces(s, *fonts, px))); };
+  auto layout = std::make_unique<TextLayout>();
+  layout->face = face;
+  layout->fontHeight = TTF_FontHeight(fonts->primary);
+  layout->ascent = TTF_FontAscent(fonts->primary);
+  layout->lineSkip = static_cast<int>(std::lround(TTF_FontLineSkip(fonts->primary) * lineSpacing));
+  for (auto& line : BreakLines(u, static_cast<float>(wrapPx), measure)) {
+    int w = static_cast<int>(measure(line));
+    layout->width = std::max(layout->width, w);
+    layout->lines.push_back({std::move(line), w});
+  }
+  int n = static_cast<int>(layout->lines.size());
+  layout->height = n > 0 ? (n - 1) * layout->lineSkip + layout->fontHeight : 0;
+  auto& entry = layouts_[key];
+  entry.layout = std::move(layout);
+  entry.used = frame_;
+  return entry.layout.get();
+}
+
+const LineTexture* TextRenderer::Line(const TextLayout& layout, size_t index, const std::string& term, int px) {
+  if (index >= layout.lines.size() || layout.lines[index].text.empty()) return nullptr;
+  const std::u32string& text = layout.lines[index].text;
+  std::string utf8 = EncodeUtf8(text);
+  std::string key = term + '\x1f' + FaceName(layout.face) + '\x1f' + std::to_string(px) + '\x1f' + utf8;
+  if (auto it = lines_.find(key); it != lines_.end()) {
+    it->second.used = frame_;
+    return it->second.line.texture ? &it->second.line : nullptr;
+  }
+  LineTexture line;
+  if (auto fonts = FontsFor(term, layout.face, text, px)) {
+    int ascent = 0;
+    if (SDL_Surface* s = RenderPieces(Pieces(text, *fonts, px), &ascent)) {
+      line.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      line.width = s->w;
+      line.height = s->h;
+      line.ascent = ascent;
+      SDL_FreeSurface(s);
+      if (line.texture) {
+        SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
+        lineBytes_ += static_cast<size_t>(line.width) * line.height * 4;
+      }
+    }
+  }
+  auto& entry = lines_[key];
+  entry.line = line;
+  entry.used = frame_;
+  return line.texture ? &entry.line : nullptr;
+}
+
+void TextRenderer::EndFrame() {
+  ++frame_;
+  if (lines_.size() > kMaxLines || lineBytes_ > kMaxLineBytes) {
+    // Oldest first, keeping what the frame just drawn used.
+    std::vector<std::pair<long long, std::string>> order;
+    for (auto& [key, e] : lines_) order.push_back({e.used, key});
+    std::sort(order.begin(), order.end());
+    for (auto& [used, key] : order) {
+      if (used >= frame_ - 1 || (lines_.size() <= kMaxLines * 3 / 4 && lineBytes_ <= kMaxLineBytes * 3 / 4)) break;
+      auto it = lines_.find(key);
+      if (it->second.line.texture) {
+        lineBytes_ -= static_cast<size_t>(it->second.line.width) * it->second.line.height * 4;
+        SDL_DestroyTexture(it->second.line.texture);
+      }
+      lines_.erase(it);
+    }
+  }
+  if (layouts_.size() > kMaxLayouts) {
+    for (auto it = layouts_.begin(); it != layouts_.end();)
+      it = it->second.used < frame_ - 1 ? layouts_.erase(it) : std::next(it);
+  }
+  if (fonts_.size() > kMaxFonts) {
+    // Fonts reopen lazily; nothing holds them between frames.
+    for (auto& [key, f] : fonts_)
+      if (f) TTF_CloseFont(f);
+    fonts_.clear();
+  }
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,92 @@
+// Text through SDL_ttf: fonts per file and pixel size, cached line layouts, and line
+// textures rendered in white (callers tint them), keyed without colour.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/sdl/font_finder.h"
+
+namespace eng::sdl {
+
+struct TextLine {
+  std::u32string text;
+  int width = 0;  // pixels
+};
+
+struct TextLayout {
+  std::vector<TextLine> lines;
+  Face face = Face::Latin;
+  int lineSkip = 0;  // pixels from one line's top to the next, spacing applied
+  int fontHeight = 0;
+  int ascent = 0;    // of the text's main font
+  int width = 0, height = 0;
+};
+
+struct LineTexture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  int ascent = 0;  // baseline from the texture top
+};
+
+class TextRenderer {
+ public:
+  explicit TextRenderer(SDL_Renderer* renderer);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // The lines and size of a text at `px` (wrapPx <= 0: no wrapping); null when no font exists.
+  const TextLayout* Layout(const std::string& text, const std::string& term, int px, int wrapPx, float lineSpacing);
+  // The texture of one line of a layout; null for an empty line or a failed render.
+  const LineTexture* Line(const TextLayout& layout, size_t index, const std::string& term, int px);
+  // Drops cached entries not used lately once the caches grow past their budget.
+  void EndFrame();
+
+  size_t cachedLines() const { return lines_.size(); }
+
+ private:
+  struct Piece {
+    std::u32string text;
+    TTF_Font* font = nullptr;
+    bool rtl = false;
+    Script script = Script::Latin;
+  };
+  struct Fonts {
+    TTF_Font* primary = nullptr;
+    TTF_Font* latin = nullptr;
+    Weight weight = Weight::Regular;
+  };
+  std::optional<Fonts> FontsFor(const std::string& term, Face face, std::u32string_view sample, int px);
+  TTF_Font* Open(const FontFile& file, int px);
+  TTF_Font* FontForChar(char32_t c, const Fonts& fonts, int px);
+  std::vector<Piece> Pieces(std::u32string_view line, const Fonts& fonts, int px);
+  int Width(const std::vector<Piece>& pieces);
+  SDL_Surface* RenderPieces(const std::vector<Piece>& pieces, int* ascent);
+
+  SDL_Renderer* renderer_;
+  FontFinder finder_;
+  std::map<std::pair<FontFile, int>, TTF_Font*> fonts_;
+  struct LayoutEntry {
+    std::unique_ptr<TextLayout> layout;
+    long long used = 0;
+  };
+  struct LineEntry {
+    LineTexture line;
+    long long used = 0;
+  };
+  std::unordered_map<std::string, LayoutEntry> layouts_;
+  std::unordered_map<std::string, LineEntry> lines_;
+  size_t lineBytes_ = 0;
+  long long frame_ = 0;
+  std::set<std::string> failed_;
+};
+
+}  // namespace eng::sdl

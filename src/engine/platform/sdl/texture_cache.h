@@ -1,0 +1,31 @@
+// Pictures by asset path, loaded on first use through eng::Resources and SDL_image.
+// Textures keep straight (not premultiplied) alpha and draw with SDL_BLENDMODE_BLEND.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace eng::sdl {
+
+class TextureCache {
+ public:
+  struct Entry {
+    SDL_Texture* texture = nullptr;  // null: missing or undecodable (remembered, logged once)
+    int width = 0, height = 0;
+  };
+
+  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  const Entry& Get(const std::string& path);
+
+ private:
+  SDL_Renderer* renderer_;
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+}  // namespace eng::sdl
