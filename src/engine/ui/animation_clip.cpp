@@ -28,7 +28,7 @@ float OutBack(float t) { return 1.f - InBack(1.f - t); }
 AnimationClip::AnimationClip(std::string name, float duration)
     : name_(std::move(name)), duration_(std::isfinite(duration) ? std::max(duration, 0.f) : 0.f) {}
 
-AnimationClip& AnimationClip::AddTrack(Channel channel, std::vector<Key<glm::vec2>> keys, std::string path) {
+AnimationClip& AnimationClip::AddTrack(Channel channel, std::vector<Keyframe<glm::vec2>> keys, std::string path) {
   if (keys.empty()) return *this;
   std::stable_sort(keys.begin(), keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
   tracks_.push_back({channel, std::move(path), std::move(keys)});
@@ -36,14 +36,14 @@ AnimationClip& AnimationClip::AddTrack(Channel channel, std::vector<Key<glm::vec
 }
 
 namespace {
-std::vector<Key<glm::vec2>> Widen(std::vector<Key<float>> keys) {
-  std::vector<Key<glm::vec2>> out;
+std::vector<Keyframe<glm::vec2>> Widen(std::vector<Keyframe<float>> keys) {
+  std::vector<Keyframe<glm::vec2>> out;
   out.reserve(keys.size());
   for (auto& k : keys) out.push_back({k.time, glm::vec2(k.value, 0.f), k.ease});
   return out;
 }
 
-glm::vec2 Evaluate(const std::vector<Key<glm::vec2>>& keys, float t) {
+glm::vec2 Evaluate(const std::vector<Keyframe<glm::vec2>>& keys, float t) {
   if (t <= keys.front().time) return keys.front().value;
   for (size_t i = 0; i + 1 < keys.size(); ++i) {
     const auto& a = keys[i];
@@ -58,16 +58,16 @@ glm::vec2 Evaluate(const std::vector<Key<glm::vec2>>& keys, float t) {
 }
 }  // namespace
 
-AnimationClip& AnimationClip::AnchoredPosition(std::vector<Key<glm::vec2>> keys, std::string path) {
+AnimationClip& AnimationClip::AnchoredPosition(std::vector<Keyframe<glm::vec2>> keys, std::string path) {
   return AddTrack(Channel::Position, std::move(keys), std::move(path));
 }
-AnimationClip& AnimationClip::Scale(std::vector<Key<glm::vec2>> keys, std::string path) {
+AnimationClip& AnimationClip::Scale(std::vector<Keyframe<glm::vec2>> keys, std::string path) {
   return AddTrack(Channel::Scale, std::move(keys), std::move(path));
 }
-AnimationClip& AnimationClip::Rotation(std::vector<Key<float>> keys, std::string path) {
+AnimationClip& AnimationClip::Rotation(std::vector<Keyframe<float>> keys, std::string path) {
   return AddTrack(Channel::Rotation, Widen(std::move(keys)), std::move(path));
 }
-AnimationClip& AnimationClip::Alpha(std::vector<Key<float>> keys, std::string path) {
+AnimationClip& AnimationClip::Alpha(std::vector<Keyframe<float>> keys, std::string path) {
   return AddTrack(Channel::Alpha, Widen(std::move(keys)), std::move(path));
 }
 AnimationClip& AnimationClip::Custom(Sampler sampler) {

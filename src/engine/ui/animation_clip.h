@@ -25,7 +25,7 @@ float OutBack(float t);
 using EaseFn = float (*)(float);
 
 template <class T>
-struct Key {
+struct Keyframe {
   float time = 0;  // seconds from the start of the state
   T value{};
   EaseFn ease = nullptr;  // shapes the segment from this key to the next (null: linear)
@@ -41,11 +41,11 @@ class AnimationClip {
   AnimationClip(std::string name, float duration);
 
   // `path` names a descendant ("Panel/Title"); empty animates the animator's object.
-  AnimationClip& AnchoredPosition(std::vector<Key<glm::vec2>> keys, std::string path = {});
-  AnimationClip& Scale(std::vector<Key<glm::vec2>> keys, std::string path = {});
-  AnimationClip& Rotation(std::vector<Key<float>> keys, std::string path = {});  // degrees about z
+  AnimationClip& AnchoredPosition(std::vector<Keyframe<glm::vec2>> keys, std::string path = {});
+  AnimationClip& Scale(std::vector<Keyframe<glm::vec2>> keys, std::string path = {});
+  AnimationClip& Rotation(std::vector<Keyframe<float>> keys, std::string path = {});  // degrees about z
   // A CanvasGroup's alpha when the target has one, else its Graphic's colour alpha.
-  AnimationClip& Alpha(std::vector<Key<float>> keys, std::string path = {});
+  AnimationClip& Alpha(std::vector<Keyframe<float>> keys, std::string path = {});
   AnimationClip& Custom(Sampler sampler);
   AnimationClip& OnStart(Starter starter);
   AnimationClip& Looping(bool loop = true);
@@ -63,9 +63,9 @@ class AnimationClip {
   struct Track {
     Channel channel;
     std::string path;
-    std::vector<Key<glm::vec2>> keys;  // floats use x
+    std::vector<Keyframe<glm::vec2>> keys;  // floats use x
   };
-  AnimationClip& AddTrack(Channel channel, std::vector<Key<glm::vec2>> keys, std::string path);
+  AnimationClip& AddTrack(Channel channel, std::vector<Keyframe<glm::vec2>> keys, std::string path);
 
   std::string name_;
   float duration_;

@@ -91,7 +91,8 @@ void Animator::Advance(float dt) {
     s->clip.Sample(*object(), time_);
     return;
   }
-  if (time_ < duration) {
+  // Frame deltas add up with rounding; a hair short of the end is the end.
+  if (time_ < duration - 1e-5f) {
     s->clip.Sample(*object(), time_);
     return;
   }
