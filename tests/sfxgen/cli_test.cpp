@@ -21,7 +21,7 @@ CliResult run(std::vector<const char*> args) {
   return {code, out.str(), err.str()};
 }
 
-TEST(Cli, WrongArgumentsPrintUsageAndFail) {
+TEST(SfxCli, WrongArgumentsPrintUsageAndFail) {
   for (const auto& args : {std::vector<const char*>{}, {"a", "b"}, {""}}) {
     const CliResult r = run(args);
     EXPECT_EQ(r.code, 2);
@@ -32,7 +32,7 @@ TEST(Cli, WrongArgumentsPrintUsageAndFail) {
   EXPECT_NE(help.out.find("usage"), std::string::npos);
 }
 
-TEST(Cli, UnwritableOutputFolderIsAClearErrorAndTouchesNothing) {
+TEST(SfxCli, UnwritableOutputFolderIsAClearErrorAndTouchesNothing) {
   sfxtest::TempDir dir;
   // A regular file where a folder must go: fails for root too, unlike permission bits.
   const auto blocker = dir.path() / "assets";
@@ -45,7 +45,7 @@ TEST(Cli, UnwritableOutputFolderIsAClearErrorAndTouchesNothing) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
 }
 
-TEST(Cli, WritesTheSetIntoTheFolder) {
+TEST(SfxCli, WritesTheSetIntoTheFolder) {
   sfxtest::TempDir dir;
   const auto out = dir.path() / "new" / "assets";
   const CliResult r = run({out.c_str()});

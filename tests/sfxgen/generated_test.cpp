@@ -14,10 +14,9 @@ namespace {
 
 using sfxtest::channel;
 
-constexpr double kFullScale = 32767.0 / 32768.0;
 constexpr double kMinus1dB = 0.8913;  // the loudest any file may be
 
-class Generated : public ::testing::Test {
+class SfxGenerated : public ::testing::Test {
  protected:
   void SetUp() override { sfx::generate_all(dir_.path()); }
 
@@ -39,7 +38,7 @@ std::vector<char> file_bytes(const std::filesystem::path& p) {
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-TEST_F(Generated, GlockenspielNotesRiseAndRingCleanly) {
+TEST_F(SfxGenerated, GlockenspielNotesRiseAndRingCleanly) {
   double previous = 0.0;
   for (int i = 0; i < sfx::kBipCount; ++i) {
     SCOPED_TRACE(bip(i));
@@ -69,7 +68,7 @@ TEST_F(Generated, GlockenspielNotesRiseAndRingCleanly) {
   }
 }
 
-TEST_F(Generated, EffectsAndMusicAreAudibleUnclippedAndCentred) {
+TEST_F(SfxGenerated, EffectsAndMusicAreAudibleUnclippedAndCentred) {
   const struct {
     const char* path;
     double min_seconds, max_seconds;
@@ -102,7 +101,7 @@ TEST_F(Generated, EffectsAndMusicAreAudibleUnclippedAndCentred) {
   }
 }
 
-TEST_F(Generated, ThemeLoopsWithoutASeam) {
+TEST_F(SfxGenerated, ThemeLoopsWithoutASeam) {
   const sfx::Pcm pcm = load("Sounds/Music/Theme.wav");
   for (int ch = 0; ch < pcm.channels; ++ch) {
     SCOPED_TRACE(ch);
@@ -132,7 +131,7 @@ TEST_F(Generated, ThemeLoopsWithoutASeam) {
   }
 }
 
-TEST_F(Generated, SecondRunWritesTheSameBytes) {
+TEST_F(SfxGenerated, SecondRunWritesTheSameBytes) {
   sfxtest::TempDir again;
   sfx::generate_all(again.path());
   std::size_t compared = 0;
@@ -147,7 +146,7 @@ TEST_F(Generated, SecondRunWritesTheSameBytes) {
   EXPECT_EQ(compared, sfx::catalogue().size()) << "stray or missing files";
 }
 
-TEST_F(Generated, RegeneratingOverAnOldSetReplacesIt) {
+TEST_F(SfxGenerated, RegeneratingOverAnOldSetReplacesIt) {
   const auto click = dir_.path() / "Sounds/SFX/Click.wav";
   const std::vector<char> fresh = file_bytes(click);
   std::ofstream(click, std::ios::binary | std::ios::trunc) << "stale";

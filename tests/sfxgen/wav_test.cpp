@@ -28,7 +28,7 @@ std::string fmt_chunk(std::uint16_t format, std::uint16_t channels, std::uint16_
          u16(static_cast<std::uint16_t>(channels * bits / 8)) + u16(bits);
 }
 
-TEST(Wav, RoundTripsMonoAndStereoExactly) {
+TEST(SfxWav, RoundTripsMonoAndStereoExactly) {
   for (int channels : {1, 2}) {
     Pcm pcm;
     pcm.channels = channels;
@@ -41,7 +41,7 @@ TEST(Wav, RoundTripsMonoAndStereoExactly) {
   }
 }
 
-TEST(Wav, HeaderIsCanonicalLittleEndianPcm) {
+TEST(SfxWav, HeaderIsCanonicalLittleEndianPcm) {
   Pcm pcm;
   pcm.channels = 2;
   pcm.samples = {0x0102, -2};
@@ -57,7 +57,7 @@ TEST(Wav, HeaderIsCanonicalLittleEndianPcm) {
   EXPECT_EQ(b[47], 0xFF);
 }
 
-TEST(Wav, SkipsForeignChunksIncludingOddPadding) {
+TEST(SfxWav, SkipsForeignChunksIncludingOddPadding) {
   // A LIST chunk of odd length before fmt, and one between fmt and data, as editors write.
   const std::string data = "data" + u32(4) + u16(100) + u16(static_cast<std::uint16_t>(-100));
   const std::string body = "WAVE" + ("LIST" + u32(3) + "abc" + '\0') + fmt_chunk(1, 1, 16) + ("junk" + u32(2) + "xy") + data;
@@ -66,7 +66,7 @@ TEST(Wav, SkipsForeignChunksIncludingOddPadding) {
   EXPECT_EQ(pcm.samples, (std::vector<std::int16_t>{100, -100}));
 }
 
-TEST(Wav, RejectsMalformedFilesWithAReason) {
+TEST(SfxWav, RejectsMalformedFilesWithAReason) {
   const std::string fmt = fmt_chunk(1, 1, 16);
   const struct {
     const char* name;
@@ -93,7 +93,7 @@ TEST(Wav, RejectsMalformedFilesWithAReason) {
   }
 }
 
-TEST(Wav, NormalisesToTheAskedPeakAndNeverAboveFullScale) {
+TEST(SfxWav, NormalisesToTheAskedPeakAndNeverAboveFullScale) {
   const sfx::Mono x{0.0, 0.5, -2.0, 1.0};
   EXPECT_EQ(sfx::to_pcm(x, -6.0).samples, (std::vector<std::int16_t>{0, 4106, -16422, 8211}));
   // Asking for gain above 0 dBFS still lands on full scale, not past it.
@@ -101,7 +101,7 @@ TEST(Wav, NormalisesToTheAskedPeakAndNeverAboveFullScale) {
   EXPECT_EQ(sfx::to_pcm(sfx::Mono(3, 0.0), -1.0).samples, (std::vector<std::int16_t>{0, 0, 0}));
 }
 
-TEST(Wav, FailedWriteLeavesTheOldFileAlone) {
+TEST(SfxWav, FailedWriteLeavesTheOldFileAlone) {
   sfxtest::TempDir dir;
   const auto target = dir.path() / "a.wav";
   Pcm old;
@@ -117,7 +117,7 @@ TEST(Wav, FailedWriteLeavesTheOldFileAlone) {
   EXPECT_EQ(sfx::read_wav_file(target).samples, old.samples);
 }
 
-TEST(Wav, ReadingAMissingFileNamesIt) {
+TEST(SfxWav, ReadingAMissingFileNamesIt) {
   try {
     sfx::read_wav_file("/nonexistent/x.wav");
     FAIL() << "read a missing file";
