@@ -1,0 +1,57 @@
+// The board template: a 540-unit rectangle with a hit backplate, the finger circle and the input bindings.
+#include "core/board.h"
+#include "core/board_palette.h"
+#include "core/board_template_parts.h"
+#include "core/board_templates.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_trigger.h"
+#include "engine/ui/image.h"
+#include "modes/game_static.h"
+#include "shell/prefab_pool.h"
+
+namespace {
+
+template <void (Board::*Handler)(const eng::PointerEventData&)>
+eng::EventTrigger::Slot Bind(Board* board) {
+  return [ref = board->RefTo(board)](eng::PointerEventData& e) {
+    if (Board* b = ref.get()) (b->*Handler)(e);
+  };
+}
+
+eng::Object* BuildBoard(eng::Object* parent) {
+  const StageData& stage = Static::Instance().stageData;
+  // Refuse a broken stage before anything exists.
+  Board::ValidateStage(stage, BoardPairColors().size());
+
+  eng::Object* o = eng::CreateUIObject("Board", parent);
+  o->transform().sizeDelta = {Board::kExtent, Board::kExtent};
+  // Presses between cells still reach the board.
+  auto* backplate = o->AddComponent<eng::Image>();
+  backplate->color = eng::Color::Clear();
+  backplate->raycastTarget = true;
+
+  Board* board = o->AddComponent<Board>();
+  board->fingerCircle = board_parts::AddImage(o, "FingerCircle", "Sprites/touch_effect", {150.f, 150.f});
+  board->fingerCircle->object()->SetActive(false);
+
+  auto* trigger = o->AddComponent<eng::EventTrigger>();
+  trigger->onPointerDown = Bind<&Board::OnTouchStart>(board);
+  trigger->onDrag = Bind<&Board::OnSwipe>(board);
+  trigger->onEndDrag = Bind<&Board::OnSwipeEnd>(board);
+  trigger->onPointerUp = Bind<&Board::OnTouchEnd>(board);
+
+  try {
+    board->Build(stage);
+  } catch (...) {
+    o->SetActive(false);
+    eng::Destroy(o);
+    throw;
+  }
+  return o;
+}
+
+}  // namespace
+
+void RegisterBoardTemplate() {
+  eng::Resources::RegisterTemplate(PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_BOARD), {"Board", BuildBoard});
+}

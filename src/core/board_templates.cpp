@@ -1,0 +1,45 @@
+// Registration of the board's templates, the shared image builder and the warning marker.
+#include "core/board_templates.h"
+
+#include "core/board_template_parts.h"
+#include "engine/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "shell/prefab_pool.h"
+
+namespace board_parts {
+
+eng::Image* AddImage(eng::Object* parent, std::string name, std::string texture, glm::vec2 size, glm::vec2 position,
+                     eng::Color color) {
+  eng::Object* o = eng::CreateUIObject(std::move(name), parent);
+  o->transform().sizeDelta = size;
+  o->transform().SetLocalPosition({position, 0.f});
+  auto* image = o->AddComponent<eng::Image>();
+  image->texture = std::move(texture);
+  image->color = color;
+  image->raycastTarget = false;
+  return image;
+}
+
+}  // namespace board_parts
+
+namespace {
+
+void RegisterWarningTemplate() {
+  const char* path = PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_WARNING);
+  eng::Resources::RegisterTemplate(path, {"Warning", [](eng::Object* parent) {
+    // Presses go through the marker to the empty cell beneath it.
+    eng::Image* image = board_parts::AddImage(parent, "Warning", "Sprites/warning", {48.f, 48.f});
+    return image->object();
+  }});
+}
+
+}  // namespace
+
+void RegisterBoardTemplates() {
+  RegisterCellTemplate();
+  RegisterBoardTemplate();
+  RegisterWarningTemplate();
+  RegisterBoardEffectTemplates();
+  RegisterTutorialTemplates();
+}

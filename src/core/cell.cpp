@@ -1,0 +1,77 @@
+// Cell state: the three properties, their visual updates, and the one-level backup.
+#include "core/cell.h"
+
+#include "engine/ui/image.h"
+
+namespace {
+
+void Show(eng::Image* image, bool shown) {
+  if (image) image->object()->SetActive(shown);
+}
+bool Shown(const eng::Image* image) { return image && image->object()->activeSelf(); }
+void Tint(eng::Image* image, const eng::Color& c) {
+  if (image) image->color = c;
+}
+
+}  // namespace
+
+eng::Color Cell::PairColor(int32_t p) const {
+  if (p <= 0 || static_cast<size_t>(p) > pairColors.size()) return eng::Color::White();
+  return pairColors[p - 1];
+}
+
+void Cell::SetRoadFill(Road v) {
+  _roadFill = v;
+  Show(roadTop, Has(v, Road::Top));
+  Show(roadBottom, Has(v, Road::Bottom));
+  Show(roadLeft, Has(v, Road::Left));
+  Show(roadRight, Has(v, Road::Right));
+  if (!roadCorner) return;
+  // The first matching pair of segments wins, so three segments turn like Top-Right.
+  const bool top = Shown(roadTop), bottom = Shown(roadBottom), left = Shown(roadLeft), right = Shown(roadRight);
+  float angle = 0.f;
+  bool corner = true;
+  if (top && right)
+    angle = 90.f;
+  else if (right && bottom)
+    angle = 0.f;
+  else if (bottom && left)
+    angle = 270.f;
+  else if (left && top)
+    angle = 180.f;
+  else
+    corner = false;
+  Show(roadCorner, corner);
+  if (corner) roadCorner->transform().localEulerAngles.z = angle;
+}
+
+void Cell::SetPair(int32_t p) {
+  _pair = p;
+  // Pair 0 and below draw white; PairColor also keeps an out-of-palette pair white.
+  const eng::Color c = PairColor(p);
+  for (eng::Image* piece : {roadTop, roadBottom, roadLeft, roadRight, pointFlag, roadCenter, roadCorner}) Tint(piece, c);
+}
+
+void Cell::SetCellType(Type t) {
+  _type = t;
+  Show(pointFlag, t == Type::Point);
+  if (t == Type::Point && pfStartEffect) {
+    if (eng::Object* fx = eng::Instantiate(pfStartEffect, object())) {
+      fx->transform().SetLocalPosition({0.f, 0.f, 0.f});
+      fx->transform().localEulerAngles = glm::vec3(0.f);
+      fx->transform().localScale = glm::vec3(1.f);
+    }
+  }
+}
+
+void Cell::DoBackup() {
+  _roadFill_bak = _roadFill;
+  _pair_bak = _pair;
+  _type_bak = _type;
+}
+
+void Cell::RestoreBackup() {
+  SetRoadFill(_roadFill_bak);
+  SetPair(_pair_bak);
+  SetCellType(_type_bak);
+}

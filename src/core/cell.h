@@ -1,0 +1,86 @@
+// One square of the board: its road segments, pair and end-point state, and their visuals.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/color.h"
+#include "engine/object.h"
+#include "engine/resources.h"
+#include "engine/tween/tween.h"
+
+namespace eng {
+class Image;
+}
+
+class Cell : public eng::Component {
+ public:
+  enum class Type { Road = 0, Point = 1 };
+  // Segments drawn in the cell, each from the centre to the middle of that edge.
+  enum class Road : uint8_t { None = 0, Top = 1, Bottom = 2, Left = 4, Right = 8 };
+
+  // Pieces and palette, set by the cell template.
+  eng::Image* roadTop = nullptr;
+  eng::Image* roadBottom = nullptr;
+  eng::Image* roadLeft = nullptr;
+  eng::Image* roadRight = nullptr;
+  eng::Image* roadCenter = nullptr;
+  eng::Image* roadCorner = nullptr;  // artwork at 0 degrees joins Right and Bottom
+  eng::Image* pointFlag = nullptr;
+  eng::Image* pivot = nullptr;
+  eng::Image* touchEffect = nullptr;
+  eng::Image* hintEffect = nullptr;
+  std::vector<eng::Color> pairColors;  // pair p uses entry p - 1
+  eng::Template pfStartEffect;
+  eng::Template pfFinishEffect;
+
+  int32_t index = 0;
+  bool showingHint = false;
+  eng::Sequence seqPointEffect;  // the running end-point pulse; inactive when none
+  glm::vec3 originScale{1.f};
+
+  Road _roadFill = Road::None;
+  int32_t _pair = 0;
+  Type _type = Type::Road;
+  Road _roadFill_bak = Road::None;
+  int32_t _pair_bak = 0;
+  Type _type_bak = Type::Road;
+
+  Road roadFill() const { return _roadFill; }
+  void SetRoadFill(Road v);
+  int32_t Pair() const { return _pair; }
+  void SetPair(int32_t p);
+  Type CellType() const { return _type; }
+  void SetCellType(Type t);
+
+  void DoBackup();
+  void RestoreBackup();
+
+  void PlayTouchEffect();
+  void PlayTouchEffectLoop();
+  void StopTouchEffectLoop();
+  void StartFinishEffect();
+  // Ends the pivot's pulse for good (the finish animation takes the pivot over).
+  void StopPivotPulse();
+
+  // The palette colour of a pair, or white when the pair has none.
+  eng::Color PairColor(int32_t p) const;
+
+  void Start() override;
+
+ private:
+  eng::Routine PopIn();
+  eng::Tween burstScale_, burstFade_;  // the running touch burst, if any
+  bool pivotStopped_ = false;
+};
+
+constexpr Cell::Road operator|(Cell::Road a, Cell::Road b) {
+  return static_cast<Cell::Road>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+constexpr Cell::Road operator&(Cell::Road a, Cell::Road b) {
+  return static_cast<Cell::Road>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b));
+}
+constexpr Cell::Road& operator|=(Cell::Road& a, Cell::Road b) { return a = a | b; }
+constexpr bool Has(Cell::Road set, Cell::Road bit) { return (set & bit) != Cell::Road::None; }

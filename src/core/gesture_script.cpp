@@ -1,0 +1,192 @@
+// Gesture script parsing, formatting and replay through the board's input handlers.
+#include "core/gesture_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "core/board.h"
+#include "engine/screen.h"
+#include "engine/ui/pointer_event.h"
+
+namespace {
+
+struct Token {
+  std::string_view text;
+  int column = 0;
+};
+
+[[noreturn]] void Fail(int line, int column, const std::string& what) { throw GestureScriptError(line, column, what); }
+
+int32_t ParseTarget(const Token& t, int line, std::string_view verb) {
+  if (t.text == "board") return GestureEvent::kBoard;
+  if (t.text == "none") return GestureEvent::kNothing;
+  int32_t value = 0;
+  auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
+  if (ec != std::errc() || end != t.text.data() + t.text.size() || value < 0)
+    Fail(line, t.column,
+         "'" + std::string(verb) + "' needs a cell index, 'board' or 'none', not '" + std::string(t.text) + "'");
+  return value;
+}
+
+double ParseSeconds(const Token& t, int line) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
+  if (ec != std::errc() || end != t.text.data() + t.text.size() || !std::isfinite(value) || value < 0)
+    Fail(line, t.column, "'wait' needs a number of seconds >= 0, not '" + std::string(t.text) + "'");
+  return value;
+}
+
+GestureEvent ParseCommand(const std::vector<Token>& words, int line) {
+  GestureEvent e;
+  e.line = line;
+  e.column = words[0].column;
+  const std::string_view verb = words[0].text;
+  size_t want = 1;
+  if (verb == "press" || verb == "drag") {
+    e.kind = verb == "press" ? GestureEvent::Kind::Press : GestureEvent::Kind::Drag;
+    want = 2;
+  } else if (verb == "wait") {
+    e.kind = GestureEvent::Kind::Wait;
+    want = 2;
+  } else if (verb == "end") {
+    e.kind = GestureEvent::Kind::End;
+  } else if (verb == "release") {
+    e.kind = GestureEvent::Kind::Release;
+  } else {
+    Fail(line, words[0].column, "unknown command '" + std::string(verb) + "'");
+  }
+  if (words.size() < want) Fail(line, words[0].column, "'" + std::string(verb) + "' needs an argument");
+  if (words.size() > want)
+    Fail(line, words[want].column, "unexpected '" + std::string(words[want].text) + "' after '" + std::string(verb) + "'");
+  if (e.kind == GestureEvent::Kind::Wait)
+    e.seconds = ParseSeconds(words[1], line);
+  else if (want == 2)
+    e.cell = ParseTarget(words[1], line, verb);
+  return e;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+}  // namespace
+
+GestureScriptError::GestureScriptError(int l, int c, const std::string& what)
+    : std::runtime_error("gesture script " + std::to_string(l) + ":" + std::to_string(c) + ": " + what),
+      line(l),
+      column(c) {}
+
+GestureScript ParseGestureScript(std::string_view text) {
+  GestureScript script;
+  std::vector<Token> words;
+  int line = 1, column = 1;
+  bool comment = false;
+  auto finish = [&] {
+    if (!words.empty()) script.events.push_back(ParseCommand(words, line));
+    words.clear();
+  };
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : '\n';
+    if (c == '\n') {
+      finish();
+      comment = false;
+      ++line;
+      column = 1;
+      continue;
+    }
+    if (comment) {
+      ++column;
+      continue;
+    }
+    if (c == '#') {
+      comment = true;
+    } else if (c == ';') {
+      finish();
+    } else if (!IsBlank(c)) {
+      const size_t start = i;
+      const int startColumn = column;
+      while (i + 1 < text.size() && !IsBlank(text[i + 1]) && text[i + 1] != ';' && text[i + 1] != '#' &&
+             text[i + 1] != '\n') {
+        ++i;
+        ++column;
+      }
+      words.push_back({text.substr(start, i - start + 1), startColumn});
+    }
+    ++column;
+  }
+  return script;
+}
+
+std::string FormatGestureEvent(const GestureEvent& e) {
+  auto target = [&] {
+    if (e.cell == GestureEvent::kBoard) return std::string("board");
+    if (e.cell == GestureEvent::kNothing) return std::string("none");
+    return std::to_string(e.cell);
+  };
+  switch (e.kind) {
+    case GestureEvent::Kind::Press: return "press " + target();
+    case GestureEvent::Kind::Drag: return "drag " + target();
+    case GestureEvent::Kind::End: return "end";
+    case GestureEvent::Kind::Release: return "release";
+    case GestureEvent::Kind::Wait: {
+      std::ostringstream out;
+      out << "wait " << e.seconds;
+      return out.str();
+    }
+  }
+  return "";
+}
+
+std::string FormatGestureScript(const GestureScript& script) {
+  std::string out;
+  for (const GestureEvent& e : script.events) out += FormatGestureEvent(e) + "\n";
+  return out;
+}
+
+eng::PointerEventData GesturePointer(Board& board, int32_t cell) {
+  eng::PointerEventData data;
+  if (cell == GestureEvent::kNothing) return data;
+  eng::Object* hit = board.object();
+  glm::vec3 world = board.transform().position();
+  if (cell != GestureEvent::kBoard) {
+    if (cell < 0 || static_cast<size_t>(cell) >= board.cells.size())
+      throw std::out_of_range("gesture on cell " + std::to_string(cell) + ", but the board has " +
+                              std::to_string(board.cells.size()) + " cells");
+    hit = board.cells[static_cast<size_t>(cell)]->object();
+    world = hit->transform().position();
+  }
+  data.hitObject = hit->ref();
+  data.position = data.pressPosition = eng::Screen::WorldToScreen(glm::vec2(world));
+  data.pressed = true;
+  return data;
+}
+
+void DispatchGesture(Board& board, const GestureEvent& e, const StepFn& step, const ReplayOptions& options) {
+  switch (e.kind) {
+    case GestureEvent::Kind::Press: board.OnTouchStart(GesturePointer(board, e.cell)); break;
+    case GestureEvent::Kind::Drag: {
+      eng::PointerEventData data = GesturePointer(board, e.cell);
+      data.dragging = true;
+      board.OnSwipe(data);
+      break;
+    }
+    case GestureEvent::Kind::End: board.OnSwipeEnd(eng::PointerEventData{}); break;
+    case GestureEvent::Kind::Release: board.OnTouchEnd(eng::PointerEventData{}); break;
+    case GestureEvent::Kind::Wait:
+      if (step && options.frameSeconds > 0) {
+        const auto frames = static_cast<long long>(std::ceil(e.seconds / options.frameSeconds - 1e-9));
+        for (long long i = 0; i < frames; ++i) step(options.frameSeconds);
+      }
+      return;
+  }
+  if (step && options.frameBetweenEvents) step(options.frameSeconds);
+}
+
+void ReplayGestures(Board& board, const GestureScript& script, const StepFn& step, const ReplayOptions& options) {
+  eng::Ref<eng::Component> alive = board.ref();
+  for (size_t i = 0; i < script.events.size(); ++i) {
+    // The frames in between may end the board (its scene moved on); the rest of the script is moot then.
+    if (!alive) return;
+    DispatchGesture(board, script.events[i], step, options);
+    if (options.afterEvent) options.afterEvent(i);
+  }
+}

@@ -1,0 +1,67 @@
+// Gesture scripts: presses, drags and releases over cell indices, and their headless replay on a board.
+//
+//   press 0; drag 1; drag 2; end; release     # ';' or a line break ends a command
+//   wait 0.5                                  # seconds of frames
+//
+// press/drag take a cell index, "board" (the board between cells) or "none" (nothing hit).
+// "end" is the drag end (Board::OnSwipeEnd), "release" the pointer release (Board::OnTouchEnd).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+struct PointerEventData;
+}
+class Board;
+
+struct GestureEvent {
+  enum class Kind { Press, Drag, End, Release, Wait };
+  // What press and drag hit besides a cell.
+  static constexpr int32_t kBoard = -1;
+  static constexpr int32_t kNothing = -2;
+
+  Kind kind = Kind::Press;
+  int32_t cell = 0;     // press, drag: a cell index, kBoard or kNothing
+  double seconds = 0;   // wait
+  int line = 0, column = 0;  // where it stood in the text (1-based; 0 when built in code)
+};
+
+struct GestureScript {
+  std::vector<GestureEvent> events;
+};
+
+// A parse error; the message reads "gesture script LINE:COLUMN: what".
+class GestureScriptError : public std::runtime_error {
+ public:
+  GestureScriptError(int line, int column, const std::string& what);
+  int line, column;
+};
+
+GestureScript ParseGestureScript(std::string_view text);
+// The script as text that parses back to the same events, one command per line.
+std::string FormatGestureScript(const GestureScript& script);
+std::string FormatGestureEvent(const GestureEvent& event);
+
+// Runs one frame of `seconds`.
+using StepFn = std::function<void(double seconds)>;
+
+struct ReplayOptions {
+  double frameSeconds = 1.0 / 60.0;
+  bool frameBetweenEvents = true;  // one frame after every pointer event
+  // Called after every event with its position in the script.
+  std::function<void(size_t index)> afterEvent;
+};
+
+// The pointer data the board would get for a press or drag over `cell` (a cell index, kBoard or kNothing).
+// Throws std::out_of_range for a cell index the board does not have.
+eng::PointerEventData GesturePointer(Board& board, int32_t cell);
+// Hands one event to the board; a wait steps frames of options.frameSeconds through `step`.
+void DispatchGesture(Board& board, const GestureEvent& event, const StepFn& step, const ReplayOptions& options = {});
+// Replays a script on the board, stepping the frame loop between events when `step` is set.
+void ReplayGestures(Board& board, const GestureScript& script, const StepFn& step, const ReplayOptions& options = {});
