@@ -1,0 +1,59 @@
+// Registers the game's templates and scenes with the engine.
+#include "shell/game_setup.h"
+
+#include "core/board_templates.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "modes/data_controller.h"
+#include "modes/define.h"
+#include "modes/game_static.h"
+#include "modes/play_scene.h"
+#include "shell/music_manager.h"
+#include "shell/prefab_pool.h"
+#include "shell/sfx_manager.h"
+
+namespace {
+
+void RegisterThemeTemplates() {
+  for (int n = 1; n <= 20; ++n)
+    eng::Resources::RegisterTemplate(PrefabPool::ThemePath(n), {"Theme", [n](eng::Object* parent) {
+      eng::Object* o = eng::CreateUIObject("Theme " + std::to_string(n), parent);
+      o->transform().sizeDelta = {1536, 1920};
+      auto* img = o->AddComponent<eng::Image>();
+      img->texture = "Themes/theme_" + std::to_string(n);
+      img->raycastTarget = false;
+      return o;
+    }});
+}
+
+}  // namespace
+
+void GameSetup(const GameOptions& options) {
+  if (options.seed) eng::Random::Seed(*options.seed);
+  RegisterBoardTemplates();
+  RegisterThemeTemplates();
+  PrefabPool::RegisterTemplate();
+  SFXManager::RegisterTemplate();
+  MusicManager::RegisterTemplate();
+
+  const int firstStage = options.stage;
+  eng::SceneManager::Register(Define::SCENE_GAME, [firstStage] {
+    auto& st = Static::Instance();
+    if (st.stageData.stage < 1) {
+      try {
+        st.stageData = DataController::Instance().LoadNormalStage(firstStage);
+      } catch (const StageLoadError& e) {
+        eng::Log::Error(e.what());
+        return;
+      }
+    }
+    SFXManager::Instance()->Touch();
+    MusicManager::Instance()->Play();
+    PlayScene::BuildScene();
+  });
+}
+
+std::string GameFirstScene(const GameOptions&) { return Define::SCENE_GAME; }

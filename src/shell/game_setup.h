@@ -1,0 +1,16 @@
+// The game's registration with the engine: templates, singletons' templates and scenes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct GameOptions {
+  int stage = 1;                     // the stage the "Game" scene opens with
+  std::optional<uint64_t> seed;      // seeds the global random generator
+};
+
+// Registers every template and scene. Call once after each World::Reset().
+void GameSetup(const GameOptions& options);
+// The scene to load first.
+std::string GameFirstScene(const GameOptions& options);
