@@ -9,9 +9,11 @@
 #include "engine/engine.h"
 #include "engine/prefs/pref_store.h"
 #include "game_hook.h"
+#include "startup_clock.h"
 
 #if TETHER_HAVE_SDL
 #include "engine/platform/headless/script_player.h"
+#include "engine/platform/sdl/deferred_audio.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_system.h"
 #include "engine/platform/sdl/sdl_window.h"
@@ -55,7 +57,11 @@ int RunWindowed(const AppOptions& options) {
   }
   std::string error;
   std::unique_ptr<eng::sdl::SdlWindow> window;
-  if (eng::sdl::StartVideo(&error)) window = eng::sdl::SdlWindow::Open({options.width, options.height}, &error);
+  if (eng::sdl::StartVideo(&error)) {
+    StartupMark("video up");
+    window = eng::sdl::SdlWindow::Open({options.width, options.height}, &error);
+    StartupMark("window open");
+  }
   if (!window) {
     PrintNoDisplay(error);
     eng::sdl::Shutdown();
@@ -65,10 +71,19 @@ int RunWindowed(const AppOptions& options) {
   window->onPause = [](bool paused) {
     if (paused) eng::PrefStore::Instance().Flush();
   };
-  // Audio before the game, so clips load into the real mixer.
-  eng::Audio::SetBackend(eng::sdl::SdlAudioBackend::Create());
+  // The sound device opens after the first frame; until then a stand-in records what the game sets up.
+  auto deferredAudio = std::make_unique<eng::sdl::DeferredAudioBackend>();
+  eng::sdl::DeferredAudioBackend* audio = deferredAudio.get();
+  eng::Audio::SetBackend(std::move(deferredAudio));
+  auto firstFrameShown = [&] {
+    ReportFirstFrame();
+    audio->Attach(eng::sdl::SdlAudioBackend::Create());
+    StartupMark("audio up");
+  };
   OpenPrefs(options);
+  StartupMark("prefs open");
   StartGame(options);
+  StartupMark("game started");
 
   int rc = 0;
   if (script) {
@@ -76,8 +91,9 @@ int RunWindowed(const AppOptions& options) {
     eng::headless::FrameRunner runner;
     runner.beforeFrame = [&] { return window->PumpEvents(); };
     runner.afterFrame = [&] {
+      if (window->framesPresented() == 0) StartupMark("first frame drawn");
       window->Present();
-      if (window->framesPresented() == 1) ReportFirstFrame();
+      if (window->framesPresented() == 1) firstFrameShown();
     };
     eng::headless::ScriptPlayer player(runner, options.outDir);
     rc = player.Run(*script);  // ends with World::Quit()
@@ -89,7 +105,7 @@ int RunWindowed(const AppOptions& options) {
     while (window->PumpEvents()) {
       eng::World::Get().Step(dt);
       window->Present();
-      if (window->framesPresented() == 1) ReportFirstFrame();
+      if (window->framesPresented() == 1) firstFrameShown();
       if (eng::World::Get().quitRequested()) break;
       auto now = clock::now();
       // A stall (a dragged window, a debugger) must not become one huge step.

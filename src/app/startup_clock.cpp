@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,6 +39,18 @@ void MarkMainStart() { mainStart = std::chrono::steady_clock::now(); }
 
 double MillisecondsSinceMain() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mainStart).count();
+}
+
+}  // namespace app
+
+namespace app {
+
+void StartupMark(const char* what) {
+  static const bool on = [] {
+    const char* v = std::getenv("TETHER_STARTUP_TIMING");
+    return v && *v;
+  }();
+  if (on) std::fprintf(stderr, "tether: %-28s %7.1f ms after main\n", what, MillisecondsSinceMain());
 }
 
 }  // namespace app

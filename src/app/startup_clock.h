@@ -8,5 +8,7 @@ double MillisecondsSinceProcessStart();
 // Milliseconds since main() began (call MarkMainStart first).
 void MarkMainStart();
 double MillisecondsSinceMain();
+// With TETHER_STARTUP_TIMING set, prints how far into start-up `what` was reached.
+void StartupMark(const char* what);
 
 }  // namespace app

@@ -41,7 +41,11 @@ int Score(FcPattern* p, Weight weight) {
   return std::abs(w - FcWeightOf(weight)) + (slant != FC_SLANT_ROMAN ? 10000 : 0) + std::abs(width - 100) * 20;
 }
 
-std::string Describe(const FontFile& f) { return f.path + (f.index ? "#" + std::to_string(f.index) : ""); }
+std::string Describe(const FontFile& f) {
+  std::string s = f.path;
+  if (f.index) s.append("#").append(std::to_string(f.index));
+  return s;
+}
 
 }  // namespace
 

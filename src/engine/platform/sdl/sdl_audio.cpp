@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/log.h"
 
@@ -17,6 +18,11 @@ int MixVolume(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * MIX_M
 }  // namespace
 
 std::unique_ptr<AudioBackend> SdlAudioBackend::Create() {
+  // With no sound card only a sound server can play; skipping ALSA spares stderr its complaints.
+  std::error_code ec;
+  const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+  if ((!chosen || !*chosen) && !std::filesystem::exists("/dev/snd", ec))
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info(std::string("no audio device (") + SDL_GetError() + "); playing silently");
     return std::make_unique<NullAudioBackend>();
