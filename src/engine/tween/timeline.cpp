@@ -226,7 +226,12 @@ bool Seek(Node* n, double to, const Ctx& ctx) {
     const double T = n->duration;
     const long long L = LoopCount(*n);
     const long long before = n->completedLoops;
-    long long done = T > 0 ? static_cast<long long>(std::floor((q + kEps) / T)) : L;
+    // Most steps stay inside the loop: skip the division and floor then.
+    long long done = before;
+    if (T <= 0)
+      done = L;
+    else if (q >= static_cast<double>(before + 1) * T - kEps)
+      done = static_cast<long long>(std::floor((q + kEps) / T));
     if (L >= 0 && done >= L) {
       done = L;
       n->complete = true;
