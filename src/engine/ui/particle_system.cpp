@@ -110,19 +110,22 @@ void ParticleSystem::SpawnOne() {
   aliveSincePlay_ = true;
 }
 
-// Emission for the cycle time span [from, to).
+// Emission for the cycle time span [from, to) (to with a rounding allowance).
 void ParticleSystem::EmitDue(float from, float to) {
   if (rateOverTime > 0) {
     emitCarry_ += (to - from) * rateOverTime;
-    int n = static_cast<int>(emitCarry_);
+    // Frame deltas carry rounding: 60 a second at 60 fps is one a frame, not "almost one".
+    int n = static_cast<int>(emitCarry_ + 1e-3f);
     emitCarry_ -= static_cast<float>(n);
     Emit(n);
   }
+  // Bursts may be set up after Play (playOnAwake runs when the component is added).
+  burstFired_.resize(bursts.size(), 0);
   for (size_t i = 0; i < bursts.size(); ++i) {
     const ParticleBurst& b = bursts[i];
     while (burstFired_[i] < std::max(b.cycles, 1)) {
       const float at = b.time + static_cast<float>(burstFired_[i]) * std::max(b.interval, 0.f);
-      if (at >= to) break;
+      if (at >= to + 1e-5f) break;
       if (at >= from) Emit(b.count);
       ++burstFired_[i];
     }
@@ -152,13 +155,15 @@ void ParticleSystem::Simulate(float dt) {
       delayLeft_ -= used;
       step -= used;
     }
-    while (step > 0 && emitting_) {
+    const float cycle = std::max(duration, 1e-3f);
+    // Bounded: a long frame spans a few cycles at most, and rounding never stalls it.
+    for (int guard = 0; step > 1e-7f && emitting_ && guard < 64; ++guard) {
       const float from = time_;
-      const float to = std::min(time_ + step, std::max(duration, 1e-4f));
+      const float to = std::min(time_ + step, cycle);
       EmitDue(from, to);
       step -= to - from;
       time_ = to;
-      if (time_ >= std::max(duration, 1e-4f)) {
+      if (time_ >= cycle - 1e-6f) {
         if (looping) {
           time_ = 0.f;
           burstFired_.assign(bursts.size(), 0);

@@ -1,0 +1,82 @@
+// Dropdown: opening on click, picking an option, closing on an outside click, refusing bad values.
+#include "ui_test_util.h"
+
+namespace ui_test {
+namespace {
+
+class DropdownTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    Object* o = Box("Mode", canvas, {0, 300}, {400, 80});
+    dropdown = o->AddComponent<Dropdown>();
+    dropdown->SetOptions({"Easy", "Normal", "Hard"});
+    dropdown->onValueChanged.AddListener([this](int v) { changes.push_back(v); });
+  }
+  glm::vec2 ItemCentre(int i) const {
+    const Transform& t = dropdown->ItemObject(i)->transform();
+    return glm::vec2(t.TransformPoint({t.rect().center(), 0.f}));
+  }
+  Dropdown* dropdown = nullptr;
+  std::vector<int> changes;
+};
+
+TEST_F(DropdownTest, ClickOpensPickSetsValueAndCloses) {
+  EXPECT_EQ(dropdown->captionText->text, "Easy");
+  Tap({0, 300});
+  ASSERT_TRUE(dropdown->isShown());
+  ASSERT_NE(dropdown->ItemObject(2), nullptr);
+  // The list hangs under the control and draws above the canvas.
+  EXPECT_LT(ItemCentre(0).y, 260.f);
+  Tap(ItemCentre(2));
+  EXPECT_FALSE(dropdown->isShown());
+  EXPECT_EQ(dropdown->value(), 2);
+  EXPECT_EQ(dropdown->captionText->text, "Hard");
+  EXPECT_EQ(changes, std::vector<int>{2});
+  Step();
+  EXPECT_EQ(World::Get().FindObject("Canvas")->Find("Dropdown Overlay"), nullptr);
+}
+
+TEST_F(DropdownTest, OutsideClickClosesWithoutChange) {
+  int underneath = 0;
+  Object* other = Box("Other", canvas, {0, -600}, {200, 100});
+  other->AddComponent<Button>()->onClick.AddListener([&] { ++underneath; });
+  Tap({0, 300});
+  ASSERT_TRUE(dropdown->isShown());
+  Tap({0, -600});
+  EXPECT_FALSE(dropdown->isShown());
+  EXPECT_EQ(underneath, 0);  // the blocker took that click
+  EXPECT_EQ(dropdown->value(), 0);
+  EXPECT_TRUE(changes.empty());
+  Step();
+  Tap({0, -600});
+  EXPECT_EQ(underneath, 1);
+}
+
+TEST_F(DropdownTest, BadValuesAreRefusedAndOptionsClampValue) {
+  CaptureErrors();
+  dropdown->SetValue(1);
+  dropdown->SetValue(7);
+  dropdown->SetValue(-1);
+  EXPECT_EQ(dropdown->value(), 1);
+  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_EQ(changes, std::vector<int>{1});
+  dropdown->SetOptions({"Only"});
+  EXPECT_EQ(dropdown->value(), 0);
+  EXPECT_EQ(dropdown->captionText->text, "Only");
+}
+
+TEST_F(DropdownTest, LongListScrollsToTheChosenOption) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 30; ++i) many.push_back("Stage " + std::to_string(i));
+  dropdown->SetOptions(many);
+  dropdown->SetValueWithoutNotify(25);
+  Tap({0, 300});
+  ASSERT_TRUE(dropdown->isShown());
+  Object* chosen = dropdown->ItemObject(25);
+  EXPECT_EQ(HitAt(ItemCentre(25)), chosen);
+  EXPECT_NE(HitAt(ItemCentre(0)), dropdown->ItemObject(0));  // scrolled out and clipped
+}
+
+}  // namespace
+}  // namespace ui_test
