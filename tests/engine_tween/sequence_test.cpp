@@ -132,6 +132,43 @@ TEST_F(Sequences, NestedSequencesKeepTimeOrderAcrossSiblings) {
   EXPECT_EQ(log, twice);
 }
 
+TEST_F(Sequences, GotoAndRestartReplayCallbacksFromTheNewPlace) {
+  Sequence s = tw::NewSequence()
+                   .AppendCallback(Note("0"))
+                   .Append(Lin(a, 10.f, 0.4f))
+                   .InsertCallback(0.2f, Note("0.2"))
+                   .AppendCallback(Note("0.4"))
+                   .SetAutoKill(false);
+  s.Goto(0.3f, true);  // jumps skip callbacks
+  EXPECT_TRUE(log.empty());
+  EXPECT_NEAR(a, 7.5f, 1e-4f);
+  Frames(1, 0.2);
+  EXPECT_EQ(log, (Log{"0.4"}));
+  EXPECT_TRUE(s.IsComplete());
+  s.Goto(0.1f, true);  // backwards: the tween is put back, later callbacks fire again
+  EXPECT_NEAR(a, 2.5f, 1e-4f);
+  Frames(1, 0.5);
+  EXPECT_EQ(log, (Log{"0.4", "0.2", "0.4"}));
+  s.Restart();
+  EXPECT_EQ(a, 0.f);
+  Frames(1, 0.5);
+  EXPECT_EQ(log, (Log{"0.4", "0.2", "0.4", "0", "0.2", "0.4"}));
+  EXPECT_EQ(a, 10.f);
+}
+
+TEST_F(Sequences, CallbackKillingItsOwnSequenceStopsIt) {
+  Sequence s;
+  s = tw::NewSequence()
+          .AppendCallback(Note("a"))
+          .AppendInterval(0.1f)
+          .AppendCallback([&] { s.Kill(); })
+          .AppendCallback(Note("never"))
+          .OnKill(Note("killed"));
+  Frames(1, 1.0);
+  EXPECT_EQ(log, (Log{"a", "killed"}));
+  EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(Sequences, BuildingMistakesAreLoggedAndLoseNothing) {
   Tween running = Lin(a, 1.f, 1.f);
   Frames(1);
