@@ -9,22 +9,6 @@
 
 namespace eng {
 
-namespace anim_ease {
-float Linear(float t) { return t; }
-float InQuad(float t) { return t * t; }
-float OutQuad(float t) { return t * (2.f - t); }
-float InOutQuad(float t) { return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t); }
-float OutCubic(float t) {
-  float u = 1.f - t;
-  return 1.f - u * u * u;
-}
-float InBack(float t) {
-  constexpr float s = 1.70158f;
-  return t * t * ((s + 1.f) * t - s);
-}
-float OutBack(float t) { return 1.f - InBack(1.f - t); }
-}  // namespace anim_ease
-
 AnimationClip::AnimationClip(std::string name, float duration)
     : name_(std::move(name)), duration_(std::isfinite(duration) ? std::max(duration, 0.f) : 0.f) {}
 
@@ -51,7 +35,7 @@ glm::vec2 Evaluate(const std::vector<Keyframe<glm::vec2>>& keys, float t) {
     if (t > b.time) continue;
     const float span = b.time - a.time;
     float u = span > 0 ? (t - a.time) / span : 1.f;
-    if (a.ease) u = a.ease(u);
+    u = Eased(a.ease, u);
     return a.value + (b.value - a.value) * u;
   }
   return keys.back().value;

@@ -8,27 +8,15 @@
 #include <glm/glm.hpp>
 
 #include "engine/object.h"
+#include "engine/tween/ease.h"
 
 namespace eng {
-
-// Easing curves for keyframe segments (t in 0..1).
-namespace anim_ease {
-float Linear(float t);
-float InQuad(float t);
-float OutQuad(float t);
-float InOutQuad(float t);
-float OutCubic(float t);
-float InBack(float t);
-float OutBack(float t);
-}  // namespace anim_ease
-
-using EaseFn = float (*)(float);
 
 template <class T>
 struct Keyframe {
   float time = 0;  // seconds from the start of the state
   T value{};
-  EaseFn ease = nullptr;  // shapes the segment from this key to the next (null: linear)
+  Ease ease = Ease::Linear;  // shapes the segment from this key to the next
 };
 
 class AnimationClip {
