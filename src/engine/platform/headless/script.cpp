@@ -209,10 +209,10 @@ ParseResult ParseScript(std::string_view text) {
     pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
     ++lineNo;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    LineParser p{lineNo, static_cast<int>(raw.size()) + 1, Tokenize(raw), std::nullopt};
+    LineParser p{lineNo, 0, Tokenize(raw), std::nullopt};
     if (p.tokens.empty()) continue;
-    // A line ends at its comment: report missing arguments right after the last token.
-    p.endColumn = p.tokens.back().column + static_cast<int>(p.tokens.back().text.size()) + 1;
+    // A line ends at its comment: a missing argument is reported just past the last token.
+    p.endColumn = p.tokens.back().column + static_cast<int>(p.tokens.back().text.size());
     auto cmd = ParseLine(p);
     if (p.error) {
       result.error = p.error;

@@ -108,13 +108,12 @@ void DrawTextItem(SdlRenderer::Impl& m, const DrawText& t) {
       v[2].position = {px0 + pw, py0 + ph};
       v[3].position = {px0, py0 + ph};
     }
+    // The tint rides on the vertex colours: SDL's software geometry path ignores texture colour mods.
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int k = 0; k < 4; ++k) {
-      v[k].color = {255, 255, 255, 255};
+      v[k].color = c;
       v[k].tex_coord = uv[k];
     }
-    SDL_SetTextureColorMod(line->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(line->texture, c.a);
     SDL_RenderGeometry(m.renderer, line->texture, v, 4, kQuad, 6);
   }
 }

@@ -3,7 +3,8 @@
 //
 // Pictures keep straight alpha (PNG as stored) and blend with SDL_BLENDMODE_BLEND;
 // vertex colours multiply the texture. Text is rendered white once per (line, font,
-// pixel size) and tinted per draw with the texture's colour and alpha mods.
+// pixel size) and tinted per draw through its quad's vertex colours (SDL's software
+// geometry path ignores texture colour mods, vertex colours work everywhere).
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,66 @@
+// The app's command line: every option, both value forms, and each mistake refused.
+#include <gtest/gtest.h>
+
+#include "app_options.h"
+
+namespace {
+
+using app::ParseAppOptions;
+
+TEST(AppOptions, DefaultsWithNoArguments) {
+  auto r = ParseAppOptions({});
+  EXPECT_TRUE(r.error.empty());
+  EXPECT_FALSE(r.help);
+  EXPECT_FALSE(r.options.headless);
+  EXPECT_EQ(r.options.width, 540);
+  EXPECT_EQ(r.options.height, 960);
+  EXPECT_EQ(r.options.outDir, ".");
+}
+
+TEST(AppOptions, ReadsEveryOptionInBothForms) {
+  auto r = ParseAppOptions({"--data-dir", "/tmp/d", "--stage=12", "--seed", "18446744073709551615", "--headless",
+                            "--script=run.txt", "--out", "shots", "--size", "720x1280"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  const auto& o = r.options;
+  EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
+  EXPECT_EQ(o.stage, 12);
+  EXPECT_EQ(o.seed, UINT64_MAX);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.script, std::filesystem::path("run.txt"));
+  EXPECT_EQ(o.outDir, "shots");
+  EXPECT_EQ(o.width, 720);
+  EXPECT_EQ(o.height, 1280);
+}
+
+TEST(AppOptions, HelpWinsOverAMissingScript) {
+  auto r = ParseAppOptions({"--headless", "--help"});
+  EXPECT_TRUE(r.error.empty());
+  EXPECT_TRUE(r.help);
+}
+
+TEST(AppOptions, RefusesMistakesWithAReason) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--fullscreen"}, "unknown option '--fullscreen'"},
+      {{"stage"}, "unknown option 'stage'"},
+      {{"--stage"}, "'--stage' needs a value"},
+      {{"--stage", "0"}, "--stage needs a stage number"},
+      {{"--stage", "3a"}, "got '3a'"},
+      {{"--stage", "-1"}, "--stage needs"},
+      {{"--seed", "-5"}, "--seed needs a whole number"},
+      {{"--seed", "18446744073709551616"}, "--seed needs"},
+      {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "8x960"}, "--size needs"},
+      {{"--size", "540x9000"}, "--size needs"},
+      {{"--size", "540x960x2"}, "--size needs"},
+      {{"--out="}, "needs a non-empty value"},
+      {{"--data-dir", ""}, "needs a non-empty value"},
+      {{"--headless=yes"}, "takes no value"},
+      {{"--headless"}, "--headless needs --script FILE"},
+  };
+  for (const auto& [args, says] : cases) {
+    auto r = ParseAppOptions(args);
+    EXPECT_NE(r.error.find(says), std::string::npos) << args[0] << " -> '" << r.error << "'";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// Offscreen drawing of meshes: placement through the screen mapping, textures, blending,
+// clipping, bad input, and screenshots.
+#include <gtest/gtest.h>
+
+#include "engine/screen.h"
+#include "sdl_fixture.h"
+
+namespace {
+
+using eng::Color;
+using eng::DrawList;
+using eng::Rect;
+using sdl_test::OffscreenTest;
+using sdl_test::PixelAt;
+using sdl_test::Quad;
+
+void ExpectRgb(const uint8_t* p, int r, int g, int b, int tol, const char* where) {
+  EXPECT_NEAR(p[0], r, tol) << where;
+  EXPECT_NEAR(p[1], g, tol) << where;
+  EXPECT_NEAR(p[2], b, tol) << where;
+}
+
+DrawList Background(Color c = Color::FromRgba8(0, 0, 64)) {
+  DrawList list;
+  list.clearColor = c;
+  return list;
+}
+
+TEST_F(OffscreenTest, TheOffscreenSizeIsTheScreen) {
+  EXPECT_EQ(eng::Screen::width(), width);
+  EXPECT_EQ(eng::Screen::height(), height);
+  EXPECT_EQ(renderer->size(), glm::ivec2(width, height));
+}
+
+TEST_F(OffscreenTest, MeshesLandWhereTheScreenMapsThem) {
+  DrawList list = Background();
+  list.items.push_back(Quad({-540, -960, 540, 960}, Color(1, 0, 0)));  // lower-left quarter
+  eng::DrawMesh gradient;                                              // upper band, red to green
+  gradient.vertices = {{{-540, 960}, {0, 0}, Color(1, 0, 0)},
+                       {{540, 960}, {0, 0}, Color(0, 1, 0)},
+                       {{540, 480}, {0, 0}, Color(0, 1, 0)},
+                       {{-540, 480}, {0, 0}, Color(1, 0, 0)}};
+  gradient.indices = {0, 1, 2, 0, 2, 3};
+  list.items.push_back({gradient, std::nullopt});
+  auto img = Draw(list);
+  ExpectRgb(PixelAt(img, {-270, -480}), 255, 0, 0, 0, "inside the quad");
+  ExpectRgb(PixelAt(img, {270, -480}), 0, 0, 64, 0, "right of the quad");
+  ExpectRgb(PixelAt(img, {-270, 200}), 0, 0, 64, 0, "above the quad");
+  ExpectRgb(PixelAt(img, {-536, 700}), 255, 0, 0, 12, "gradient, left end");
+  ExpectRgb(PixelAt(img, {536, 700}), 0, 255, 0, 12, "gradient, right end");
+  ExpectRgb(PixelAt(img, {0, 700}), 128, 128, 0, 12, "gradient, middle");
+  // The quad's edge sits on the pixel the mapping gives: world x=0 is pixel 135.
+  ExpectRgb(img.at(134, 400), 255, 0, 0, 0, "last pixel column inside");
+  ExpectRgb(img.at(135, 400), 0, 0, 64, 0, "first pixel column outside");
+}
+
+TEST_F(OffscreenTest, TexturesSampleByUvAndTintByVertexColour) {
+  test_images::Image tex{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}};
+  std::string path = AddTexture("quads", tex);
+  EXPECT_EQ(renderer->TextureSize(path), glm::ivec2(2, 2));
+  DrawList list = Background(Color(0, 0, 0));
+  list.items.push_back(Quad({-400, 0, 800, 800}, Color::White(), path));
+  list.items.push_back(Quad({-400, -900, 800, 800}, Color(0.5f, 0.5f, 0.5f), path));
+  auto img = Draw(list);
+  ExpectRgb(PixelAt(img, {-200, 600}), 255, 0, 0, 2, "top left texel");
+  ExpectRgb(PixelAt(img, {200, 600}), 0, 255, 0, 2, "top right texel");
+  ExpectRgb(PixelAt(img, {-200, 200}), 0, 0, 255, 2, "bottom left texel");
+  ExpectRgb(PixelAt(img, {200, 200}), 255, 255, 255, 2, "bottom right texel");
+  ExpectRgb(PixelAt(img, {200, -700}), 128, 128, 128, 2, "white texel tinted grey");
+  ExpectRgb(PixelAt(img, {-200, -300}), 128, 0, 0, 2, "red texel tinted grey");
+}
+
+TEST_F(OffscreenTest, AlphaIsStraightNotPremultiplied) {
+  std::string half = AddTexture("half", {1, 1, {255, 255, 255, 128}});
+  DrawList list = Background(Color(0, 0, 0));
+  list.items.push_back(Quad({-540, 0, 1080, 960}, Color(1, 1, 1, 0.5f)));
+  list.items.push_back(Quad({-540, -960, 1080, 960}, Color::White(), half));
+  auto img = Draw(list);
+  ExpectRgb(PixelAt(img, {0, 480}), 128, 128, 128, 2, "half-alpha vertex colour");
+  ExpectRgb(PixelAt(img, {0, -480}), 128, 128, 128, 2, "half-alpha texel");
+}
+
+TEST_F(OffscreenTest, ClipRectanglesCutItemsAndNeverLeak) {
+  DrawList list = Background();
+  eng::DrawItem clipped = Quad({-540, -960, 1080, 1920}, Color(0, 1, 0));
+  clipped.clip = Rect{-200, -200, 400, 400};
+  list.items.push_back(clipped);
+  // Clipped away completely: must draw nothing (an empty SDL clip would mean "no clip").
+  eng::DrawItem gone = Quad({-540, -960, 1080, 1920}, Color(1, 0, 0));
+  gone.clip = Rect{5000, 5000, 10, 10};
+  list.items.push_back(gone);
+  // Unclipped again afterwards.
+  list.items.push_back(Quad({-540, 800, 1080, 160}, Color(1, 1, 0)));
+  auto img = Draw(list);
+  ExpectRgb(PixelAt(img, {0, 0}), 0, 255, 0, 0, "inside the clip");
+  ExpectRgb(PixelAt(img, {-300, 0}), 0, 0, 64, 0, "left of the clip");
+  ExpectRgb(PixelAt(img, {0, -300}), 0, 0, 64, 0, "below the clip");
+  ExpectRgb(PixelAt(img, {-500, -900}), 0, 0, 64, 0, "far corner");
+  ExpectRgb(PixelAt(img, {-500, 900}), 255, 255, 0, 0, "unclipped item after clipped ones");
+}
+
+TEST_F(OffscreenTest, MissingTexturesAndBadIndicesAreReportedOnceAndSkipped) {
+  DrawList list = Background();
+  list.items.push_back(Quad({-540, -960, 1080, 1920}, Color::White(), "Test/not_there"));
+  eng::DrawItem bad = Quad({-540, -960, 1080, 1920}, Color(1, 0, 0));
+  std::get<eng::DrawMesh>(bad.what).indices = {0, 1, 7};
+  list.items.push_back(bad);
+  Draw(list);
+  auto img = Draw(list);
+  ExpectRgb(PixelAt(img, {0, 0}), 0, 0, 64, 0, "nothing drawn");
+  EXPECT_EQ(errors.size(), 2u) << "one line per problem, not one per frame";
+  EXPECT_EQ(renderer->TextureSize("Test/not_there"), std::nullopt);
+  EXPECT_EQ(renderer->TextureSize("../escape"), std::nullopt);
+}
+
+TEST_F(OffscreenTest, ScreenshotsHoldWhatWasDrawn) {
+  DrawList list = Background();
+  list.items.push_back(Quad({-540, -960, 540, 960}, Color(1, 0.5f, 0)));
+  auto drawn = Draw(list);
+  auto file = assets / "shot.png";
+  ASSERT_TRUE(renderer->SaveScreenshot(file));
+  auto saved = test_images::ReadPng(file);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->rgba, drawn.rgba);
+  EXPECT_FALSE(std::filesystem::exists(assets / "shot.png.tmp"));
+
+  EXPECT_FALSE(renderer->SaveScreenshot(assets / "no_such_folder" / "shot.png"));
+  EXPECT_FALSE(errors.empty());
+}
+
+}  // namespace

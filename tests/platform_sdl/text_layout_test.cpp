@@ -1,0 +1,78 @@
+// Line breaking (over a fake one-unit-per-character measure) and direction runs.
+#include <gtest/gtest.h>
+
+#include "engine/platform/sdl/text_layout.h"
+#include "engine/platform/sdl/unicode.h"
+
+namespace {
+
+using eng::sdl::BreakLines;
+using eng::sdl::DecodeUtf8;
+using eng::sdl::EncodeUtf8;
+using eng::sdl::VisualRuns;
+
+std::vector<std::string> Lines(const std::string& text, float width) {
+  auto measure = [](std::u32string_view s) { return static_cast<float>(s.size()); };
+  std::vector<std::string> out;
+  for (auto& l : BreakLines(DecodeUtf8(text), width, measure)) out.push_back(EncodeUtf8(l));
+  return out;
+}
+using V = std::vector<std::string>;
+
+TEST(BreakLines, Table) {
+  const struct {
+    const char* text;
+    float width;
+    V lines;
+  } cases[] = {
+      {"no wrapping at all", 0, {"no wrapping at all"}},
+      {"fits", 10, {"fits"}},
+      {"hard\nbreaks\r\nstay", 0, {"hard", "breaks", "stay"}},
+      {"blank\n\nline", 0, {"blank", "", "line"}},
+      {"link every pair", 10, {"link every", "pair"}},
+      {"link   every pair", 8, {"link", "every", "pair"}},  // spaces at a break vanish
+      {"  indented start", 10, {"  indented", "start"}},
+      {"abcdefghijkl mn", 5, {"abcde", "fghij", "kl mn"}},  // a word too long for a line is split
+      {"e\u0301e\u0301e\u0301", 2, {"e\u0301", "e\u0301", "e\u0301"}},  // never between a letter and its mark
+      {"日本語の文章です", 3, {"日本語", "の文章", "です"}},
+      {"これは。です", 3, {"これ", "は。で", "す"}},  // "。" may not start a line
+      {"word\nand a longer line", 6, {"word", "and a", "longer", "line"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Lines(c.text, c.width), c.lines) << c.text;
+}
+
+std::vector<std::pair<std::string, bool>> Runs(const std::string& text) {
+  auto u = DecodeUtf8(text);
+  std::vector<std::pair<std::string, bool>> out;
+  for (auto& r : VisualRuns(u)) out.push_back({EncodeUtf8(u.substr(r.start, r.length)), r.rtl});
+  return out;
+}
+
+TEST(VisualRuns, LatinIsOneRun) {
+  EXPECT_EQ(Runs("Stage 12!"), (std::vector<std::pair<std::string, bool>>{{"Stage 12!", false}}));
+  EXPECT_TRUE(Runs("").empty());
+}
+
+TEST(VisualRuns, DigitsInArabicReadLeftToRightAndComeFirstOnScreen) {
+  // Logical: Arabic word, space, "123"; on screen the number sits left of the word.
+  auto runs = Runs("مرحبا 123");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0], std::make_pair(std::string("123"), false));
+  EXPECT_EQ(runs[1], std::make_pair(std::string("مرحبا "), true));
+}
+
+TEST(VisualRuns, AnArabicWordInsideLatinKeepsTheLatinOrder) {
+  auto runs = Runs("say مرحبا now");
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0], std::make_pair(std::string("say "), false));
+  EXPECT_EQ(runs[1], std::make_pair(std::string("مرحبا"), true));
+  EXPECT_EQ(runs[2], std::make_pair(std::string(" now"), false));
+}
+
+TEST(VisualRuns, NeutralsBetweenArabicWordsStayArabic) {
+  auto runs = Runs("كلمة، كلمة");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(runs[0].second);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Text through the offscreen renderer: placement, colour, alignment, wrapping, rotation,
+// measuring and Arabic shaping.
+#include <gtest/gtest.h>
+
+#include "engine/screen.h"
+#include "sdl_fixture.h"
+
+namespace {
+
+using eng::Color;
+using eng::DrawList;
+using eng::DrawText;
+using eng::Rect;
+using sdl_test::Box;
+using sdl_test::LitBox;
+using sdl_test::OffscreenTest;
+using sdl_test::TextItem;
+
+const uint8_t kBlack[3] = {0, 0, 0};
+
+class TextTest : public OffscreenTest {
+ protected:
+  void SetUp() override {
+    width = 540;
+    height = 960;  // half scale: 2 world units per pixel
+    OffscreenTest::SetUp();
+    std::string missing;
+    if (!sdl_test::FontsInstalled(&missing)) GTEST_FAIL() << "fonts missing: " << missing;
+  }
+  Box DrawOne(const eng::DrawItem& item) {
+    DrawList list;
+    list.clearColor = Color(0, 0, 0);
+    list.items.push_back(item);
+    return LitBox(Draw(list), kBlack);
+  }
+  DrawText& TextOf(eng::DrawItem& item) { return std::get<DrawText>(item.what); }
+  // The rect in pixels: x0, y0 (top), x1, y1 (bottom).
+  Box PixelRect(Rect r) {
+    glm::vec2 a = eng::Screen::WorldToScreen({r.x, r.y + r.height}), b = eng::Screen::WorldToScreen({r.x + r.width, r.y});
+    return {int(a.x), int(a.y), int(b.x), int(b.y)};
+  }
+};
+
+TEST_F(TextTest, TextLandsInsideItsRectInItsColour) {
+  Rect r{-400, -100, 800, 200};
+  DrawList list;
+  list.clearColor = Color(0, 0, 0);
+  list.items.push_back(TextItem("Tether", r, 120, Color(1, 0, 0)));
+  auto img = Draw(list);
+  Box lit = LitBox(img, kBlack), rect = PixelRect(r);
+  ASSERT_FALSE(lit.empty());
+  EXPECT_GE(lit.x0, rect.x0);
+  EXPECT_LE(lit.x1, rect.x1);
+  EXPECT_GE(lit.y0, rect.y0);
+  EXPECT_LE(lit.y1, rect.y1);
+  for (int y = lit.y0; y <= lit.y1; ++y)
+    for (int x = lit.x0; x <= lit.x1; ++x) {
+      const uint8_t* p = img.at(x, y);
+      ASSERT_EQ(p[1], 0) << "at " << x << "," << y;
+      ASSERT_EQ(p[2], 0);
+    }
+  // The cached white line is tinted per draw: the same text in blue comes out blue.
+  std::get<DrawText>(list.items[0].what).color = Color(0, 0, 1);
+  auto blue = Draw(list);
+  Box b = LitBox(blue, kBlack);
+  const uint8_t* mid = nullptr;
+  for (int x = b.x0; x <= b.x1 && !mid; ++x)
+    if (blue.at(x, (b.y0 + b.y1) / 2)[2] > 200) mid = blue.at(x, (b.y0 + b.y1) / 2);
+  ASSERT_TRUE(mid);
+  EXPECT_EQ(mid[0], 0);
+}
+
+TEST_F(TextTest, AlignmentPlacesTheBlockInsideTheRect) {
+  Rect r{-500, -400, 1000, 800};
+  Box rect = PixelRect(r);
+  struct Case {
+    eng::TextAlignH h;
+    eng::TextAlignV v;
+  };
+  for (auto c : {Case{eng::TextAlignH::Left, eng::TextAlignV::Top}, Case{eng::TextAlignH::Right, eng::TextAlignV::Bottom},
+                 Case{eng::TextAlignH::Center, eng::TextAlignV::Middle}}) {
+    auto item = TextItem("Hello", r, 80, Color::White());
+    TextOf(item).alignH = c.h;
+    TextOf(item).alignV = c.v;
+    Box lit = DrawOne(item);
+    ASSERT_FALSE(lit.empty());
+    const int slack = 12;  // side bearings and the font's space above capitals
+    switch (c.h) {
+      case eng::TextAlignH::Left: EXPECT_LE(lit.x0 - rect.x0, slack); break;
+      case eng::TextAlignH::Right: EXPECT_LE(rect.x1 - lit.x1, slack); break;
+      case eng::TextAlignH::Center: EXPECT_LE(std::abs((lit.x0 + lit.x1) - (rect.x0 + rect.x1)), 4); break;
+    }
+    switch (c.v) {
+      case eng::TextAlignV::Top: EXPECT_LE(lit.y0 - rect.y0, slack); break;
+      case eng::TextAlignV::Bottom: EXPECT_LE(rect.y1 - lit.y1, slack); break;
+      case eng::TextAlignV::Middle: EXPECT_LE(std::abs((lit.y0 + lit.y1) - (rect.y0 + rect.y1)), 12); break;
+    }
+  }
+}
+
+TEST_F(TextTest, LongTextWrapsInsideTheRectAndMeasuringAgrees) {
+  const std::string sentence = "Link every pair of dots and fill the whole board";
+  Rect r{-200, -600, 400, 1200};
+  auto item = TextItem(sentence, r, 60, Color::White());
+  Box lit = DrawOne(item), rect = PixelRect(r);
+  EXPECT_GE(lit.x0, rect.x0 - 2);
+  EXPECT_LE(lit.x1, rect.x1 + 2);
+  const DrawText& t = TextOf(item);
+  glm::vec2 oneLine = renderer->MeasureText(t, 0), wrapped = renderer->MeasureText(t, r.width);
+  EXPECT_GT(oneLine.x, r.width);
+  EXPECT_LE(wrapped.x, r.width);
+  EXPECT_GE(wrapped.y, oneLine.y * 3) << "at least three lines";
+  EXPECT_NEAR((lit.y1 - lit.y0) * 2.f, wrapped.y, 60.f) << "drawn height matches the measured one";
+
+  TextOf(item).wrap = false;
+  Box single = DrawOne(item);
+  EXPECT_GT(single.x1 - single.x0, rect.x1 - rect.x0) << "without wrapping it runs past the rect";
+  EXPECT_LT(single.y1 - single.y0, 50);
+}
+
+TEST_F(TextTest, HardLineBreaksAndSpacingStackLines) {
+  auto item = TextItem("one\ntwo\nthree", {-500, -500, 1000, 1000}, 60, Color::White());
+  glm::vec2 tight = renderer->MeasureText(TextOf(item), 0);
+  TextOf(item).lineSpacing = 2.f;
+  glm::vec2 loose = renderer->MeasureText(TextOf(item), 0);
+  TextOf(item).text = "one";
+  float lineHeight = renderer->MeasureText(TextOf(item), 0).y;
+  float gaps = tight.y - lineHeight;  // two line advances
+  EXPECT_GT(gaps, 60.f * 1.6f);
+  EXPECT_NEAR(loose.y - lineHeight, 2 * gaps, 4.f) << "double spacing doubles the advances";
+}
+
+TEST_F(TextTest, RotationTurnsTheTextAboutTheRectCentre) {
+  auto item = TextItem("Rotated", {-300, -100, 600, 200}, 80, Color::White());
+  Box flat = DrawOne(item);
+  TextOf(item).rotationZ = 90;
+  Box turned = DrawOne(item);
+  EXPECT_GT(flat.x1 - flat.x0, 2 * (flat.y1 - flat.y0));
+  EXPECT_GT(turned.y1 - turned.y0, 2 * (turned.x1 - turned.x0));
+  EXPECT_NEAR(turned.x0 + turned.x1, flat.x0 + flat.x1, 8);
+  EXPECT_NEAR(turned.y0 + turned.y1, flat.y0 + flat.y1, 8);
+}
+
+TEST_F(TextTest, ArabicIsShapedIntoJoinedForms) {
+  // Joined beh forms are much narrower than isolated ones; unshaped text keeps isolated widths.
+  DrawText one, three;
+  one.text = "\u0628";
+  three.text = "\u0628\u0628\u0628";
+  one.fontSize = three.fontSize = 80;
+  float isolated = renderer->MeasureText(one, 0).x, joined = renderer->MeasureText(three, 0).x;
+  EXPECT_LT(joined, 3 * isolated * 0.8f);
+}
+
+TEST_F(TextTest, EveryShippedScriptDrawsSomething) {
+  for (const char* text : {"Привет", "안녕하세요", "こんにちは", "你好", "สวัสดี", "مرحبا", "Ünïcödé"}) {
+    Box lit = DrawOne(TextItem(text, {-500, -100, 1000, 200}, 80, Color::White()));
+    EXPECT_FALSE(lit.empty()) << text;
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
