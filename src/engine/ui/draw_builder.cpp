@@ -24,11 +24,13 @@ DrawText& DrawListBuilder::AddText(const std::optional<Rect>& clip) {
   DrawItem& item = Next(clip);
   DrawText* text = std::get_if<DrawText>(&item.what);
   if (!text) text = &item.what.emplace<DrawText>();
-  // Keep the string's storage; reset everything else.
-  std::string keep = std::move(text->text);
+  // Keep the strings' storage; reset everything else.
+  std::string keepText = std::move(text->text), keepFont = std::move(text->font);
   *text = DrawText();
-  text->text = std::move(keep);
+  text->text = std::move(keepText);
+  text->font = std::move(keepFont);
   text->text.clear();
+  text->font.clear();
   return *text;
 }
 

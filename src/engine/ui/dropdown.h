@@ -15,7 +15,8 @@ class Text;
 
 // The list opens below the control on an overlay canvas above everything (with a
 // full-screen blocker that closes it on an outside click). A list taller than
-// maxListHeight scrolls.
+// maxListHeight scrolls. The control's own object is the click area: it gets a
+// plain Image when it has no Graphic by the time the Dropdown is added.
 class Dropdown : public Component, public PointerClickHandler {
  public:
   Signal<int> onValueChanged;
