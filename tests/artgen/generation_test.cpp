@@ -1,0 +1,81 @@
+// Sprites: every documented file exists at its documented size; tintable ones are pure white.
+#include <gtest/gtest.h>
+
+#include "art_fixture.h"
+#include "sprites.h"
+
+namespace {
+
+using artgen_test::Load;
+
+struct Expected {
+  const char* name;
+  int w, h;
+  bool tintable;
+};
+
+// The table in docs/art.md; the game places pieces by these sizes.
+const Expected kSprites[] = {
+    {"road_segment", 160, 200, true}, {"road_center", 160, 160, true},  {"road_corner", 288, 288, true},
+    {"point", 360, 360, true},        {"pivot", 80, 80, true},          {"touch_effect", 256, 256, true},
+    {"cell_bg", 400, 400, false},     {"board_frame", 208, 208, false}, {"warning", 240, 240, false},
+    {"finger", 256, 256, false},      {"particle_glow", 128, 128, true}, {"particle_spark", 128, 128, true},
+    {"particle_ring", 128, 128, true}, {"particle_star", 128, 128, true}, {"star_full", 192, 192, false},
+    {"star_empty", 192, 192, false},  {"lock", 128, 128, true},         {"button_round", 192, 192, true},
+    {"button_pill", 256, 128, true},  {"panel", 256, 256, false},       {"icon_hint", 128, 128, true},
+    {"icon_restart", 128, 128, true}, {"icon_menu", 128, 128, true},    {"icon_back", 128, 128, true},
+    {"icon_music", 128, 128, true},   {"icon_sound", 128, 128, true},   {"icon_close", 128, 128, true},
+    {"icon_play", 128, 128, true},
+};
+
+TEST(Sprites, CatalogueMatchesTheDocumentedTable) {
+  ASSERT_EQ(artgen::SpriteCatalog().size(), std::size(kSprites));
+  for (const Expected& e : kSprites) {
+    const auto img = Load(std::string("Sprites/") + e.name + ".png");
+    EXPECT_EQ(img.width, e.w) << e.name;
+    EXPECT_EQ(img.height, e.h) << e.name;
+    size_t visible = 0, offWhite = 0;
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+      if (img.rgba[i + 3] == 0) continue;
+      ++visible;
+      if (img.rgba[i] < 254 || img.rgba[i + 1] < 254 || img.rgba[i + 2] < 254) ++offWhite;
+    }
+    EXPECT_GT(visible, 0u) << e.name;
+    if (e.tintable) EXPECT_EQ(offWhite, 0u) << e.name << " must be white to take a tint";
+    else EXPECT_GT(offWhite, 0u) << e.name << " is full colour";
+  }
+}
+
+uint8_t AlphaAt(const artgen::Rgba8Image& img, int x, int y) {
+  return img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 + 3];
+}
+
+TEST(Sprites, RoadPiecesMeetAtTheDocumentedEdges) {
+  // Segment: 140 px road centred in 160 px, solid to the very top row (the cell edge).
+  const auto seg = Load("Sprites/road_segment.png");
+  EXPECT_EQ(AlphaAt(seg, 80, 0), 255);
+  EXPECT_EQ(AlphaAt(seg, 11, 0), 255);
+  EXPECT_EQ(AlphaAt(seg, 148, 199), 255);
+  EXPECT_EQ(AlphaAt(seg, 8, 100), 0);
+  EXPECT_EQ(AlphaAt(seg, 151, 100), 0);
+  // Centre disc is the road's width across.
+  const auto ctr = Load("Sprites/road_center.png");
+  EXPECT_EQ(AlphaAt(ctr, 11, 80), 255);
+  EXPECT_EQ(AlphaAt(ctr, 8, 80), 0);
+  // Corner at 0 degrees fills only the bottom-right inner corner, right next to both roads.
+  const auto cor = Load("Sprites/road_corner.png");
+  EXPECT_EQ(AlphaAt(cor, 144 + 72, 144 + 72), 255);  // just inside the inner corner
+  EXPECT_EQ(AlphaAt(cor, 100, 100), 0);               // top-left quadrant empty
+  EXPECT_EQ(AlphaAt(cor, 144 + 130, 144 + 130), 0);   // outside the fillet curve
+}
+
+TEST(Sprites, ByteIdenticalAcrossRuns) {
+  const auto second = artgen_test::FreshDir("again");
+  artgen::GenerateAll(second);
+  for (const char* rel : {"Sprites/road_corner.png", "Sprites/finger.png", "Sprites/panel.png", "Themes/theme_1.png",
+                          "Themes/theme_12.png", "Themes/themes.json"})
+    EXPECT_EQ(artgen::ReadFile(artgen_test::Generated() / rel), artgen::ReadFile(second / rel)) << rel;
+  std::filesystem::remove_all(second);
+}
+
+}  // namespace

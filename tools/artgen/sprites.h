@@ -1,0 +1,58 @@
+// The sprite catalogue: every sprite artgen writes, its pixel size and whether it is tintable.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "image.h"
+
+namespace artgen {
+
+// Sprites are drawn at 2 px per layout unit (a cell is 200 x 200 units).
+constexpr float kPxPerUnit = 2.0f;
+
+struct SpriteSpec {
+  std::string name;
+  int width = 0, height = 0;  // pixels
+  bool tintable = false;      // white on transparent; the game multiplies by a colour
+  Image (*draw)();
+};
+
+const std::vector<SpriteSpec>& SpriteCatalog();
+
+// Road pieces, end point, pivot (sprites_road.cpp).
+Image DrawRoadSegment();
+Image DrawRoadCenter();
+Image DrawRoadCorner();
+Image DrawPoint();
+Image DrawPivot();
+// Board pieces (sprites_board.cpp).
+Image DrawCellBg();
+Image DrawBoardFrame();
+Image DrawWarning();
+// Effects (sprites_fx.cpp).
+Image DrawTouchEffect();
+Image DrawParticleGlow();
+Image DrawParticleSpark();
+Image DrawParticleRing();
+Image DrawParticleStar();
+// Tutorial hand (sprites_finger.cpp).
+Image DrawFinger();
+// UI (sprites_ui.cpp).
+Image DrawStarFull();
+Image DrawStarEmpty();
+Image DrawButtonRound();
+Image DrawButtonPill();
+Image DrawPanel();
+// Icons (sprites_icons.cpp).
+Image DrawLock();
+Image DrawIconHint();
+Image DrawIconRestart();
+Image DrawIconMenu();
+Image DrawIconBack();
+Image DrawIconMusic();
+Image DrawIconSound();
+Image DrawIconClose();
+Image DrawIconPlay();
+
+}  // namespace artgen
