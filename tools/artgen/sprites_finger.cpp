@@ -8,14 +8,14 @@ namespace {
 // The hand as one signed distance, pixels in the 256 px sprite; index fingertip at (112, 22).
 float Hand(V2 p) {
   const float index = SdCapsule(p, {112, 40}, {112, 140}, 19);
-  const float palm = SdRoundBox(p, {138, 178}, {50, 50}, 30);
+  const float palm = SdRoundBox(p, {134, 182}, {42, 46}, 26);
   float curled = 1e9f;
   for (int i = 0; i < 3; ++i) {
-    const float y = 130.0f + 24.0f * static_cast<float>(i);
-    curled = std::min(curled, SdCapsule(p, {140, y}, {178 - 4.0f * static_cast<float>(i), y + 4}, 15));
+    const float y = 134.0f + 26.0f * static_cast<float>(i);
+    curled = std::min(curled, SdCapsule(p, {140, y}, {186 - 5.0f * static_cast<float>(i), y + 2}, 13));
   }
   const float thumb = SdCapsule(p, {92, 196}, {68, 150}, 17);
-  float hand = SmoothMin(SmoothMin(index, palm, 10), curled, 6);
+  float hand = SmoothMin(SmoothMin(index, palm, 10), curled, 3);
   hand = SmoothMin(hand, thumb, 8);
   // Cuff at the wrist.
   const float cuff = SdRoundBox(p, {142, 236}, {42, 14}, 8);
@@ -26,8 +26,8 @@ float Hand(V2 p) {
 float Creases(V2 p) {
   float d = 1e9f;
   for (int i = 0; i < 2; ++i) {
-    const float y = 142.0f + 24.0f * static_cast<float>(i);
-    d = std::min(d, SdCapsule(p, {150, y}, {178 - 4.0f * static_cast<float>(i), y + 3}, 2.2f));
+    const float y = 147.0f + 26.0f * static_cast<float>(i);
+    d = std::min(d, SdCapsule(p, {156, y}, {190 - 5.0f * static_cast<float>(i), y + 1}, 2.2f));
   }
   d = std::min(d, SdCapsule(p, {112, 142}, {128, 142}, 2.2f));
   d = std::min(d, SdCapsule(p, {86, 176}, {98, 196}, 2.2f));

@@ -119,15 +119,16 @@ void AddPines(Heights& h, uint64_t seed, float spacing, float minH, float maxH, 
     }
     const float xc = (static_cast<float>(i) + rng.Range(-0.35f, 0.35f)) * spacing;
     const float th = rng.Range(minH, maxH);
-    const float halfW = th * 0.22f;
+    const float halfW = th * 0.2f;
     if (xc < 60 || xc > kThemeW - 60) continue;  // keep the seams clear
     const int x0 = std::max(0, static_cast<int>(xc - halfW)), x1 = std::min(kThemeW - 1, static_cast<int>(xc + halfW));
     const float baseY = ground[static_cast<size_t>(std::clamp(static_cast<int>(xc), 0, kThemeW - 1))] + 4.0f;
     for (int x = x0; x <= x1; ++x) {
       const float dx = std::fabs(static_cast<float>(x) + 0.5f - xc) / halfW;
-      // Tiered outline: a cone with notches every fifth of the height.
-      const float tier = std::fmod((1.0f - dx) * 4.0f, 1.0f);
-      const float top = baseY - th * (1.0f - dx) + th * 0.07f * tier * (1.0f - dx);
+      // Tiered outline: a cone whose boughs droop, five tiers from the trunk to the tip.
+      const float u = 1.0f - dx;
+      const float tier = u * 5.0f - std::floor(u * 5.0f);
+      const float top = baseY - th * u + th * 0.11f * (1.0f - tier) * std::min(1.0f, u * 3.0f);
       float& hh = h[static_cast<size_t>(x)];
       hh = std::min(hh, top);
     }

@@ -182,17 +182,34 @@ void PaintDunes(Image& img, uint64_t seed) {
 void PaintSnowPeaks(Image& img, uint64_t seed) {
   Sky(img, seed, {{0.0f, Hex(0x03081A)}, {0.45f, Hex(0x0C1A38)}, {0.70f, Hex(0x273C62)}}, 6.0f, 520);
   Moon(img, {600, 170}, 30, Hex(0xEEF4FF), 90, 0.12f);
-  const Heights peaks = Ridge(560, 150, 3.2f, seed + 1, 5, 0.9f);
+  // A range of sharp peaks with fractal detail along the ridges.
+  Heights peaks(kThemeW, kHorizonY);
+  {
+    Rng rng(seed + 1);
+    for (int i = 0; i < 6; ++i) {
+      const float c = 70.0f + 125.0f * static_cast<float>(i) + rng.Range(-30, 30);
+      const float top = rng.Range(330, 520), slope = rng.Range(0.9f, 1.5f);
+      for (int x = 0; x < kThemeW; ++x) {
+        const float fx = static_cast<float>(x);
+        const float detail = 40.0f * (Fbm1(fx / 40.0f, seed + 7, 4) - 0.5f);
+        float& v = peaks[static_cast<size_t>(x)];
+        v = std::min(v, top + std::fabs(fx - c) * slope + detail);
+      }
+    }
+    TaperEdges(peaks, 200);
+  }
   Silhouette(img, peaks, Hex(0x22304E), Hex(0x101A30));
   // Snow caps: deeper on high ground, bright on slopes facing the moon (right), blue in shade.
   for (int x = 1; x + 1 < kThemeW; ++x) {
     const float hx = peaks[static_cast<size_t>(x)];
-    const float slope = peaks[static_cast<size_t>(x + 1)] - peaks[static_cast<size_t>(x - 1)];
-    const float depth = std::max(0.0f, (600.0f - hx) * 0.55f) * (0.6f + 0.8f * Fbm1(static_cast<float>(x) / 18.0f, seed + 2, 3));
-    const Color snow = MixColor(Hex(0x4A6290), Hex(0xB8CCEE), Clamp01(0.5f - slope * 0.35f));
+    // Slope over a wide window, so the lit and shaded faces do not streak with the detail.
+    const float slope = (peaks[static_cast<size_t>(std::min(x + 8, kThemeW - 1))] -
+                         peaks[static_cast<size_t>(std::max(x - 8, 0))]) / 16.0f;
+    const float depth = std::max(0.0f, (590.0f - hx) * 0.4f) * (0.6f + 0.8f * Fbm1(static_cast<float>(x) / 18.0f, seed + 2, 3));
+    const Color snow = MixColor(Hex(0x3A4E78), Hex(0x98AED4), Smoothstep(-0.6f, 0.6f, -slope));
     for (int y = std::max(0, static_cast<int>(hx)); y < static_cast<int>(hx + depth) && y < kThemeH; ++y) {
       const float t = (static_cast<float>(y) - hx) / std::max(depth, 1.0f);
-      img.Blend(x, y, snow, 0.85f * (1.0f - Smoothstep(0.6f, 1.0f, t)) * Coverage(hx - static_cast<float>(y) - 0.5f));
+      img.Blend(x, y, snow, 0.8f * (1.0f - Smoothstep(0.4f, 1.0f, t)) * Coverage(hx - static_cast<float>(y) - 0.5f));
     }
   }
   Mist(img, 650, 40, Hex(0x4A6490), 0.3f, seed + 3);

@@ -38,7 +38,7 @@ std::vector<Image> RenderThemes() {
       for (size_t i = w; i < strip.size(); i += workers) strip[i] = PaintTheme(static_cast<int>(i) + 1);
     });
   for (auto& t : pool) t.join();
-  BlendSeams(strip, 110);
+  BlendSeams(strip, 150);
   for (Image& img : strip) Dither(img);
   return strip;
 }
