@@ -37,7 +37,7 @@ using Heights = std::vector<float>;
 // sharp > 0 turns rounded hills into peaks. Tapers to kHorizonY at both picture edges.
 Heights Ridge(float base, float amp, float features, uint64_t seed, int octaves, float sharp = 0.0f);
 // Pulls heights to kHorizonY near the left and right edges (keeps neighbours aligned).
-void TaperEdges(Heights& h, float width = 150.0f);
+void TaperEdges(Heights& h, float width = 220.0f);
 // Fills below the heights: colour `top` at the edge fading to `bottom` at the picture bottom,
 // with an optional light rim along the edge.
 void Silhouette(Image& img, const Heights& h, Color top, Color bottom, Color rim = {0, 0, 0, 0},

@@ -94,7 +94,7 @@ void PaintDeepSea(Image& img, uint64_t seed) {
     }
   }
   Composite(img, kelp, 0, 0);
-  Silhouette(img, Ridge(740, 40, 2.0f, seed + 4, 3), Hex(0x041520), Hex(0x020810), Hex(0x2A6A88, 0.25f));
+  Silhouette(img, Ridge(705, 35, 2.0f, seed + 4, 3), Hex(0x041520), Hex(0x020810), Hex(0x2A6A88, 0.25f));
 }
 
 void PaintNebula(Image& img, uint64_t seed) {
@@ -145,7 +145,7 @@ void PaintForest(Image& img, uint64_t seed) {
   AddPines(mid, seed + 5, 24, 70, 150, 0.85f);
   Silhouette(img, mid, Hex(0x0F2220), Hex(0x0A1716));
   Mist(img, 700, 36, Hex(0x2E5450), 0.3f, seed + 6);
-  Heights near = Ridge(735, 30, 2.0f, seed + 7, 3);
+  Heights near = Ridge(705, 30, 2.0f, seed + 7, 3);
   AddPines(near, seed + 8, 40, 140, 260, 0.8f);
   TaperEdges(near, 60);
   Silhouette(img, near, Hex(0x060E0F), Hex(0x030809));
@@ -174,9 +174,9 @@ void PaintDunes(Image& img, uint64_t seed) {
     TaperEdges(h);
     return h;
   };
-  Silhouette(img, dune(640, 45, 2.2f, seed + 1), Hex(0x4E2E40), Hex(0x2E1A2C), Hex(0xC88070, 0.55f));
-  Silhouette(img, dune(700, 60, 1.6f, seed + 2), Hex(0x2E1A2A), Hex(0x1A0F1C), Hex(0xA86A60, 0.5f));
-  Silhouette(img, dune(790, 70, 1.1f, seed + 3), Hex(0x160C16), Hex(0x0C070D), Hex(0x7A4A50, 0.45f));
+  Silhouette(img, dune(615, 50, 2.2f, seed + 1), Hex(0x4E2E40), Hex(0x2E1A2C), Hex(0xC88070, 0.55f));
+  Silhouette(img, dune(665, 55, 1.6f, seed + 2), Hex(0x2E1A2A), Hex(0x1A0F1C), Hex(0xA86A60, 0.5f));
+  Silhouette(img, dune(715, 55, 1.1f, seed + 3), Hex(0x160C16), Hex(0x0C070D), Hex(0x7A4A50, 0.45f));
 }
 
 void PaintSnowPeaks(Image& img, uint64_t seed) {

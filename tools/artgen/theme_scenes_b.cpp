@@ -44,10 +44,10 @@ void PaintMeadow(Image& img, uint64_t seed) {
   SkyGradient(img, {{0.0f, Hex(0x04101A)}, {0.45f, Hex(0x0E2A32)}, {0.70f, Hex(0x2A5048)}});
   Stars(img, seed, 2.5f, 420, 0.8f);
   HorizonGlow(img, 660, 50, Hex(0xB8E08A), 0.06f);
-  Silhouette(img, Ridge(640, 30, 2.4f, seed + 1, 3), Hex(0x1E3E3A), Hex(0x142C2A), Hex(0x6AA890, 0.4f));
-  Mist(img, 670, 30, Hex(0x4A7A6A), 0.25f, seed + 2);
-  Silhouette(img, Ridge(690, 35, 3.0f, seed + 3, 3), Hex(0x12282A), Hex(0x0C1C1E), Hex(0x4A8878, 0.35f));
-  Heights near = Ridge(770, 40, 1.6f, seed + 4, 3);
+  Silhouette(img, Ridge(590, 45, 2.4f, seed + 1, 4), Hex(0x1E3E3A), Hex(0x142C2A), Hex(0x6AA890, 0.4f));
+  Mist(img, 630, 30, Hex(0x4A7A6A), 0.25f, seed + 2);
+  Silhouette(img, Ridge(645, 40, 3.0f, seed + 3, 4), Hex(0x12282A), Hex(0x0C1C1E), Hex(0x4A8878, 0.35f));
+  Heights near = Ridge(705, 35, 1.6f, seed + 4, 3);
   AddGrass(near, seed + 5, 22);
   TaperEdges(near, 60);
   Silhouette(img, near, Hex(0x071212), Hex(0x040A0A));
@@ -93,7 +93,7 @@ void PaintVolcano(Image& img, uint64_t seed) {
       x = nx, y = ny;
     }
   }
-  Silhouette(img, Ridge(760, 40, 2.0f, seed + 4, 3), Hex(0x0E0608), Hex(0x070304), Hex(0x8A3A22, 0.35f));
+  Silhouette(img, Ridge(715, 35, 2.0f, seed + 4, 3), Hex(0x0E0608), Hex(0x070304), Hex(0x8A3A22, 0.35f));
   for (int i = 0; i < 70; ++i) {  // embers
     const V2 c{400.0f + static_cast<float>(rng.Normal()) * 120.0f, rng.Range(120, 560)};
     GlowDot(img, c, 1.3f, Hex(0xFFB060), rng.Range(0.3f, 0.9f));
@@ -126,7 +126,7 @@ void PaintBamboo(Image& img, uint64_t seed) {
     }
     if (layer == 0) Mist(img, 700, 90, Hex(0x2A5040), 0.3f, seed + 2);
   }
-  Silhouette(img, Ridge(760, 20, 2.0f, seed + 3, 3), Hex(0x05100A), Hex(0x030805));
+  Silhouette(img, Ridge(705, 20, 2.0f, seed + 3, 3), Hex(0x05100A), Hex(0x030805));
   Fireflies(img, seed + 4, 24, 300, 900, Hex(0xCFFFA0));
 }
 
@@ -153,7 +153,7 @@ void PaintMesas(Image& img, uint64_t seed) {
   Silhouette(img, mesas(kHorizonY - 10, 170, seed + 1, 3), Hex(0x4A1E30), Hex(0x2E1220), Hex(0xE0806A, 0.45f));
   Mist(img, 665, 24, Hex(0x8A3A40), 0.22f, seed + 2);
   Silhouette(img, mesas(kHorizonY + 30, 120, seed + 3, 2), Hex(0x241019), Hex(0x150A10), Hex(0xB0604A, 0.4f));
-  Silhouette(img, Ridge(800, 40, 1.8f, seed + 4, 3), Hex(0x110709), Hex(0x080405));
+  Silhouette(img, Ridge(715, 35, 1.8f, seed + 4, 3), Hex(0x110709), Hex(0x080405));
 }
 
 void PaintIsles(Image& img, uint64_t seed) {
@@ -250,7 +250,7 @@ void PaintBlossom(Image& img, uint64_t seed) {
     }
   }
   Composite(img, tree, 0, 0);
-  Silhouette(img, Ridge(745, 30, 1.8f, seed + 3, 3), Hex(0x140A16), Hex(0x0A060C), Hex(0x7A4A70, 0.35f));
+  Silhouette(img, Ridge(712, 30, 1.8f, seed + 3, 3), Hex(0x140A16), Hex(0x0A060C), Hex(0x7A4A70, 0.35f));
   for (int i = 0; i < 50; ++i) {  // falling petals
     const V2 c{rng.Range(40, W - 40), rng.Range(80, 900)};
     const float ang = rng.Range(0, kPi);
