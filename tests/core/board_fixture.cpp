@@ -1,0 +1,123 @@
+// The board fixture: world setup, stage boards from text, script replay and what the audio heard.
+#include "board_fixture.h"
+
+#include <fstream>
+
+#include "core/board_templates.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui.h"
+#include "modes/define.h"
+#include "modes/game_data.h"
+#include "modes/game_static.h"
+#include "shell/prefab_pool.h"
+#include "shell/sfx_manager.h"
+
+namespace board_test {
+
+namespace {
+
+// The null backend only needs the files to exist; their names are what it records.
+std::filesystem::path WriteClips() {
+  auto root = std::filesystem::temp_directory_path() / "tether-board-clips";
+  auto dir = root / "Sounds" / "SFX";
+  std::filesystem::create_directories(dir);
+  auto touch = [&](const std::string& name) {
+    auto file = dir / (name + ".wav");
+    if (!std::filesystem::exists(file)) std::ofstream(file) << "RIFF";
+  };
+  for (int i = 0; i <= Define::LINK_SOUND_MAX; ++i) touch("Glockenspiel_bip_" + std::to_string(i));
+  touch("Clear");
+  return root;
+}
+
+}  // namespace
+
+void BoardTest::SetUp() {
+  eng::World::Reset();
+  eng::UI::Install();
+  eng::Tweens::Install();
+  eng::Random::Seed(12345);
+  eng::Audio::SetBackend(std::make_unique<eng::NullAudioBackend>());
+  soundRoot = WriteClips();
+  eng::Resources::AddSearchRoot(soundRoot);
+  RegisterBoardTemplates();
+  PrefabPool::RegisterTemplate();
+  SFXManager::RegisterTemplate();
+  eng::Log::SetSink([this](eng::LogLevel level, std::string_view line) {
+    if (level == eng::LogLevel::Error) errors.emplace_back(line);
+  });
+  GameData* game = GameData::Instance();
+  game->isGameFinish = false;
+  game->flowCount = 0;
+  game->moveCount = 0;
+  game->isRecordingTime = true;
+  canvas = eng::CreateCanvas("Canvas");
+}
+
+void BoardTest::TearDown() {
+  eng::Log::SetSink(nullptr);
+  eng::World::Reset();
+  eng::Audio::SetBackend(nullptr);
+}
+
+Board& BoardTest::Make(std::string_view stageText, int stageNumber, int frames) {
+  StageData stage = ParseStageText(stageText, "test stage");
+  stage.stage = stageNumber;
+  Static::Instance().stageData = stage;
+  eng::Object* o = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas);
+  board = o->GetComponent<Board>();
+  Step(frames);
+  TakeSounds();
+  return *board;
+}
+
+void BoardTest::Play(std::string_view script) {
+  ReplayGestures(*board, ParseGestureScript(script), [](double dt) { eng::World::Get().Step(dt); });
+}
+
+void BoardTest::Step(int frames) {
+  for (int i = 0; i < frames; ++i) eng::World::Get().Step(kFrame);
+}
+
+void BoardTest::StepSeconds(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
+
+std::vector<int> BoardTest::Flow(int pair) const {
+  std::vector<int> out;
+  for (const Cell* c : board->pairList[static_cast<size_t>(pair) - 1]) out.push_back(c->index);
+  return out;
+}
+
+std::vector<std::string> BoardTest::TakeSounds() {
+  auto& heard = static_cast<eng::NullAudioBackend&>(eng::Audio::Backend()).events;
+  std::vector<std::string> out;
+  for (; soundsSeen < heard.size(); ++soundsSeen)
+    if (heard[soundsSeen].kind == eng::AudioEvent::Kind::OneShot) out.push_back(heard[soundsSeen].clip);
+  return out;
+}
+
+int BoardTest::CountNamed(const eng::Object* root, std::string_view name) const {
+  int n = root->name() == name && !root->destroyPending();
+  for (const auto& child : root->children()) n += CountNamed(child.get(), name);
+  return n;
+}
+
+std::vector<Cell::Road> CanonicalFill(const Board& board) {
+  std::vector<Cell::Road> fill(board.cells.size(), Cell::Road::None);
+  const int n = board.boardSize();
+  for (const auto& flow : board.pairList)
+    for (size_t i = 0; i < flow.size(); ++i) {
+      Cell::Road r = Cell::Road::None;
+      if (i > 0) r |= Board::SideFacing(flow[i]->index, flow[i - 1]->index, n);
+      if (i + 1 < flow.size()) r |= Board::SideFacing(flow[i]->index, flow[i + 1]->index, n);
+      fill[static_cast<size_t>(flow[i]->index)] = r;
+    }
+  return fill;
+}
+
+}  // namespace board_test

@@ -1,0 +1,95 @@
+// Tutorial finger: stage 1 follows the first line not drawn exactly, stage 2 waits for pair 2.
+#include "board_fixture.h"
+#include "core/board_templates.h"
+#include "engine/resources.h"
+#include "modes/data_controller.h"
+#include "modes/game_static.h"
+#include "shell/prefab_pool.h"
+
+namespace board_test {
+namespace {
+
+// 0  1  2  3  4
+// 5  6  7  8  9     line 0: 0-1-2; line 1: 5-6-7-8-9; line 2: 10-15-20
+// ...
+constexpr const char* kLessons = "5::0,1,2;5,6,7,8,9;10,15,20";
+
+class Tutorial : public BoardTest {
+ protected:
+  glm::vec3 FingerAt() const { return board->tutorialFinger->transform().localPosition(); }
+  glm::vec3 CellAt(int i) const { return board->cells[static_cast<size_t>(i)]->transform().localPosition(); }
+  bool HasFinger() const { return board->tutorialFinger && !board->tutorialFinger->destroyPending(); }
+};
+
+TEST_F(Tutorial, StageOneFingerFollowsTheFirstLineNotDrawnExactly) {
+  Make(kLessons, 1);
+  board->ShowTutorial();
+  EXPECT_TRUE(board->isTutorial);
+  ASSERT_TRUE(HasFinger());
+  EXPECT_EQ(board->tutorialFinger->parent(), board->object());
+  EXPECT_EQ(FingerAt(), CellAt(0));
+
+  Play("press 0; drag 1; drag 6; drag 7; drag 2; end; release");  // linked, but not on its line
+  EXPECT_EQ(FingerAt(), CellAt(0));
+  Play("press 0; drag 1; drag 2; end; release");
+  EXPECT_EQ(FingerAt(), CellAt(5));
+  Play("press 10; drag 15; drag 20; end; release");
+  EXPECT_EQ(FingerAt(), CellAt(5)) << "line 1 is still first in file order";
+  Play("press 5; drag 6; drag 7; drag 8; drag 9; end; release");
+  EXPECT_FALSE(HasFinger()) << "every line drawn exactly";
+  Step();
+  EXPECT_EQ(CountNamed(board->object(), "Tutorial1"), 0);
+}
+
+TEST_F(Tutorial, StageTwoFingerStaysOnItsTemplateSpotUntilPairTwoCoversLineOne) {
+  Make(kLessons, 2);
+  board->ShowTutorial();
+  ASSERT_TRUE(HasFinger());
+  const glm::vec3 spot = Board::CellCenter(kTutorial2CellIndex, kTutorial2BoardSize);
+  EXPECT_EQ(FingerAt(), spot);
+  Play("press 0; drag 1; drag 2; end; release");
+  EXPECT_EQ(FingerAt(), spot);
+  Play("press 5; drag 6; drag 7; drag 8; drag 13; drag 14; drag 9; end; release");  // extra cells still count
+  EXPECT_FALSE(HasFinger());
+  Play("press 5; drag 6; end; release");
+  ASSERT_TRUE(HasFinger()) << "it comes back when line 1 is broken again";
+  EXPECT_EQ(FingerAt(), spot);
+  Step();
+  EXPECT_EQ(CountNamed(board->object(), "Tutorial2"), 1);
+}
+
+TEST_F(Tutorial, NoFingerFromStageThreeOn) {
+  Make(kLessons, 3);
+  board->ShowTutorial();
+  Play("press 0; drag 1; end; release");
+  EXPECT_FALSE(board->tutorialFinger);
+  EXPECT_EQ(CountNamed(board->object(), "Tutorial1") + CountNamed(board->object(), "Tutorial2"), 0);
+}
+
+TEST_F(Tutorial, WithoutShowTutorialNoFingerAppears) {
+  Make(kLessons, 1);
+  Play("press 0; drag 1; end; release");
+  EXPECT_FALSE(board->isTutorial);
+  EXPECT_FALSE(board->tutorialFinger);
+}
+
+TEST_F(Tutorial, StageTwoFingerStandsOnTheStartOfThePacksLineOne) {
+  eng::Resources::AddSearchRoot(TETHER_SOURCE_DIR "/assets");
+  StageData stage;
+  try {
+    stage = DataController::Instance().LoadNormalStage(2);
+  } catch (const StageLoadError& e) {
+    GTEST_SKIP() << "stage pack not generated yet: " << e.what();
+  }
+  ASSERT_EQ(stage.boardSize, kTutorial2BoardSize);
+  ASSERT_GE(stage.lines.size(), 2u);
+  EXPECT_EQ(stage.lines[1].front(), kTutorial2CellIndex);
+  Static::Instance().stageData = stage;
+  board = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas)->GetComponent<Board>();
+  board->ShowTutorial();
+  ASSERT_TRUE(HasFinger());
+  EXPECT_EQ(FingerAt(), CellAt(stage.lines[1].front()));
+}
+
+}  // namespace
+}  // namespace board_test
