@@ -1,0 +1,94 @@
+// Start-up: runs the real tether binary to its first frame and out, headless and (with a
+// display) windowed, and reports the first-frame time the app measures from process start.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path Scratch() {
+  auto dir = std::filesystem::temp_directory_path() / ("tether_startup_bench_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "first_frame.txt") << "frames 1\nquit\n";
+  return dir;
+}
+
+// Runs the app once; returns the first-frame milliseconds it printed (-1 if none).
+double RunOnce(const std::vector<std::string>& args, double* wallMs) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  setenv("TETHER_STARTUP_TIMING", "1", 1);
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string err;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  if (rc == 0) waitpid(pid, &status, 0);
+  *wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const std::string marker = "first frame shown ";
+  auto at = err.find(marker);
+  if (rc != 0 || at == std::string::npos) return -1;
+  return std::atof(err.c_str() + at + marker.size());
+}
+
+void Startup(benchmark::State& state, bool windowed) {
+  if (windowed && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("no display (run under xvfb-run -a for the windowed figure)");
+    return;
+  }
+  auto dir = Scratch();
+  std::vector<std::string> args = {TETHER_APP, "--script", (dir / "first_frame.txt").string(), "--out",
+                                   (dir / "out").string(), "--data-dir", (dir / "data").string()};
+  if (!windowed) args.push_back("--headless");
+  double firstFrame = 0, wall = 0, worst = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    double w = 0;
+    double ms = RunOnce(args, &w);
+    if (ms < 0) {
+      state.SkipWithError("the app printed no first-frame time");
+      break;
+    }
+    firstFrame += ms;
+    wall += w;
+    worst = std::max(worst, ms);
+    ++runs;
+    state.SetIterationTime(w / 1000.0);
+  }
+  if (runs) {
+    state.counters["first_frame_ms"] = firstFrame / runs;
+    state.counters["first_frame_worst_ms"] = worst;
+    state.counters["process_ms"] = wall / runs;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+void BM_StartupHeadless(benchmark::State& state) { Startup(state, false); }
+void BM_StartupWindowed(benchmark::State& state) { Startup(state, true); }
+BENCHMARK(BM_StartupHeadless)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupWindowed)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
