@@ -87,17 +87,17 @@ struct NodeFields {
   bool complete = false;
   long long completedLoops = 0;
 
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
-
+  // Hot per-step data first; the callbacks and accessor follow.
   glm::vec4 from{0.f}, to{0.f}, change{0.f};
-  Accessor access;
   bool alphaOnly = false;
 
   // Punch: strength = punch, amount = elasticity. Shake: strength, amount = randomness.
   glm::vec3 strength{0.f};
   int vibrato = 10;
   float amount = 0;
-  bool fadeOut = true;
+
+  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+  Accessor access;
 
   // Sequence state: where the inner timeline is in the current loop, and how many
   // of its callbacks have fired in this loop.

@@ -69,7 +69,6 @@ Tween Shake(Object* o, Prop prop, float duration, glm::vec3 strength, int vibrat
   n->strength = strength;
   n->vibrato = SafeVibrato(vibrato);
   n->amount = SafeRange(randomness, 0.f, 180.f, "randomness");
-  n->fadeOut = fadeOut;
   const int count = std::max(2, static_cast<int>(std::lround(n->vibrato * n->duration)));
   const bool scalar = prop == Prop::RotZ;
   float angle = Random::Range(0.f, 360.f);
