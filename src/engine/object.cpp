@@ -11,8 +11,6 @@ Component::~Component() { token_->alive = false; }
 
 Transform& Component::transform() const { return object_->transform(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -29,7 +29,7 @@ class Component {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Active and enabled, with every ancestor active.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
 
   template <class Self>
   Ref<Self> RefTo(Self* self) {
@@ -161,6 +161,8 @@ class Object {
   bool persistent_ = false;
   std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
+
+inline bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
 // Deferred destruction: the object and its subtree go at the end of the frame.
 void Destroy(Object* object);
