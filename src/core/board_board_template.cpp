@@ -1,6 +1,6 @@
 // The board template: a 540-unit rectangle with a hit backplate, the finger circle and the input bindings.
 #include "core/board.h"
-#include "core/board_palette.h"
+#include "core/cell_palette.h"
 #include "core/board_template_parts.h"
 #include "core/board_templates.h"
 #include "engine/ui/canvas.h"
@@ -10,6 +10,9 @@
 #include "shell/prefab_pool.h"
 
 namespace {
+
+// The frame art reaches this far past the grid on every side.
+constexpr float kFrameMargin = 36.f;
 
 template <void (Board::*Handler)(const eng::PointerEventData&)>
 eng::EventTrigger::Slot Bind(Board* board) {
@@ -21,14 +24,17 @@ eng::EventTrigger::Slot Bind(Board* board) {
 eng::Object* BuildBoard(eng::Object* parent) {
   const StageData& stage = Static::Instance().stageData;
   // Refuse a broken stage before anything exists.
-  Board::ValidateStage(stage, BoardPairColors().size());
+  Board::ValidateStage(stage, static_cast<size_t>(kCellPaletteSize));
 
   eng::Object* o = eng::CreateUIObject("Board", parent);
   o->transform().sizeDelta = {Board::kExtent, Board::kExtent};
-  // Presses between cells still reach the board.
-  auto* backplate = o->AddComponent<eng::Image>();
-  backplate->color = eng::Color::Clear();
-  backplate->raycastTarget = true;
+  // The plate under the grid catches presses between cells, so they still reach the board.
+  eng::Image* plate = board_parts::AddImage(o, "Backplate", "Sprites/board_frame",
+                                            glm::vec2(Board::kExtent + 2.f * kFrameMargin));
+  plate->type = eng::Image::Type::Sliced;
+  plate->border = glm::vec4(96.f);
+  plate->pixelsPerUnitMultiplier = 2.f;
+  plate->raycastTarget = true;
 
   Board* board = o->AddComponent<Board>();
   board->fingerCircle = board_parts::AddImage(o, "FingerCircle", "Sprites/touch_effect", {150.f, 150.f});

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/board.h"
-#include "core/board_palette.h"
+#include "core/cell_palette.h"
 #include "engine/routine.h"
 #include "engine/ui/image.h"
 #include "shell/prefab_pool.h"
@@ -62,7 +62,7 @@ Cell* Board::CellAt(int32_t index) const {
 
 void Board::Build(const StageData& stage) {
   if (!cells.empty()) throw BoardBuildError(StageName(stage) + ": the board has already been built");
-  ValidateStage(stage, BoardPairColors().size());
+  ValidateStage(stage, static_cast<size_t>(kCellPaletteSize));
   const eng::Template cellTemplate = PrefabPool::Instance()->PREFAB_GAME_CELL;
   if (!cellTemplate)
     Fail(stage, std::string("no cell template is registered at ") + PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_CELL));

@@ -1,8 +1,8 @@
-// The cell template: an empty 200-unit cell whose own object alone catches the pointer.
-#include "core/board_palette.h"
+// The cell template: an empty 200-unit cell laid out as docs/art.md builds one; only its own object catches the pointer.
 #include "core/board_template_parts.h"
 #include "core/board_templates.h"
 #include "core/cell.h"
+#include "core/cell_palette.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "shell/prefab_pool.h"
@@ -10,12 +10,10 @@
 namespace {
 
 constexpr float kCell = 200.f;
-constexpr float kRoadWidth = 64.f;
 
-// A segment from the centre to the middle of one edge: the art runs upwards, turned to its edge.
+// The art points up with its pivot on the cell centre; each side is the same piece turned.
 eng::Image* AddSegment(eng::Object* cell, const char* name, float degrees) {
-  eng::Image* image =
-      board_parts::AddImage(cell, name, "Sprites/road_segment", {kRoadWidth, kCell * 0.5f}, glm::vec2(0.f));
+  eng::Image* image = board_parts::AddImage(cell, name, "Sprites/road_segment", {80.f, 100.f});
   image->transform().pivot = {0.5f, 0.f};
   image->transform().SetLocalPosition(glm::vec3(0.f));
   image->transform().localEulerAngles.z = degrees;
@@ -23,8 +21,13 @@ eng::Image* AddSegment(eng::Object* cell, const char* name, float degrees) {
   return image;
 }
 
+eng::Image* AddHidden(eng::Object* cell, const char* name, const char* texture, float size) {
+  eng::Image* image = board_parts::AddImage(cell, name, texture, {size, size});
+  image->object()->SetActive(false);
+  return image;
+}
+
 eng::Object* BuildCell(eng::Object* parent) {
-  using board_parts::AddImage;
   eng::Object* o = eng::CreateUIObject("Cell", parent);
   o->transform().sizeDelta = {kCell, kCell};
   auto* bg = o->AddComponent<eng::Image>();
@@ -32,21 +35,18 @@ eng::Object* BuildCell(eng::Object* parent) {
   bg->raycastTarget = true;
 
   Cell* cell = o->AddComponent<Cell>();
-  cell->pivot = AddImage(o, "Pivot", "Sprites/pivot", {28.f, 28.f});
-  cell->touchEffect = AddImage(o, "TouchEffect", "Sprites/touch_effect", {100.f, 100.f});
-  cell->touchEffect->object()->SetActive(false);
+  cell->pivot = board_parts::AddImage(o, "Pivot", "Sprites/pivot", {40.f, 40.f}, glm::vec2(0.f),
+                                      eng::Color::FromRgba8(0x8A, 0x96, 0xB8, 153));
   cell->roadTop = AddSegment(o, "RoadTop", 0.f);
+  cell->roadRight = AddSegment(o, "RoadRight", 270.f);
   cell->roadBottom = AddSegment(o, "RoadBottom", 180.f);
   cell->roadLeft = AddSegment(o, "RoadLeft", 90.f);
-  cell->roadRight = AddSegment(o, "RoadRight", 270.f);
-  cell->roadCenter = AddImage(o, "RoadCenter", "Sprites/road_center", {kRoadWidth, kRoadWidth});
-  cell->roadCorner = AddImage(o, "RoadCorner", "Sprites/road_corner", {kRoadWidth, kRoadWidth});
-  cell->roadCorner->object()->SetActive(false);
-  cell->pointFlag = AddImage(o, "PointFlag", "Sprites/point", {120.f, 120.f});
-  cell->pointFlag->object()->SetActive(false);
-  cell->hintEffect = AddImage(o, "HintEffect", "Sprites/particle_glow", {kCell, kCell});
-  cell->hintEffect->object()->SetActive(false);
-  cell->pairColors = BoardPairColors();
+  cell->roadCenter = board_parts::AddImage(o, "RoadCenter", "Sprites/road_center", {80.f, 80.f});
+  cell->roadCorner = AddHidden(o, "RoadCorner", "Sprites/road_corner", 144.f);
+  cell->pointFlag = AddHidden(o, "PointFlag", "Sprites/point", 180.f);
+  cell->touchEffect = AddHidden(o, "TouchEffect", "Sprites/touch_effect", 100.f);
+  cell->hintEffect = AddHidden(o, "HintEffect", "Sprites/particle_glow", kCell);
+  cell->pairColors.assign(DefaultPairColors().begin(), DefaultPairColors().end());
   cell->pfStartEffect = board_parts::CellStartEffectTemplate();
   cell->pfFinishEffect = board_parts::CellFinishEffectTemplate();
   return o;

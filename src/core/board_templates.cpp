@@ -3,6 +3,7 @@
 
 #include "core/board_template_parts.h"
 #include "engine/resources.h"
+#include "engine/tween/tw.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "shell/prefab_pool.h"
@@ -29,8 +30,10 @@ void RegisterWarningTemplate() {
   const char* path = PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_WARNING);
   eng::Resources::RegisterTemplate(path, {"Warning", [](eng::Object* parent) {
     // Presses go through the marker to the empty cell beneath it.
-    eng::Image* image = board_parts::AddImage(parent, "Warning", "Sprites/warning", {48.f, 48.f});
-    return image->object();
+    eng::Object* o = eng::CreateUIObject("Warning", parent);
+    eng::Image* marker = board_parts::AddImage(o, "Marker", "Sprites/warning", {72.f, 72.f});
+    eng::tw::Scale(marker->object(), 1.15f, 0.5f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
+    return o;
   }});
 }
 

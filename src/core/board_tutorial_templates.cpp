@@ -9,16 +9,17 @@
 
 namespace {
 
-// The hand art points up-left; its tip sits at the top-left of the picture.
-constexpr glm::vec2 kHandOffset{40.f, -60.f};
+// The hand points up; its tip (docs/art.md) is the object's origin, so placing the object points at a cell.
+constexpr glm::vec2 kTipPivot{0.4375f, 1.f - 0.086f};
+constexpr float kBob = 18.f;
 
 eng::Object* BuildFinger(eng::Object* parent, const char* name, glm::vec3 position) {
   eng::Object* o = eng::CreateUIObject(name, parent);
   o->transform().SetLocalPosition(position);
-  eng::Image* hand = board_parts::AddImage(o, "Finger", "Sprites/finger", {110.f, 140.f}, kHandOffset);
-  eng::tw::MoveLocal(hand->object(), kHandOffset + glm::vec2(-14.f, 14.f), 0.6f)
-      .SetEase(eng::Ease::InOutSine)
-      .SetLoops(-1, eng::LoopType::Yoyo);
+  eng::Image* hand = board_parts::AddImage(o, "Finger", "Sprites/finger", {128.f, 128.f}, {0.f, -kBob});
+  hand->transform().pivot = kTipPivot;
+  hand->transform().SetLocalPosition({0.f, -kBob, 0.f});
+  eng::tw::MoveLocal(hand->object(), glm::vec2(0.f), 0.6f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
   return o;
 }
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "board_fixture.h"
-#include "core/board_palette.h"
+#include "core/cell_palette.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/ui/canvas.h"
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStage{"65::0,1", "board size 65"}));
 
 TEST_F(BoardTest, MorePairsThanThePaletteIsRefused) {
-  const size_t palette = BoardPairColors().size();
+  const size_t palette = static_cast<size_t>(kCellPaletteSize);
   const int n = static_cast<int>(palette) + 1;
   std::string text = std::to_string(n) + "::";
   for (int row = 0; row < n; ++row)

@@ -1,6 +1,6 @@
 // Cell: segments and corner choice, tint, end-point marker and start effect, backup, touch effects, start routine.
 #include "board_fixture.h"
-#include "core/board_palette.h"
+#include "core/cell_palette.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 
@@ -53,13 +53,14 @@ TEST_F(BoardTest, PairTintsTheSevenPiecesAndNoPairIsOpaqueWhite) {
   Make("3::0,1,2");
   Cell* c = board->cells[4];
   const auto pieces = {c->roadTop, c->roadBottom, c->roadLeft, c->roadRight, c->pointFlag, c->roadCenter, c->roadCorner};
+  const eng::Color pivot = c->pivot->color;
   c->SetPair(3);
-  for (const eng::Image* piece : pieces) EXPECT_EQ(piece->color, BoardPairColors()[2]);
+  for (const eng::Image* piece : pieces) EXPECT_EQ(piece->color, DefaultPairColors()[2]);
   for (int p : {0, -4}) {
     c->SetPair(p);
     for (const eng::Image* piece : pieces) EXPECT_EQ(piece->color, eng::Color::White()) << p;
   }
-  EXPECT_EQ(c->pivot->color, eng::Color::White()) << "the pivot is not a pair piece";
+  EXPECT_EQ(c->pivot->color, pivot) << "the pivot is not a pair piece";
 }
 
 TEST_F(BoardTest, EveryWriteOfPointShowsTheMarkerAndAddsAStartEffect) {
@@ -89,7 +90,7 @@ TEST_F(BoardTest, RestoreBackupBringsBackAnEndPointWithANewStartEffect) {
   EXPECT_EQ(end->Pair(), 1);
   EXPECT_EQ(end->CellType(), Cell::Type::Point);
   EXPECT_TRUE(Shown(end->roadRight));
-  EXPECT_EQ(end->roadRight->color, BoardPairColors()[0]);
+  EXPECT_EQ(end->roadRight->color, DefaultPairColors()[0]);
   EXPECT_EQ(CountNamed(end->object(), "StartEffect"), effects + 1);
   end->DoBackup();
   end->SetPair(2);
@@ -124,7 +125,7 @@ TEST_F(BoardTest, TouchBurstGrowsThenFadesAndHides) {
   c->PlayTouchEffect();
   EXPECT_TRUE(Shown(c->touchEffect));
   EXPECT_FLOAT_EQ(c->touchEffect->color.a, 0.5f);
-  EXPECT_EQ(c->touchEffect->color.r, BoardPairColors()[0].r);
+  EXPECT_EQ(c->touchEffect->color.r, DefaultPairColors()[0].r);
   StepSeconds(0.4);
   EXPECT_NEAR(c->touchEffect->transform().localScale.x, 2.5f * c->originScale.x, 1e-3);
   StepSeconds(0.2);
