@@ -16,7 +16,7 @@ struct Expected {
 
 // The table in docs/art.md; the game places pieces by these sizes.
 const Expected kSprites[] = {
-    {"road_segment", 160, 200, true}, {"road_center", 160, 160, true},  {"road_corner", 288, 288, true},
+    {"road_segment", 160, 200, true}, {"road_segment_capped", 160, 270, true}, {"road_center", 160, 160, true},  {"road_corner", 288, 288, true},
     {"point", 360, 360, true},        {"pivot", 80, 80, true},          {"touch_effect", 256, 256, true},
     {"cell_bg", 400, 400, false},     {"board_frame", 208, 208, false}, {"warning", 240, 240, false},
     {"finger", 256, 256, false},      {"particle_glow", 128, 128, true}, {"particle_spark", 128, 128, true},

@@ -6,6 +6,7 @@ namespace artgen {
 const std::vector<SpriteSpec>& SpriteCatalog() {
   static const std::vector<SpriteSpec> kSprites{
       {"road_segment", 160, 200, true, DrawRoadSegment},
+      {"road_segment_capped", 160, 270, true, DrawRoadSegmentCapped},
       {"road_center", 160, 160, true, DrawRoadCenter},
       {"road_corner", 288, 288, true, DrawRoadCorner},
       {"point", 360, 360, true, DrawPoint},

@@ -18,6 +18,19 @@ Image DrawRoadSegment() {
   return img;
 }
 
+Image DrawRoadSegmentCapped() {
+  // The segment plus a round cap past the cell centre (80 x 135 units, centre at row 200):
+  // caps of meeting segments overlap, so joins and the outside of turns come out round
+  // without a centre piece of the road's width.
+  Image img(160, 270);
+  Fill(img,
+       [](V2 p) {
+         return std::min(SdRoundBox(p, {80, 100}, {kRoadHalf, 100}, 0), SdCircle(p, {80, 200}, kRoadHalf));
+       },
+       kWhite);
+  return img;
+}
+
 Image DrawRoadCenter() {
   Image img(160, 160);
   Fill(img, [](V2 p) { return SdCircle(p, {80, 80}, kRoadHalf); }, kWhite);
