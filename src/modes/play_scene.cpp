@@ -95,6 +95,7 @@ void PlayScene::BuildScene() {
   eng::Object* area = eng::CreateUIObject("GameArea", canvas);
   area->transform().sizeDelta = {1000, 1000};
   area->transform().SetAnchoredPosition({0, -20});
+  area->transform().localScale = {1.8f, 1.8f, 1.f};  // the board lays out 540 units; fill the canvas width
   scene->gameParent = area;
 
   eng::Object* bottom = eng::CreateUIObject("Bottom", canvas);
