@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/log.h"
+#include "engine/platform/sdl/leak_check.h"
 #include "engine/platform/sdl/sdl_renderer_impl.h"
 #include "engine/screen.h"
 
@@ -148,7 +149,10 @@ void SdlRenderer::Render(const DrawList& list) {
     else DrawTextItem(m, std::get<DrawText>(item.what));
   }
   SDL_RenderSetClipRect(m.renderer, nullptr);
-  SDL_RenderFlush(m.renderer);
+  {
+    SystemAllocations system;  // a GPU driver allocates for itself when the batch goes out
+    SDL_RenderFlush(m.renderer);
+  }
   m.text->EndFrame();
   ++m.frames;
 }

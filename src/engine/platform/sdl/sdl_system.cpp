@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/log.h"
+#include "engine/platform/sdl/leak_check.h"
 
 namespace eng::sdl {
 
@@ -43,6 +44,7 @@ bool StartCore(std::string* error) {
 bool StartVideo(std::string* error) {
   if (!StartCore(error)) return false;
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  SystemAllocations system;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return false;

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/platform/sdl/leak_check.h"
 #include "engine/platform/sdl/sdl_renderer_impl.h"
 #include "engine/platform/sdl/sdl_window_impl.h"
 #include "engine/screen.h"
@@ -35,6 +37,7 @@ void SdlWindow::Impl::SyncSize() {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string* error) {
   auto impl = std::make_unique<Impl>();
+  SystemAllocations system;  // the GL driver's own
   int w = std::max(64, config.width), h = std::max(64, config.height);
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
@@ -86,6 +89,7 @@ long long SdlWindow::framesPresented() const { return impl_->presented; }
 void SdlWindow::Present() {
   auto& m = *impl_;
   SDL_Renderer* r = m.sdlRenderer;
+  std::optional<SystemAllocations> system(std::in_place);  // the driver compiles and caches on first use
   if (SDL_Texture* target = m.renderer->impl().target) {
     SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -93,6 +97,7 @@ void SdlWindow::Present() {
     SDL_RenderCopy(r, target, nullptr, nullptr);
   }
   SDL_RenderPresent(r);
+  system.reset();
   ++m.presented;
 
   using clock = std::chrono::steady_clock;
