@@ -33,13 +33,14 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
     case SDL_QUIT: closed = true; break;
     case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, owner); break;
     case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, owner); break;
-    case SDL_RENDER_DEVICE_RESET:
+    case SDL_RENDER_DEVICE_RESET: {
       // Every texture is gone with the device; the caches reload them lazily.
-      renderer->impl().textures = std::make_unique<TextureCache>(sdlRenderer);
-      renderer->impl().text = std::make_unique<TextRenderer>(sdlRenderer);
-      renderer->impl().target = nullptr;
-      SyncSize();
+      auto& r = renderer->impl();
+      r.textures = std::make_unique<TextureCache>(sdlRenderer);
+      r.text = std::make_unique<TextRenderer>(sdlRenderer);
+      r.ResizeTarget(r.width, r.height);
       break;
+    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: SyncSize(); break;
