@@ -70,6 +70,27 @@ TEST_F(OffscreenTest, TexturesSampleByUvAndTintByVertexColour) {
   ExpectRgb(PixelAt(img, {-200, -300}), 128, 0, 0, 2, "red texel tinted grey");
 }
 
+TEST_F(OffscreenTest, TexturedQuadsReachingPastTheTargetStayWhole) {
+  // A backdrop wider than the screen: both triangles must still cover what is on screen.
+  // Quadrants of 32 x 32 texels (the software path rounds tiny textures' texel ranges).
+  test_images::Image tex{64, 64, std::vector<uint8_t>(64 * 64 * 4)};
+  const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const uint8_t* c = colours[(y >= 32) * 2 + (x >= 32)];
+      uint8_t* p = tex.at(x, y);
+      p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+    }
+  std::string path = AddTexture("wide", tex);
+  DrawList list = Background(Color(0, 0, 0));
+  list.items.push_back(Quad({-1536, -1920, 3072, 3840}, Color::White(), path));
+  auto img = Draw(list);
+  ExpectRgb(PixelAt(img, {-400, 800}), 255, 0, 0, 2, "top left quarter");
+  ExpectRgb(PixelAt(img, {400, 800}), 0, 255, 0, 2, "top right quarter");
+  ExpectRgb(PixelAt(img, {-400, -800}), 0, 0, 255, 2, "bottom left quarter");
+  ExpectRgb(PixelAt(img, {400, -800}), 255, 255, 255, 2, "bottom right quarter");
+}
+
 TEST_F(OffscreenTest, AlphaIsStraightNotPremultiplied) {
   std::string half = AddTexture("half", {1, 1, {255, 255, 255, 128}});
   DrawList list = Background(Color(0, 0, 0));

@@ -32,6 +32,56 @@ void ReportOnce(const std::string& key, const std::string& line) {
   if (seen.insert(key).second) Log::Error(line);
 }
 
+SDL_Vertex LerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+  auto mix = [t](float x, float y) { return x + (y - x) * t; };
+  auto mixc = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+  return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+          {mixc(a.color.r, b.color.r), mixc(a.color.g, b.color.g), mixc(a.color.b, b.color.b),
+           mixc(a.color.a, b.color.a)},
+          {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// SDL's software rasteriser drops parts of triangles that reach past the target, so
+// triangles that cross its edges are clipped here first (Sutherland-Hodgman, one
+// edge at a time) and fanned back into triangles.
+void ClipToTarget(const std::vector<SDL_Vertex>& in, const int* indices, int count, float w, float h,
+                  std::vector<SDL_Vertex>& out) {
+  out.clear();
+  const int triangles = (indices ? count : static_cast<int>(in.size())) / 3;
+  std::vector<SDL_Vertex> poly, next;
+  for (int t = 0; t < triangles; ++t) {
+    poly.clear();
+    for (int k = 0; k < 3; ++k) poly.push_back(in[indices ? indices[3 * t + k] : 3 * t + k]);
+    bool inside = true;
+    for (auto& v : poly)
+      inside = inside && v.position.x >= 0 && v.position.y >= 0 && v.position.x <= w && v.position.y <= h;
+    if (!inside) {
+      // Each plane: the signed distance of a vertex, kept where it is >= 0.
+      auto planes = {+[](const SDL_Vertex& v, float, float) { return v.position.x; },
+                     +[](const SDL_Vertex& v, float W, float) { return W - v.position.x; },
+                     +[](const SDL_Vertex& v, float, float) { return v.position.y; },
+                     +[](const SDL_Vertex& v, float, float H) { return H - v.position.y; }};
+      for (auto dist : planes) {
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+          const SDL_Vertex& a = poly[i];
+          const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+          float da = dist(a, w, h), db = dist(b, w, h);
+          if (da >= 0) next.push_back(a);
+          if ((da >= 0) != (db >= 0)) next.push_back(LerpVertex(a, b, da / (da - db)));
+        }
+        poly.swap(next);
+        if (poly.size() < 3) break;
+      }
+    }
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+      out.push_back(poly[0]);
+      out.push_back(poly[i]);
+      out.push_back(poly[i + 1]);
+    }
+  }
+}
+
 void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
   if (mesh.vertices.empty()) return;
   SDL_Texture* texture = nullptr;
@@ -39,7 +89,7 @@ void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
     texture = m.textures->Get(mesh.texture).texture;
     if (!texture) return;  // logged once by the cache
   }
-  const int n = static_cast<int>(mesh.vertices.size());
+  int n = static_cast<int>(mesh.vertices.size());
   for (int i : mesh.indices)
     if (i < 0 || i >= n) {
       ReportOnce("index:" + mesh.texture, "mesh '" + mesh.texture + "' has an index out of range; not drawn");
@@ -53,7 +103,21 @@ void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
   }
   const int* indices = mesh.indices.empty() ? nullptr : mesh.indices.data();
   int count = static_cast<int>(mesh.indices.size());
-  if (SDL_RenderGeometry(m.renderer, texture, m.vertices.data(), n, indices, count) != 0)
+  const float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
+  bool crosses = false;
+  for (const auto& v : m.vertices)
+    crosses = crosses || v.position.x < 0 || v.position.y < 0 || v.position.x > w || v.position.y > h;
+  const SDL_Vertex* draw = m.vertices.data();
+  if (crosses) {
+    static thread_local std::vector<SDL_Vertex> clipped;
+    ClipToTarget(m.vertices, indices, indices ? count : n, w, h, clipped);
+    if (clipped.empty()) return;
+    draw = clipped.data();
+    n = static_cast<int>(clipped.size());
+    indices = nullptr;
+    count = 0;
+  }
+  if (SDL_RenderGeometry(m.renderer, texture, draw, n, indices, count) != 0)
     ReportOnce("geom:" + mesh.texture, "mesh '" + mesh.texture + "' not drawn: " + SDL_GetError());
 }
 
