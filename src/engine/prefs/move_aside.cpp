@@ -33,7 +33,9 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
   const fs::path base = AsidePath(file, std::time(nullptr));
   fs::path aside = base;
   for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")) || Exists(WithSuffix(aside, "-journal")); ++n) {
-    aside = WithSuffix(base, "-" + std::to_string(n));
+    std::string suffix = "-";  // built in place: g++ 12 warns falsely on "literal" + temporary
+    suffix += std::to_string(n);
+    aside = WithSuffix(base, suffix);
   }
   std::error_code ec;
   fs::rename(file, aside, ec);

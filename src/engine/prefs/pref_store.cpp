@@ -12,7 +12,12 @@
 namespace eng {
 
 namespace {
-std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const std::filesystem::path& p) {
+  std::string out = "'";  // built in place: g++ 12 warns falsely on "literal" + temporary
+  out += p.string();
+  out += '\'';
+  return out;
+}
 }  // namespace
 
 PrefStore& PrefStore::Instance() {
