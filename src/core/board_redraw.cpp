@@ -50,14 +50,19 @@ void Board::ReDrawFlow(int32_t pair) {
     flow->front()->SetRoadFill(Cell::Road::None);
     return;
   }
-  // The head keeps what it had plus its link back; a head redraw trims it afterwards.
+  // Each cell gets the sides facing its neighbours in the flow; the head keeps what it had plus
+  // its link back, so a head redraw trims it afterwards. Every cell is written once, with the
+  // value the pairwise walk from the last pair to the first leaves it with.
   const int32_t n = boardSize();
-  for (size_t i = flow->size() - 1; i-- > 0;) {
-    Cell* a = (*flow)[i];
-    Cell* b = (*flow)[i + 1];
-    a->SetRoadFill(SideFacing(a->index, b->index, n));
-    b->SetRoadFill(b->roadFill() | SideFacing(b->index, a->index, n));
+  const size_t last = flow->size() - 1;
+  for (size_t i = 0; i < last; ++i) {
+    Cell* c = (*flow)[i];
+    Cell::Road fill = SideFacing(c->index, (*flow)[i + 1]->index, n);
+    if (i > 0) fill |= SideFacing(c->index, (*flow)[i - 1]->index, n);
+    c->SetRoadFill(fill);
   }
+  Cell* head = (*flow)[last];
+  head->SetRoadFill(head->roadFill() | SideFacing(head->index, (*flow)[last - 1]->index, n));
 }
 
 void Board::RetractAfter(std::vector<Cell*>& flow, int keep, bool cuts) {

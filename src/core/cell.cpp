@@ -21,6 +21,9 @@ eng::Color Cell::PairColor(int32_t p) const {
 }
 
 void Cell::SetRoadFill(Road v) {
+  // The pieces only ever change here, so an unchanged value has nothing to redraw.
+  if (v == _roadFill && !drawnStale_) return;
+  drawnStale_ = false;
   _roadFill = v;
   Show(roadTop, Has(v, Road::Top));
   Show(roadBottom, Has(v, Road::Bottom));

@@ -72,8 +72,10 @@ class Cell : public eng::Component {
 
  private:
   eng::Routine PopIn();
-  eng::Tween burstScale_, burstFade_;  // the running touch burst, if any
+  eng::Sequence burst_;         // the touch burst, kept and rewound for every touch
+  glm::vec3 burstOrigin_{0.f};  // the originScale it was built for
   bool pivotStopped_ = false;
+  bool drawnStale_ = true;  // the pieces have not been drawn from _roadFill yet
 };
 
 constexpr Cell::Road operator|(Cell::Road a, Cell::Road b) {

@@ -50,23 +50,30 @@ void Cell::StopPivotPulse() {
 void Cell::PlayTouchEffect() {
   if (!touchEffect || _pair < 1) return;
   eng::Image* fx = touchEffect;
-  // The fade of an earlier burst would otherwise hide this one halfway.
-  burstScale_.Kill();
-  burstFade_.Kill();
   fx->color = PairColor(_pair).WithAlpha(0.5f);
   fx->transform().localScale = originScale;
   fx->object()->SetActive(true);
-  burstScale_ = eng::tw::Scale(fx->object(), originScale * 2.5f, 0.4f).OnComplete([this, fx] {
-    burstFade_ = FadeImage(fx, 0.f, 0.3f).OnComplete([fx] { fx->object()->SetActive(false); });
-  });
+  // Rewinding the cell's one burst cancels a running one unfinished, and costs less than a new
+  // one on every drag step; its fade cannot then hide a later burst halfway either.
+  if (burst_.IsActive() && burstOrigin_ == originScale) {
+    burst_.Restart();
+    return;
+  }
+  burst_.Kill();
+  burstOrigin_ = originScale;
+  burst_ = eng::tw::NewSequence()
+               .Append(eng::tw::Scale(fx->object(), originScale * 2.5f, 0.4f))
+               .Append(FadeImage(fx, 0.f, 0.3f))
+               .AppendCallback([fx] { fx->object()->SetActive(false); })
+               .SetAutoKill(false)
+               .SetTarget(fx->object());
 }
 
 void Cell::PlayTouchEffectLoop() {
   if (!touchEffect || _pair < 1) return;
   if (seqPointEffect.IsActive()) StopTouchEffectLoop();
   eng::Image* fx = touchEffect;
-  burstScale_.Kill();
-  burstFade_.Kill();
+  burst_.Kill();
   fx->color = PairColor(_pair).WithAlpha(0.5f);
   fx->transform().localScale = originScale;
   fx->object()->SetActive(true);
