@@ -171,6 +171,44 @@ TEST_F(FlowDrawing, ACutStillInForceAtTheDragEndIsForGood) {
   ExpectCanonical();
 }
 
+TEST_F(FlowDrawing, ANewPressBeforeTheDragEndKeepsTheRestoreStack) {
+  Make(kHook);
+  Play(kDrawHook);
+  const Ints hook = Flow(1);
+  // Pair 2 cuts the hook at 12; a second press of pair 2 erases its flow, uncovering 12, 11 and 10.
+  Play("press 22; drag 17; drag 12; release; press 22; drag 17; drag 22");
+  EXPECT_EQ(Flow(1), hook) << "the carried-over stack gives the cut cells back";
+  EXPECT_TRUE(board->restoreList.empty());
+  ExpectCanonical();
+}
+
+TEST_F(FlowDrawing, ALeftOverCutCellComesBackOnlyWhereItFitsItsFlow) {
+  Make(kHook);
+  Play(kDrawHook);
+  // Pair 2 cuts the hook at 12, then pair 1 is started over from 0 before any drag end. When pair 2
+  // lets go of 12, the hook's flow is just [0]: 12 cannot follow 0, so it stays empty.
+  Play("press 22; drag 17; drag 12; press 0; press 22; drag 17; drag 22");
+  EXPECT_EQ(Flow(1), Ints{0});
+  EXPECT_EQ(PairAt(12), 0);
+  EXPECT_EQ(Fill(12), R::None);
+  EXPECT_EQ(Flow(2), Ints{22});
+  ExpectCanonical();
+  Play("end");
+  EXPECT_TRUE(board->restoreList.empty());
+  EXPECT_EQ(PairAt(11), 0) << "the cut became permanent";
+}
+
+TEST_F(FlowDrawing, ACutThatMeetsACellStillOnTheStackTakesNothing) {
+  Make(kHook);
+  Play(kDrawHook);
+  // 12 is on the stack (cut from the hook) and now in pair 2's flow; pair 1 then reaches for it.
+  Play("press 22; drag 17; drag 12; press 13; drag 12");
+  EXPECT_EQ(Flow(1), (Ints{0, 1, 2, 3, 4, 9, 14, 13}));
+  EXPECT_EQ(Flow(2), (Ints{22, 17, 12}));
+  EXPECT_EQ(PairAt(12), 2);
+  ExpectCanonical();
+}
+
 TEST_F(FlowDrawing, ALinkedFlowIsLockedButCanBeRetracted) {
   Make(kSnakes);
   Play("press 0; drag 5; drag 10; drag 15; drag 20; drag 21; drag 22");
