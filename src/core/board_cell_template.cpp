@@ -12,9 +12,11 @@ namespace {
 constexpr float kCell = 200.f;
 
 // The art points up with its pivot on the cell centre; each side is the same piece turned.
+// Its round cap reaches 35 units past the centre, so segments meeting in a cell join round
+// (the centre piece is only a small dot at a fixed world size, too small to round a join).
 eng::Image* AddSegment(eng::Object* cell, const char* name, float degrees) {
-  eng::Image* image = board_parts::AddImage(cell, name, "Sprites/road_segment", {80.f, 100.f});
-  image->transform().pivot = {0.5f, 0.f};
+  eng::Image* image = board_parts::AddImage(cell, name, "Sprites/road_segment_capped", {80.f, 135.f});
+  image->transform().pivot = {0.5f, 35.f / 135.f};
   image->transform().SetLocalPosition(glm::vec3(0.f));
   image->transform().localEulerAngles.z = degrees;
   image->object()->SetActive(false);
@@ -41,7 +43,9 @@ eng::Object* BuildCell(eng::Object* parent) {
   cell->roadRight = AddSegment(o, "RoadRight", 270.f);
   cell->roadBottom = AddSegment(o, "RoadBottom", 180.f);
   cell->roadLeft = AddSegment(o, "RoadLeft", 90.f);
-  cell->roadCenter = board_parts::AddImage(o, "RoadCenter", "Sprites/road_center", {80.f, 80.f});
+  // The centre dot keeps a fixed world size whatever the board size (its start routine sees
+  // to that), so it is sized as a small marker of an empty cell.
+  cell->roadCenter = board_parts::AddImage(o, "RoadCenter", "Sprites/road_center", {26.f, 26.f});
   cell->roadCorner = AddHidden(o, "RoadCorner", "Sprites/road_corner", 144.f);
   cell->pointFlag = AddHidden(o, "PointFlag", "Sprites/point", 180.f);
   cell->touchEffect = AddHidden(o, "TouchEffect", "Sprites/touch_effect", 100.f);

@@ -119,7 +119,15 @@ void PlayScene::StartGame() {
   ++Static::Instance().playCount;
   txtStatus->text.clear();
 
-  eng::Object* made = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, gameParent);
+  eng::Object* made = nullptr;
+  try {
+    made = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, gameParent);
+  } catch (const BoardBuildError& e) {
+    // A broken stage shows a message instead of a board; the scene stays usable.
+    eng::Log::Error(e.what());
+    txtStatus->text = "THIS STAGE CANNOT BE PLAYED";
+    return;
+  }
   Board* board = made ? made->GetComponent<Board>() : nullptr;
   if (!board) {
     eng::Log::Error("PlayScene: the board template made no board");

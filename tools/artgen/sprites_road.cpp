@@ -25,7 +25,8 @@ Image DrawRoadSegmentCapped() {
   Image img(160, 270);
   Fill(img,
        [](V2 p) {
-         return std::min(SdRoundBox(p, {80, 100}, {kRoadHalf, 100}, 0), SdCircle(p, {80, 200}, kRoadHalf));
+         // The bar runs past the top edge so the edge row is solid and neighbours meet without a seam.
+         return std::min(SdRoundBox(p, {80, 90}, {kRoadHalf, 110}, 0), SdCircle(p, {80, 200}, kRoadHalf));
        },
        kWhite);
   return img;

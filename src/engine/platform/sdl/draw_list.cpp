@@ -82,12 +82,77 @@ void ClipToTarget(const std::vector<SDL_Vertex>& in, const int* indices, int cou
   }
 }
 
+// A single textured quad laid out as Image emits it: corners lower-left, lower-right,
+// upper-right, upper-left; uv (u0,v1) (u1,v1) (u1,v0) (u0,v0); one colour.
+bool IsImageQuad(const DrawMesh& mesh) {
+  if (mesh.vertices.size() != 4) return false;
+  static const std::vector<int> kQuad = {0, 1, 2, 0, 2, 3};
+  if (!mesh.indices.empty() && mesh.indices != kQuad) return false;
+  const auto& v = mesh.vertices;
+  if (v[0].uv.x != v[3].uv.x || v[1].uv.x != v[2].uv.x || v[0].uv.y != v[1].uv.y || v[2].uv.y != v[3].uv.y)
+    return false;
+  for (int i = 1; i < 4; ++i)
+    if (!(v[i].color == v[0].color)) return false;
+  return true;
+}
+
+// SDL's software rasteriser maps textures wrongly on quads turned by 90 degrees (flips
+// it handles), so turned quads are drawn as a rotated copy, which it gets right.
+bool DrawTurnedQuad(SdlRenderer::Impl& m, const DrawMesh& mesh, SDL_Texture* texture, const TextureCache::Entry& e) {
+  if (!m.surface || !IsImageQuad(mesh)) return false;
+  glm::vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = Screen::WorldToScreen(mesh.vertices[i].pos);
+  glm::vec2 across = p[1] - p[0], up = p[3] - p[0];
+  const float w = glm::length(across), h = glm::length(up);
+  if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+  const bool axisAligned = std::abs(across.y) < 1e-3f * w;
+  if (axisAligned) return false;
+  const bool quarterTurned = std::abs(across.x) < 1e-3f * w;
+  if (quarterTurned) {
+    // Draw the quarter-turned picture on the same corners: its mapping is then upright (flips
+    // at most), which the rasteriser maps right.
+    const TextureCache::Entry& q = m.textures->GetQuarterTurned(mesh.texture);
+    if (q.texture) {
+      SDL_Vertex out[4];
+      for (int i = 0; i < 4; ++i)
+        out[i] = {{p[i].x, p[i].y}, ToSdl(mesh.vertices[i].color),
+                  {1.f - mesh.vertices[i].uv.y, mesh.vertices[i].uv.x}};
+      static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(m.renderer, q.texture, out, 4, kQuad, 6);
+      return true;
+    }
+  }
+  const float cross = across.x * up.y - across.y * up.x;  // < 0 for an unmirrored quad (screen y is down)
+  const double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979;
+  const auto& v = mesh.vertices;
+  const float u0 = std::min(v[0].uv.x, v[1].uv.x), u1 = std::max(v[0].uv.x, v[1].uv.x);
+  const float v0 = std::min(v[0].uv.y, v[3].uv.y), v1 = std::max(v[0].uv.y, v[3].uv.y);
+  int flip = SDL_FLIP_NONE;
+  if (v[0].uv.x > v[1].uv.x) flip ^= SDL_FLIP_HORIZONTAL;
+  if (v[0].uv.y < v[3].uv.y) flip ^= SDL_FLIP_VERTICAL;
+  if (cross > 0) flip ^= SDL_FLIP_VERTICAL;
+  SDL_Rect src{static_cast<int>(std::lround(u0 * e.width)), static_cast<int>(std::lround(v0 * e.height)),
+               std::max(1, static_cast<int>(std::lround((u1 - u0) * e.width))),
+               std::max(1, static_cast<int>(std::lround((v1 - v0) * e.height)))};
+  const glm::vec2 centre = (p[0] + p[2]) * 0.5f;
+  SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+  const SDL_Color c = ToSdl(v[0].color);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopyExF(m.renderer, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
 void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
   if (mesh.vertices.empty()) return;
   SDL_Texture* texture = nullptr;
   if (!mesh.texture.empty()) {
-    texture = m.textures->Get(mesh.texture).texture;
+    const TextureCache::Entry& e = m.textures->Get(mesh.texture);
+    texture = e.texture;
     if (!texture) return;  // logged once by the cache
+    if (DrawTurnedQuad(m, mesh, texture, e)) return;
   }
   int n = static_cast<int>(mesh.vertices.size());
   for (int i : mesh.indices)

@@ -36,4 +36,33 @@ const TextureCache::Entry& TextureCache::Get(const std::string& path) {
   return entries_.emplace(path, e).first->second;
 }
 
+const TextureCache::Entry& TextureCache::GetQuarterTurned(const std::string& path) {
+  const std::string key = path + "#quarter";
+  if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+  Entry e;
+  auto file = Resources::Locate(path, {".png", ""});
+  SDL_Surface* loaded = file ? IMG_Load(file->string().c_str()) : nullptr;
+  SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  SDL_Surface* turned = s ? SDL_CreateRGBSurfaceWithFormat(0, s->h, s->w, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+  if (turned) {
+    // Destination (x, y) shows source (y, H - 1 - x): a clockwise quarter turn.
+    for (int y = 0; y < turned->h; ++y)
+      for (int x = 0; x < turned->w; ++x) {
+        const auto* src = static_cast<const Uint32*>(s->pixels) + static_cast<size_t>(s->h - 1 - x) * (s->pitch / 4) + y;
+        static_cast<Uint32*>(turned->pixels)[static_cast<size_t>(y) * (turned->pitch / 4) + x] = *src;
+      }
+    e.texture = SDL_CreateTextureFromSurface(renderer_, turned);
+    e.width = turned->w;
+    e.height = turned->h;
+    if (e.texture) {
+      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    }
+    SDL_FreeSurface(turned);
+  }
+  if (s) SDL_FreeSurface(s);
+  return entries_.emplace(key, e).first->second;
+}
+
 }  // namespace eng::sdl

@@ -22,6 +22,9 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   const Entry& Get(const std::string& path);
+  // The same picture turned a quarter turn clockwise (width and height swap): texel (u, v)
+  // of the original sits at (1 - v, u). For renderers that map turned quads badly.
+  const Entry& GetQuarterTurned(const std::string& path);
 
  private:
   SDL_Renderer* renderer_;

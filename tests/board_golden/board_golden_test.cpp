@@ -1,0 +1,106 @@
+// The stage scene in fixed states, drawn offscreen and compared with committed pictures.
+// Regenerate after an intended change: TETHER_UPDATE_GOLDEN=1 ./board_golden_tests
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/image_compare.h"
+#include "core/board.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/platform/sdl/sdl_renderer.h"
+#include "engine/platform/sdl/sdl_system.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "modes/data_controller.h"
+#include "modes/game_static.h"
+#include "modes/play_scene.h"
+#include "shell/game_setup.h"
+
+namespace {
+
+// Stage 1 of the fixture pack: four pairs on 5 x 5.
+constexpr const char* kStage = "5::0,1,2,3,4;5,10,15,20;6,7,8,9,14,19,24;11,12,13,18,17,16,21,22,23";
+
+class BoardGolden : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::World::Reset();
+    std::string error;
+    ASSERT_TRUE(eng::sdl::StartCore(&error)) << error;
+    eng::Resources::ClearSearchRoots();
+    eng::Resources::AddSearchRoot(TETHER_BINARY_DIR "/assets");
+    eng::Resources::RegisterText("Stage/stage_1", kStage);
+    renderer = eng::sdl::SdlRenderer::CreateOffscreen(540, 960, &error);
+    ASSERT_TRUE(renderer) << error;
+    eng::SetRenderer(renderer.get());
+    eng::UI::Install();
+    eng::Tweens::Install();
+    eng::Random::Seed(20261223);
+    eng::PrefStore::Instance().DeleteAll();
+    Static::Instance().stageData = DataController::Instance().LoadNormalStage(1);
+    GameSetup({1, std::nullopt});
+    eng::SceneManager::LoadSceneNow("Game");
+    Steps(120);  // pop-ins done
+    PlayScene* scene = eng::World::Get().FindComponent<PlayScene>();
+    ASSERT_NE(scene, nullptr);
+    board = scene->board();
+    ASSERT_NE(board, nullptr);
+  }
+  void TearDown() override {
+    eng::SetRenderer(nullptr);
+    eng::World::Reset();
+    renderer.reset();
+    eng::Resources::ClearTexts();
+    eng::Resources::ClearSearchRoots();
+    eng::PrefStore::Instance().DeleteAll();
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) eng::World::Get().Step(1.0 / 60);
+  }
+  glm::vec2 ScreenOf(int cell) { return eng::Screen::WorldToScreen(glm::vec2(board->cells[cell]->transform().position())); }
+  void Pointer(eng::PointerEvent::Type type, int cell) {
+    eng::Input::PushPointer({type, 0, ScreenOf(cell)});
+    Steps(2);
+  }
+  // Presses the first cell, drags through the rest; releases when asked.
+  void Drag(std::vector<int> path, bool release) {
+    Pointer(eng::PointerEvent::Type::Down, path[0]);
+    for (size_t i = 1; i < path.size(); ++i) Pointer(eng::PointerEvent::Type::Move, path[i]);
+    if (release) Pointer(eng::PointerEvent::Type::Up, path.back());
+  }
+  void ExpectGolden(const std::string& name) {
+    test_images::Image shot{540, 960, renderer->ReadPixels()};
+    std::string verdict = test_images::CheckGolden(shot, TETHER_SOURCE_DIR "/tests/board_golden/golden/" + name + ".png",
+                                                   TETHER_BINARY_DIR "/tests/board_golden");
+    EXPECT_EQ(verdict, "");
+  }
+
+  std::unique_ptr<eng::sdl::SdlRenderer> renderer;
+  Board* board = nullptr;
+};
+
+TEST_F(BoardGolden, LinkedPairAndADragInProgress) {
+  Drag({0, 1, 2, 3, 4}, true);
+  Drag({6, 7, 8, 9, 14}, false);
+  Steps(30);
+  ExpectGolden("mid_play");
+}
+
+TEST_F(BoardGolden, EmptyCellWarnings) {
+  // Every pair linked, pair 3 by a short cut that leaves two cells empty.
+  Drag({0, 1, 2, 3, 4}, true);
+  Drag({5, 10, 15, 20}, true);
+  Drag({6, 7, 8, 9, 14, 19, 24}, true);
+  Drag({11, 16, 21, 22, 23}, true);
+  Steps(30);
+  ExpectGolden("warnings");
+}
+
+}  // namespace
