@@ -1,0 +1,93 @@
+// The solver against plain enumeration on hundreds of random boards up to 5 x 5.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "brute_force.h"
+#include "cover.h"
+#include "rng.h"
+#include "solver.h"
+
+namespace stagegen {
+namespace {
+
+Puzzle RandomEnds(Rng& rng, int w, int h, int pairs) {
+  Puzzle p;
+  p.width = w;
+  p.height = h;
+  std::vector<int> cells(w * h);
+  for (int i = 0; i < w * h; ++i) cells[i] = i;
+  for (int i = 0; i < 2 * pairs; ++i) std::swap(cells[i], cells[i + rng.Below(w * h - i)]);
+  for (int k = 0; k < pairs; ++k) p.ends.push_back({cells[2 * k], cells[2 * k + 1]});
+  return p;
+}
+
+// Every rule set, with and without trial moves, must agree with enumeration:
+// the rules may only cut branches that hold no solution.
+std::vector<SolveOptions> RuleSets() {
+  std::vector<SolveOptions> sets;
+  for (int v = 0; v < 32; ++v) {
+    SolveOptions o;
+    o.flood = v & 1;
+    o.two_sided_reach = v & 2;
+    o.parity = v & 4;
+    o.dead_ends = v & 8;
+    o.probe = v & 16;
+    o.lift = v & 16;
+    sets.push_back(o);
+  }
+  return sets;
+}
+
+struct Tally {
+  int none = 0, unique = 0, several = 0;
+};
+
+void ExpectAgrees(const Puzzle& p, Tally& tally) {
+  SCOPED_TRACE(RenderPuzzle(p));
+  const auto brute = test::BruteForce(p);
+  (brute.count == 0 ? tally.none : brute.count == 1 ? tally.unique : tally.several)++;
+  for (SolveOptions o : RuleSets()) {
+    o.limit = 1 << 30;
+    const auto all = Solve(p, o);
+    ASSERT_EQ(static_cast<uint64_t>(all.count), brute.count);
+    for (const auto& s : all.solutions) EXPECT_EQ(CheckSolution(p, s), "");
+    o.limit = 2;
+    const auto capped = Solve(p, o);
+    ASSERT_EQ(capped.count, static_cast<int>(std::min<uint64_t>(brute.count, 2)));
+    if (brute.count == 1) {
+      EXPECT_EQ(capped.solutions.at(0), brute.solutions.at(0));
+    }
+  }
+}
+
+TEST(SolverBrute, RandomEndPoints) {
+  Rng rng(20240611);
+  Tally tally;
+  for (int i = 0; i < 300; ++i) {
+    const int w = 1 + rng.Below(5), h = 1 + rng.Below(5);
+    const int pairs = 1 + rng.Below(std::max(1, std::min(6, w * h / 2)));
+    if (2 * pairs > w * h) continue;
+    ExpectAgrees(RandomEnds(rng, w, h, pairs), tally);
+  }
+  EXPECT_GT(tally.none, 50);
+  EXPECT_GT(tally.unique + tally.several, 20);
+}
+
+// End points of random covers always have a solution, often several.
+TEST(SolverBrute, EndPointsOfRandomCovers) {
+  Rng rng(77);
+  Tally tally;
+  for (int i = 0; i < 300; ++i) {
+    const int w = 2 + rng.Below(4), h = 2 + rng.Below(4);
+    const auto cover = RandomCover(rng, {w, h, 6, 2, 2 + static_cast<int>(rng.Below(8)), 80});
+    if (!cover) continue;
+    ExpectAgrees(PuzzleOf(w, h, *cover), tally);
+  }
+  EXPECT_EQ(tally.none, 0);
+  EXPECT_GT(tally.unique, 30);
+  EXPECT_GT(tally.several, 30);
+}
+
+}  // namespace
+}  // namespace stagegen

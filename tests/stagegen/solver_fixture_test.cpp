@@ -1,0 +1,78 @@
+// The solver on small boards with known answers, and its work limit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "grid_text.h"
+#include "solver.h"
+
+namespace stagegen {
+namespace {
+
+Puzzle Grid(const std::string& rows) { return std::get<Puzzle>(ReadGrid(rows)); }
+
+struct Case {
+  const char* name;
+  const char* grid;
+  int count;  // every solution, each path taken as a cell sequence
+};
+
+class SolverFixture : public testing::TestWithParam<Case> {};
+
+TEST_P(SolverFixture, CountsSolutions) {
+  const Case& c = GetParam();
+  const Puzzle p = Grid(c.grid);
+  SolveOptions all;
+  all.limit = 1 << 20;
+  EXPECT_EQ(Solve(p, all).count, c.count);
+  // The default limit of two is what a uniqueness proof needs.
+  const SolveResult r = Solve(p);
+  EXPECT_TRUE(r.complete);
+  ASSERT_EQ(r.count, std::min(c.count, 2));
+  ASSERT_EQ(r.solutions.size(), static_cast<size_t>(r.count));
+  for (const auto& s : r.solutions) EXPECT_EQ(CheckSolution(p, s), "");
+  if (r.count == 2) {
+    EXPECT_FALSE(r.solutions[0] == r.solutions[1]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, SolverFixture,
+    testing::Values(
+        // The only cover is a U: a no-U-turn rule would wrongly call it unsolvable.
+        Case{"u_turn_2x2", "AA\n..\n", 1},
+        Case{"two_cell_path", "AA\n", 1},
+        Case{"hairpin_strip", "A....\nA....\n", 1},
+        Case{"nested_u", "ABCBA\n.....\n..C..\n.....\n.....\n", 1},
+        Case{"open_3x3_corners", "A..\n...\n..A\n", 2},
+        // Rooms joined only through one pair's cells: solved apart, counts multiplied.
+        Case{"rooms_through_a_pair", "A..\n...\n..A\nB.B\nC..\n...\n..C\n", 16},
+        Case{"wide_rooms", "A...\n....\n...A\nB..B\nC...\n....\n...C\n", 63},
+        Case{"chessboard_parity", "A..\n...\n.A.\n", 0},
+        Case{"crossed_pairs", "AB\nBA\n", 0},
+        Case{"cell_left_over", "AA.\n", 0},
+        Case{"pocket_no_path_enters", "A.A\n.B.\nBC.\n..C\n", 0}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(SolverLimits, WorkLimitMarksTheAnswerIncomplete) {
+  const Puzzle p = Grid("AA......\n........\n........\n........\n........\n........\n........\n........\n");
+  SolveOptions o;
+  o.work_limit = 5;
+  const SolveResult r = Solve(p, o);
+  EXPECT_FALSE(r.complete);
+  EXPECT_TRUE(r.solutions.empty());
+}
+
+TEST(SolverLimits, RejectsBoardsItCannotTake) {
+  Puzzle p;
+  p.width = p.height = 2;
+  p.ends = {{0, 0}};
+  EXPECT_NE(ValidatePuzzle(p), "");
+  p.ends = {{0, 4}};
+  EXPECT_NE(ValidatePuzzle(p), "");
+  p.ends = {{0, 3}};
+  EXPECT_EQ(ValidatePuzzle(p), "");
+}
+
+}  // namespace
+}  // namespace stagegen

@@ -1,0 +1,127 @@
+// Reading plain grids and stage texts: results, and errors that say where.
+#include <gtest/gtest.h>
+
+#include "core/stage_data.h"
+#include "grid_text.h"
+#include "stage_text.h"
+
+namespace stagegen {
+namespace {
+
+TEST(GridText, ReadsPairsInReadingOrder) {
+  const auto read = ReadGrid("B.A\r\n..B\nA..  \n\n");
+  ASSERT_TRUE(std::holds_alternative<Puzzle>(read));
+  const Puzzle& p = std::get<Puzzle>(read);
+  EXPECT_EQ(p.width, 3);
+  EXPECT_EQ(p.height, 3);
+  ASSERT_EQ(p.Pairs(), 2);
+  EXPECT_EQ(p.ends[0], (std::array<int, 2>{0, 5}));  // B comes first
+  EXPECT_EQ(p.ends[1], (std::array<int, 2>{2, 6}));
+}
+
+struct BadGrid {
+  const char* text;
+  int line, column;
+  const char* says;
+};
+
+class GridErrors : public testing::TestWithParam<BadGrid> {};
+
+TEST_P(GridErrors, NameLineAndColumn) {
+  const BadGrid& c = GetParam();
+  const auto read = ReadGrid(c.text);
+  ASSERT_TRUE(std::holds_alternative<TextError>(read));
+  const TextError& e = std::get<TextError>(read);
+  EXPECT_EQ(e.line, c.line);
+  EXPECT_EQ(e.column, c.column);
+  EXPECT_NE(e.message.find(c.says), std::string::npos) << e.message;
+  EXPECT_EQ(e.Format("f.txt").rfind("f.txt:" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": ", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridErrors,
+                         testing::Values(BadGrid{"", 1, 1, "empty"}, BadGrid{"A.A\n.#.\n", 2, 2, "'#'"},
+                                         BadGrid{"A.A\n..\n", 2, 3, "2 cells"}, BadGrid{"A.\n.A\nA.\n", 3, 1, "more than twice"},
+                                         BadGrid{"AB\nA.\n", 1, 2, "only once"}, BadGrid{"A.A\n\n...\n", 2, 1, "0 cells"}));
+
+TEST(StageText, WritesOneLinePerPairAndReadsBack) {
+  const Solution s{{{0, 1, 2}, {3, 4, 5, 8, 7, 6}}};
+  const std::string text = FormatStage(3, s);
+  EXPECT_EQ(text, "3,v1::0,1,2;3,4,5,8,7,6\n");
+  const StageData game = ParseStageText(text, "Stage/stage_1");
+  EXPECT_EQ(game.boardSize, 3);
+  EXPECT_EQ(game.lines, (std::vector<std::vector<int32_t>>{{0, 1, 2}, {3, 4, 5, 8, 7, 6}}));
+  const auto mine = ReadStageText(text);
+  ASSERT_TRUE(std::holds_alternative<StageText>(mine));
+  EXPECT_EQ(std::get<StageText>(mine).lines, s.paths);
+}
+
+// Our reader must accept and reject exactly what the game's loader does.
+TEST(StageText, AgreesWithTheGamesLoader) {
+  const char* texts[] = {
+      "3::0,1,2;3,4,5,8,7,6", "5,5::0,1,2", "5,0,1,4::0,1,2", "4::0,1;;2,3;", "4::0,1;2,3;\n",
+      "4::0,1;2,3\n", " 4 :: 0 , 1 ; 2 , 3 ", "4::0,1::junk", "::0,1", "4", "4::0,x", "4:0,1",
+      "+4::-0,+1", "4::0,1,", "4::99999999999", "x::0,1", "4::", "4::;;", "4::0,1 2"};
+  for (const char* t : texts) {
+    SCOPED_TRACE(t);
+    bool game_ok = true;
+    StageData game;
+    try {
+      game = ParseStageText(t, "Stage/stage_1");
+    } catch (const StageLoadError&) {
+      game_ok = false;
+    }
+    const auto mine = ReadStageText(t);
+    // Our reader also rejects boards the game could not build (N < 1, cells off the board).
+    const bool buildable = game_ok && game.boardSize >= 1;
+    if (std::holds_alternative<StageText>(mine)) {
+      ASSERT_TRUE(game_ok);
+      const StageText& st = std::get<StageText>(mine);
+      EXPECT_EQ(st.size, game.boardSize);
+      ASSERT_EQ(st.lines.size(), game.lines.size());
+      for (size_t k = 0; k < st.lines.size(); ++k)
+        EXPECT_EQ(std::vector<int32_t>(st.lines[k].begin(), st.lines[k].end()), game.lines[k]);
+    } else if (buildable) {
+      bool on_board = true;
+      for (const auto& line : game.lines)
+        for (int32_t c : line) on_board = on_board && c >= 0 && c < game.boardSize * game.boardSize;
+      EXPECT_FALSE(on_board) << std::get<TextError>(mine).message;
+    }
+  }
+}
+
+TEST(StageText, ErrorsPointAtTheBadEntry) {
+  const auto read = ReadStageText("5,v1::0,1,2;\n3,x,5\n");
+  ASSERT_TRUE(std::holds_alternative<TextError>(read));
+  const TextError& e = std::get<TextError>(read);
+  EXPECT_EQ(e.line, 2);
+  EXPECT_EQ(e.column, 3);
+  const auto off = ReadStageText("2::0,1,4");
+  ASSERT_TRUE(std::holds_alternative<TextError>(off));
+  EXPECT_EQ(std::get<TextError>(off).column, 8);
+}
+
+TEST(StageText, ShapeRules) {
+  struct Shape {
+    StageText stage;
+    const char* says;  // empty: passes
+  };
+  const Shape cases[] = {
+      {{3, {{0, 1, 2}, {3, 4, 5, 8, 7, 6}}, {}}, ""},
+      {{3, {{0, 1}, {2, 5, 4, 3, 6, 7, 8}}, {}}, "fewer than three"},
+      {{3, {{0, 1, 2}, {3, 4, 5, 8, 7}}, {}}, "on no line"},
+      {{3, {{0, 1, 2}, {2, 5, 4, 3, 6, 7, 8}}, {}}, "on lines 1 and 2"},
+      {{3, {{0, 1, 2}, {3, 4, 5, 6, 7, 8}}, {}}, "not neighbours"},
+      {{3, {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}}, {}}, "more than the 2"},
+  };
+  for (const auto& c : cases) {
+    const std::string why = CheckStageShape(c.stage, 2);
+    if (*c.says == 0) {
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace stagegen

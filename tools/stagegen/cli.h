@@ -1,0 +1,19 @@
+// The stagegen command line: generate, solve and check.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace stagegen {
+
+// Exit codes of `stagegen solve`.
+inline constexpr int kExitUnique = 0;
+inline constexpr int kExitError = 1;  // bad usage or a malformed file (any command)
+inline constexpr int kExitNoSolution = 2;
+inline constexpr int kExitSeveral = 3;
+
+// Runs one command (args exclude the program name); returns the exit code.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace stagegen

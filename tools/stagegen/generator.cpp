@@ -1,0 +1,104 @@
+// Stage generation: split to uniqueness, then join and reshape while unique.
+#include "generator.h"
+
+#include <algorithm>
+
+#include "cover.h"
+#include "moves.h"
+#include "solver.h"
+
+namespace stagegen {
+
+namespace {
+
+constexpr size_t kSolverColours = 64;
+
+template <class T>
+void Shuffle(Rng& rng, std::vector<T>& v) {
+  for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[rng.Below(static_cast<uint32_t>(i))]);
+}
+
+class Attempt {
+ public:
+  Attempt(Rng& rng, const GenParams& p) : rng_(rng), p_(p) {}
+
+  std::optional<Solution> Run() {
+    std::optional<Solution> start;
+    for (int i = 0; i < 50 && !start && checks_ < p_.checks; ++i) start = UniqueStart();
+    if (!start) return std::nullopt;
+    Solution s = std::move(*start);
+    while (static_cast<int>(s.paths.size()) > p_.pairs && checks_ < p_.checks) {
+      if (!Step(s, JoinMoves(p_.size, s)) && !Step(s, ReshapeMoves(p_.size, s))) break;
+    }
+    if (static_cast<int>(s.paths.size()) > p_.max_pairs) return std::nullopt;
+    return s;
+  }
+
+  int checks() const { return checks_; }
+
+ private:
+  // A random cover of short paths, split until it is the only solution of its
+  // end points: each split rules out the alternative just found.
+  std::optional<Solution> UniqueStart() {
+    // Short walks, but not so short that the solver's 64 colours run out.
+    const int walk = std::max(4, p_.size * p_.size / 40);
+    std::optional<Solution> s = RandomCover(rng_, {p_.size, p_.size, p_.size * p_.size, 3, walk, 80});
+    if (!s || HasParallelRun(p_.size, p_.size, *s)) return std::nullopt;
+    for (;;) {
+      Solution other;
+      const int verdict = Check(*s, &other);
+      if (verdict == 1) return s;
+      if (verdict != 2 || !SplitAgainst(rng_, *s, other)) return std::nullopt;
+    }
+  }
+
+  // 1 when `s` is proved the only solution, 2 when another is found (stored
+  // in `other`), 0 when the check ran out of work.
+  int Check(const Solution& s, Solution* other) {
+    if (s.paths.size() > kSolverColours || HasParallelRun(p_.size, p_.size, s)) return 0;
+    ++checks_;
+    SolveOptions o;
+    o.work_limit = p_.check_work;
+    const Solution tidy = Tidy(s);
+    const SolveResult r = Solve(PuzzleOf(p_.size, p_.size, tidy), o);
+    if (!r.complete) return 0;
+    if (r.count == 1) return 1;
+    if (other) *other = r.solutions[0] == tidy ? r.solutions[1] : r.solutions[0];
+    return 2;
+  }
+
+  // Takes the first move (in random order) that keeps the cover unique.
+  bool Step(Solution& s, std::vector<Solution> moves) {
+    Shuffle(rng_, moves);
+    for (auto& m : moves) {
+      if (checks_ >= p_.checks) return false;
+      if (Check(m, nullptr) == 1) {
+        s = std::move(m);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  Rng& rng_;
+  const GenParams& p_;
+  int checks_ = 0;
+};
+
+}  // namespace
+
+std::optional<Generated> Generate(Rng& rng, const GenParams& params) {
+  Generated g;
+  for (int a = 0; a < params.attempts; ++a) {
+    Attempt attempt(rng, params);
+    std::optional<Solution> s = attempt.Run();
+    g.checks += attempt.checks();
+    if (s) {
+      g.solution = Tidy(std::move(*s));
+      return g;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace stagegen

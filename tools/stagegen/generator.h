@@ -1,0 +1,33 @@
+// Generates one stage: a board whose end points have exactly one full cover.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "puzzle.h"
+#include "rng.h"
+
+namespace stagegen {
+
+struct GenParams {
+  int size = 5;             // the board is size x size
+  int pairs = 4;            // join paths until no more than this many remain
+  int max_pairs = 16;       // reject the attempt if it ends above this
+  uint64_t check_work = 20000;  // solver work allowed for each uniqueness check
+  int checks = 4000;        // uniqueness checks allowed per attempt
+  int attempts = 8;         // fresh starting covers before giving up
+};
+
+struct Generated {
+  Solution solution;
+  int checks = 0;  // uniqueness checks spent, over all attempts
+};
+
+// Starts from a random cover of short paths, splits paths until the cover is
+// the only solution of its end points, then joins paths (reshaping them when
+// no join keeps the solution unique) down to `pairs`. Every accepted step is
+// proved unique by the solver within `check_work`, so the result is proved.
+// Deterministic for a given rng state.
+std::optional<Generated> Generate(Rng& rng, const GenParams& params);
+
+}  // namespace stagegen

@@ -1,0 +1,324 @@
+// Depth-first search over chain ends, with full propagation at every node,
+// solving independent parts of the board one after another.
+#include "solver.h"
+
+#include <algorithm>
+#include <bit>
+#include <deque>
+#include <stdexcept>
+
+#include "solver_state.h"
+
+namespace stagegen {
+
+using detail::Cell;
+using detail::Engine;
+using detail::kDirs;
+using detail::State;
+
+std::string ValidatePuzzle(const Puzzle& p) {
+  if (p.width < 1 || p.height < 1) return "the board needs at least one row and one column";
+  if (p.width > 256 || p.height > 256) return "the board is larger than 256 x 256";
+  if (p.Pairs() > 64) return "more than 64 pairs";
+  std::vector<int> seen(p.Cells(), 0);
+  for (int k = 0; k < p.Pairs(); ++k)
+    for (int e : p.ends[k]) {
+      if (e < 0 || e >= p.Cells()) return "pair " + std::to_string(k + 1) + " has an end point off the board";
+      if (seen[e]++) return "cell " + std::to_string(e) + " holds two end points";
+    }
+  return {};
+}
+
+namespace {
+
+// Buffers for one depth: the working state and room for two finished states.
+struct Frame {
+  State work;
+  State found[2];
+  State keep;
+};
+
+class Search {
+ public:
+  Search(const Puzzle& p, const SolveOptions& o) : options_(o), engine_(p, o) {}
+
+  SolveResult Run() {
+    Frame& root = FrameAt(0);
+    root.work = engine_.Initial();
+    engine_.QueueAll();
+    ++result_.stats.nodes;
+    if (!engine_.Propagate(root.work)) {
+      ++result_.stats.failures;
+      return Finish();
+    }
+    for (int c = 0; c < engine_.Cells(); ++c) result_.stats.root_open += engine_.Open(root.work, c);
+    const uint64_t all = engine_.Colours() >= 64 ? ~0ull : (1ull << engine_.Colours()) - 1;
+    State* out[2] = {&solved_[0], &solved_[1]};
+    result_.count = Count(0, all, options_.limit, out, 2);
+    // An interrupted search may not have finished the states it counted.
+    if (result_.complete)
+      for (int i = 0; i < std::min(result_.count, 2); ++i) result_.solutions.push_back(Extract(solved_[i]));
+    return Finish();
+  }
+
+ private:
+  SolveResult Finish() {
+    if (!frames_.empty()) result_.stats.state_bytes = frames_.size() * 4 * frames_[0].work.size() * sizeof(Cell);
+    return std::move(result_);
+  }
+
+  Frame& FrameAt(int depth) {
+    while (static_cast<int>(frames_.size()) <= depth) frames_.emplace_back();
+    if (depth > result_.stats.max_depth) result_.stats.max_depth = depth;
+    return frames_[depth];
+  }
+
+  // The region rules reject parts of the board that no colour can reach,
+  // which makes solving independent parts apart sound.
+  bool RegionRules() const { return options_.flood || options_.dead_ends; }
+
+  bool OutOfWork() {
+    if (options_.work_limit && result_.stats.Work() >= options_.work_limit) {
+      result_.complete = false;
+      return true;
+    }
+    return false;
+  }
+
+  // The open chain end with the fewest choices, among chains from terminals
+  // of the colours in `scope`; -1 when they are all joined.
+  int Pick(const State& s, uint64_t scope) const {
+    int best = -1, best_free = kDirs + 1;
+    for (uint64_t m = scope; m; m &= m - 1) {
+      const int k = std::countr_zero(m);
+      if (engine_.Complete(s, k)) continue;
+      for (int side = 0; side < 2; ++side) {
+        const int e = s[engine_.End(k, side)].other;
+        const int f = detail::Count4(detail::Unknown(s[e]));
+        if (f < best_free) {
+          best = e;
+          best_free = f;
+        }
+      }
+    }
+    return best;
+  }
+
+  // Tries every move of every chain end of `scope`; moves that propagation
+  // refutes are struck off (a lone survivor is then forced). Returns the chain
+  // end with the fewest surviving moves, -1 when all are joined, -2 on failure
+  // or when the work limit runs out.
+  int Probe(int depth, uint64_t scope) {
+    State& s = frames_[depth].work;
+    State& t = FrameAt(depth + 1).work;
+    for (;;) {
+      int best = -1, best_alive = kDirs + 1;
+      bool changed = false;
+      for (uint64_t m = scope; m; m &= m - 1) {
+        const int k = std::countr_zero(m);
+        for (int side = 0; side < 2; ++side) {
+          if (engine_.Complete(s, k)) break;
+          const int e = s[engine_.End(k, side)].other;
+          int alive = 0;
+          for (int d = 0; d < kDirs; ++d) {
+            if (!(detail::Unknown(s[e]) >> d & 1)) continue;
+            if (OutOfWork()) return -2;
+            ++result_.stats.probes;
+            t = s;
+            if (engine_.SetOn(t, e, d) && engine_.Propagate(t)) {
+              if (options_.lift) Meet(t, alive == 0);
+              ++alive;
+              continue;
+            }
+            ++result_.stats.refuted;
+            engine_.SetOff(s, e, d);
+            if (!engine_.Propagate(s)) return -2;
+            changed = true;
+          }
+          // Edges fixed alike by every surviving move hold in every solution.
+          if (options_.lift && alive >= 2) {
+            const int r = Lift(s);
+            if (r < 0) return -2;
+            if (r > 0) {
+              result_.stats.lifted += r;
+              changed = true;
+            }
+          }
+          if (alive >= 2 && alive < best_alive) {
+            best = e;
+            best_alive = alive;
+          }
+        }
+      }
+      if (!changed) return best;
+    }
+  }
+
+  // Folds a surviving probe state into the running intersection.
+  void Meet(const State& t, bool first) {
+    if (first) {
+      meet_on_.resize(t.size());
+      meet_off_.resize(t.size());
+      for (size_t x = 0; x < t.size(); ++x) {
+        meet_on_[x] = t[x].on;
+        meet_off_[x] = t[x].off;
+      }
+      return;
+    }
+    for (size_t x = 0; x < t.size(); ++x) {
+      meet_on_[x] &= t[x].on;
+      meet_off_[x] &= t[x].off;
+    }
+  }
+
+  // Applies the intersection to s: -1 on contradiction, else how many edges.
+  int Lift(State& s) {
+    int fixed = 0;
+    for (int x = 0; x < engine_.Cells(); ++x) {
+      const unsigned unk = detail::Unknown(s[x]);
+      const unsigned on = meet_on_[x] & unk, off = meet_off_[x] & unk & ~on;
+      if (!(on | off)) continue;
+      for (int d = 0; d < kDirs; ++d) {
+        if (!(detail::Unknown(s[x]) >> d & 1)) continue;
+        if (on >> d & 1) {
+          if (!engine_.SetOn(s, x, d)) return -1;
+          ++fixed;
+        } else if (off >> d & 1) {
+          engine_.SetOff(s, x, d);
+          ++fixed;
+        }
+      }
+    }
+    if (fixed && !engine_.Propagate(s)) return -1;
+    return fixed;
+  }
+
+  // Groups the unjoined colours of `scope` by the part of H they lie in.
+  std::vector<uint64_t> Groups(const State& s, uint64_t scope) {
+    engine_.Parts(s, part_);
+    std::vector<uint64_t> groups;
+    std::vector<int> label;
+    for (uint64_t m = scope; m; m &= m - 1) {
+      const int k = std::countr_zero(m);
+      if (engine_.Complete(s, k)) continue;
+      const int p = part_[s[engine_.End(k, 0)].other];
+      auto it = std::find(label.begin(), label.end(), p);
+      if (it == label.end()) {
+        label.push_back(p);
+        groups.push_back(0);
+        it = label.end() - 1;
+      }
+      groups[it - label.begin()] |= 1ull << k;
+    }
+    return groups;
+  }
+
+  // Counts (up to `limit`) the ways to join every colour of `scope` from the
+  // propagated state frames_[depth].work, writing the first `slots` finished
+  // states to out[0..]. Independent parts are solved in turn and their counts
+  // multiplied, so a part is never searched again for each answer of another.
+  int Count(int depth, uint64_t scope, int limit, State** out, int slots) {
+    if (RegionRules()) {
+      const std::vector<uint64_t> groups = Groups(frames_[depth].work, scope);
+      if (groups.size() >= 2) return CountParts(depth, groups, limit, out, slots);
+    }
+    State& s = frames_[depth].work;
+    const int x = options_.probe ? Probe(depth, scope) : Pick(s, scope);
+    if (x == -2) {
+      ++result_.stats.failures;
+      return 0;
+    }
+    if (x < 0) {
+      // Every pair is joined. The region rules reject left-over cells; without
+      // them (a test setting) check here.
+      if (!RegionRules())
+        for (int c = 0; c < engine_.Cells(); ++c)
+          if (engine_.Open(s, c)) return 0;
+      if (slots > 0) *out[0] = s;
+      return 1;
+    }
+    ++result_.stats.branches;
+    int count = 0;
+    const unsigned unk = detail::Unknown(s[x]);
+    for (int d = 0; d < kDirs && count < limit; ++d) {
+      if (!(unk >> d & 1)) continue;
+      if (OutOfWork()) break;
+      ++result_.stats.nodes;
+      State& t = FrameAt(depth + 1).work;
+      t = frames_[depth].work;
+      if (engine_.SetOn(t, x, d) && engine_.Propagate(t)) {
+        const int free = std::max(0, slots - count);
+        count += Count(depth + 1, scope, limit - count, out + std::min(count, slots), free);
+      } else {
+        ++result_.stats.failures;
+      }
+    }
+    return count;
+  }
+
+  int CountParts(int depth, const std::vector<uint64_t>& groups, int limit, State** out, int slots) {
+    Frame& f = frames_[depth];
+    f.keep = f.work;  // the state with groups solved so far (first answers)
+    int total = 1;
+    int alt_group = -1;
+    for (size_t g = 0; g < groups.size(); ++g) {
+      FrameAt(depth + 1).work = f.keep;
+      State* mine[2] = {&f.found[0], &f.found[1]};
+      const int want = alt_group < 0 && slots > 1 ? 2 : 1;
+      const int c = Count(depth + 1, groups[g], limit, mine, want);
+      if (c == 0 || !result_.complete) return 0;
+      total = static_cast<int>(std::min<int64_t>(limit, static_cast<int64_t>(total) * c));
+      if (c >= 2 && alt_group < 0 && slots > 1) {
+        alt_group = static_cast<int>(g);
+        *out[1] = f.found[1];
+      }
+      std::swap(f.keep, f.found[0]);
+    }
+    if (slots > 0) *out[0] = f.keep;
+    // The second answer: the first answers everywhere except one part.
+    if (alt_group >= 0) {
+      for (size_t g = alt_group + 1; g < groups.size(); ++g) {
+        FrameAt(depth + 1).work = *out[1];
+        State* mine[1] = {&f.found[0]};
+        Count(depth + 1, groups[g], 1, mine, 1);
+        *out[1] = f.found[0];
+      }
+    }
+    return total;
+  }
+
+  Solution Extract(const State& s) const {
+    Solution sol;
+    for (int k = 0; k < engine_.Colours(); ++k) {
+      std::vector<int> path{engine_.End(k, 0)};
+      int prev = -1, x = path[0];
+      while (x != engine_.End(k, 1)) {
+        int next = -1;
+        for (int d = 0; d < kDirs; ++d)
+          if ((s[x].on >> d & 1) && engine_.Neighbour(x, d) != prev) next = engine_.Neighbour(x, d);
+        prev = x;
+        x = next;
+        path.push_back(x);
+      }
+      sol.paths.push_back(std::move(path));
+    }
+    return sol;
+  }
+
+  SolveOptions options_;
+  Engine engine_;
+  std::deque<Frame> frames_;  // a deque keeps references to frames valid as it grows
+  State solved_[2];
+  std::vector<int> part_;
+  std::vector<uint8_t> meet_on_, meet_off_;
+  SolveResult result_;
+};
+
+}  // namespace
+
+SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
+  if (std::string why = ValidatePuzzle(puzzle); !why.empty()) throw std::invalid_argument("Solve: " + why);
+  return Search(puzzle, options).Run();
+}
+
+}  // namespace stagegen

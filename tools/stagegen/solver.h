@@ -1,0 +1,53 @@
+// Exact solver: counts full-cover solutions of a board, stopping at a limit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "puzzle.h"
+
+namespace stagegen {
+
+struct SolveOptions {
+  int limit = 2;             // stop once this many solutions are found
+  uint64_t work_limit = 0;   // give up after this many nodes plus probes; 0 means never
+  bool flood = false;           // colour floods that respect each cell's colour set (slower than they save)
+  bool two_sided_reach = true;  // prune colours with floods from both ends (see docs/solver.md)
+  bool dead_ends = true;        // reject pockets that no path can pass through
+  bool parity = true;           // chessboard balance of the cells still to cover
+  bool probe = true;            // try each move of each chain end before guessing
+  bool lift = true;             // keep what every surviving probe agrees on
+};
+
+struct SolveStats {
+  uint64_t Work() const { return nodes + probes; }
+
+  uint64_t nodes = 0;      // states propagated (the root included)
+  uint64_t branches = 0;   // states where propagation stopped and the search guessed
+  uint64_t failures = 0;   // states refuted by propagation
+  uint64_t probes = 0;     // trial moves made by probing
+  uint64_t refuted = 0;    // trial moves that propagation refuted
+  uint64_t lifted = 0;     // edges fixed because every surviving trial agreed
+  int max_depth = 0;
+  int root_open = 0;       // cells still open after propagation at the root
+  size_t state_bytes = 0;  // peak bytes held by the search's state stack
+};
+
+struct SolveResult {
+  int count = 0;          // solutions found, at most options.limit
+  bool complete = true;   // false when work_limit stopped the search early
+  std::vector<Solution> solutions;  // the first two found; empty unless complete
+  SolveStats stats;
+};
+
+// Empty when the solver can take the board; otherwise why not (bad size,
+// end point off the board, a cell shared by two end points, over 64 pairs).
+std::string ValidatePuzzle(const Puzzle& puzzle);
+
+// Counts solutions in which every pair is joined by a simple path and every
+// cell is covered exactly once. Throws std::invalid_argument for a board that
+// fails ValidatePuzzle.
+SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options = {});
+
+}  // namespace stagegen

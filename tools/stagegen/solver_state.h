@@ -1,0 +1,105 @@
+// Internal to the solver: the search state and the propagation engine.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "puzzle.h"
+#include "solver.h"
+
+namespace stagegen::detail {
+
+// Directions: 0 up, 1 right, 2 down, 3 left; the opposite of d is d ^ 2.
+constexpr int kDirs = 4;
+
+// One cell of a search state. An edge is ON (in a path), OFF (not), or
+// unknown (neither bit set). `other` and `mask` are kept only for open cells
+// (fewer ON edges than needed): `other` is the far end of the cell's chain
+// of ON edges (the cell itself when it has none) and `mask` the colours the
+// chain may still take.
+struct Cell {
+  uint64_t mask;
+  int32_t other;
+  uint8_t on;
+  uint8_t off;
+};
+
+using State = std::vector<Cell>;
+
+// Bits set in a 4-bit direction set (a table: no popcount instruction needed).
+inline int Count4(unsigned dirs) { return (0x4332322132212110ull >> (4 * dirs)) & 0xF; }
+inline int Degree(const Cell& c) { return Count4(c.on); }
+inline unsigned Unknown(const Cell& c) { return ~(c.on | c.off) & 0xFu; }
+
+class Engine {
+ public:
+  Engine(const Puzzle& puzzle, const SolveOptions& options);
+
+  // The root state before any propagation.
+  State Initial() const;
+
+  // Fix an edge and queue what it touches; false on a contradiction.
+  bool SetOn(State& s, int x, int d);
+  void SetOff(State& s, int x, int d);
+
+  // Runs every rule to a fixpoint; false when the state has no solution.
+  bool Propagate(State& s);
+  // Queues every cell (for the root).
+  void QueueAll();
+  // Labels the connected parts of H (see regions.cpp) in `part`, one label per
+  // open cell; returns how many there are.
+  int Parts(const State& s, std::vector<int>& part);
+
+  bool Open(const State& s, int x) const { return Degree(s[x]) < need_[x]; }
+  // True when x ends a chain that starts at a terminal (x may be the terminal).
+  bool TerminalChain(const State& s, int x) const { return term_[x] >= 0 || term_[s[x].other] >= 0; }
+  bool Complete(const State& s, int colour) const { return s[ends_[colour][0]].other == ends_[colour][1]; }
+
+  int Neighbour(int x, int d) const { return nb_[x * kDirs + d]; }
+  int Cells() const { return n_; }
+  int Colours() const { return k_; }
+  int End(int colour, int side) const { return ends_[colour][side]; }
+  int Need(int x) const { return need_[x]; }
+
+ private:
+  void Push(int x) {
+    if (!queued_[x]) {
+      queued_[x] = 1;
+      work_.push_back(x);
+    }
+  }
+  void ClearQueue();
+  bool Local(State& s, int x);
+  // Colour floods from the chain ends of each unfinished pair.
+  // `again` is set when the floods must run once more (two-sided narrowing
+  // can cut a colour's own flood short).
+  bool Reach(State& s, bool& changed, bool& again);
+  void Flood(const State& s, int side, std::vector<uint64_t>& reach);
+  // Cut cells: pockets that paths cannot enter and leave.
+  bool Cuts(State& s, bool& changed);
+  bool Restrict(State& s, int x, uint64_t allowed, bool& changed);
+
+  int w_, h_, n_, k_;
+  SolveOptions options_;
+  uint64_t all_;
+  std::vector<int32_t> nb_;
+  std::vector<uint8_t> need_;
+  std::vector<int8_t> term_;
+  std::vector<std::array<int, 2>> ends_;
+
+  uint64_t edge_edits_ = 0;  // counts edge changes, so rules can tell when to rerun
+  std::vector<int> work_;
+  std::vector<uint8_t> queued_;
+  // Scratch for the region rules.
+  std::vector<uint64_t> reach_a_, reach_b_, expand_;
+  std::vector<int> fifo_;
+  std::vector<uint8_t> in_fifo_;
+  std::vector<int> disc_, low_, parent_, order_, iter_;
+  std::vector<uint64_t> sub_xor_, sub_or_;
+  std::vector<int> sub_bal_;
+  std::vector<int8_t> shade_;  // +1 on the squares of one chessboard colour, -1 on the other
+  std::vector<uint64_t> range_mask_;
+};
+
+}  // namespace stagegen::detail
