@@ -58,6 +58,13 @@ void World::Reset() {
   Input::Reset();
 }
 
+// Routines still waiting when the world goes (at exit) own coroutine frames: free them.
+World::~World() {
+  for (auto& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+}
+
 void World::SetPhaseHandler(Phase phase, std::function<void()> handler) {
   phases_[static_cast<int>(phase)] = std::move(handler);
 }

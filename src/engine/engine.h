@@ -30,6 +30,7 @@ enum class Phase { Input, Tweens, Render };
 class World {
  public:
   static World& Get();
+  ~World();
   // Destroys everything (quit hooks first) and starts a fresh, empty world with a fresh clock.
   static void Reset();
 
