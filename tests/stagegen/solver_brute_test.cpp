@@ -22,8 +22,9 @@ Puzzle RandomEnds(Rng& rng, int w, int h, int pairs) {
   return p;
 }
 
-// Every rule set, with and without trial moves, must agree with enumeration:
-// the rules may only cut branches that hold no solution.
+// Every rule set, with and without trial moves, and a search that keeps
+// restarting, must agree with enumeration: the rules may only cut branches
+// that hold no solution, and restarts must not count a solution twice.
 std::vector<SolveOptions> RuleSets() {
   std::vector<SolveOptions> sets;
   for (int v = 0; v < 32; ++v) {
@@ -36,6 +37,10 @@ std::vector<SolveOptions> RuleSets() {
     o.lift = v & 16;
     sets.push_back(o);
   }
+  // Restarts after almost no work: every search is begun again many times.
+  SolveOptions restarts;
+  restarts.first_run_work = 2;
+  sets.push_back(restarts);
   return sets;
 }
 

@@ -2,6 +2,7 @@
 #include "cli.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,7 +22,8 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  stagegen generate --seed S --out DIR [--threads N] [--size N] [--stages A-B]\n"
-    "      builds the pack (or the stages of one board size, or a range) from seed S\n"
+    "      builds the pack (or the stages of one board size, or a range) from seed S;\n"
+    "      a slice regenerates the whole size classes it touches, as the pack does\n"
     "  stagegen solve FILE\n"
     "      solves a stage text or a plain grid ('.' empty, a letter or digit per pair)\n"
     "      exit 0 unique, 2 no solution, 3 several solutions, 1 bad input\n"

@@ -2,7 +2,9 @@
 #include "pack_build.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 
@@ -92,11 +94,14 @@ std::vector<BuiltStage> BuildPack(const BuildOptions& options) {
   {
     std::vector<BuiltStage> out(order.size());
     std::atomic<int> done{0};
+    std::mutex log;
     ParallelFor(static_cast<int>(order.size()), options.threads, [&](int i) {
       out[i] = GenerateCandidate(options.seed, order[i], 0);
       const int d = ++done;
-      if (options.progress && (d % 50 == 0 || d == static_cast<int>(order.size())))
+      if (options.progress && (d % 50 == 0 || d == static_cast<int>(order.size()))) {
+        std::lock_guard<std::mutex> lock(log);
         options.progress("generated " + std::to_string(d) + " of " + std::to_string(order.size()) + " stages");
+      }
     });
     for (auto& b : out) built[b.stage] = std::move(b);
   }

@@ -40,7 +40,7 @@ struct Frame {
 
 class Search {
  public:
-  Search(const Puzzle& p, const SolveOptions& o) : options_(o), engine_(p, o) {}
+  Search(const Puzzle& p, const SolveOptions& o) : puzzle_(p), options_(o), engine_(p, o) {}
 
   SolveResult Run() {
     Frame& root = FrameAt(0);
@@ -54,10 +54,45 @@ class Search {
     for (int c = 0; c < engine_.Cells(); ++c) result_.stats.root_open += engine_.Open(root.work, c);
     const uint64_t all = engine_.Colours() >= 64 ? ~0ull : (1ull << engine_.Colours()) - 1;
     State* out[2] = {&solved_[0], &solved_[1]};
-    result_.count = Count(0, all, options_.limit, out, 2);
-    // An interrupted search may not have finished the states it counted.
-    if (result_.complete)
-      for (int i = 0; i < std::min(result_.count, 2); ++i) result_.solutions.push_back(Extract(solved_[i]));
+    if (options_.work_limit) {
+      result_.count = Count(0, all, options_.limit, out, 2);
+      // An interrupted search may not have finished the states it counted.
+      if (result_.complete)
+        for (int i = 0; i < std::min(result_.count, 2); ++i) result_.solutions.push_back(Extract(solved_[i]));
+      return Finish();
+    }
+    // No limit: searches can take far longer in one order of the colours
+    // than in another, so run with a budget and restart in another order
+    // with twice the budget. A finished run gives the exact count; solutions
+    // met by unfinished runs still count once each.
+    const State start = root.work;
+    std::vector<Solution> met;
+    for (uint64_t budget = std::max<uint64_t>(1, options_.first_run_work);; budget *= 2) {
+      run_limit_ = result_.stats.Work() + budget;
+      result_.complete = true;
+      frames_[0].work = start;
+      const int c = Count(0, all, options_.limit, out, 2);
+      if (result_.complete) {
+        result_.count = c;
+        for (int i = 0; i < std::min(c, 2); ++i) result_.solutions.push_back(Extract(solved_[i]));
+        break;
+      }
+      for (int i = 0; i < std::min(c, 2); ++i) {
+        Solution sol = Extract(solved_[i]);
+        if (CheckSolution(puzzle_, sol).empty() && std::find(met.begin(), met.end(), sol) == met.end())
+          met.push_back(std::move(sol));
+      }
+      // Only two solutions are kept, so only a limit of two or less can be met this way.
+      if (options_.limit <= 2 && static_cast<int>(met.size()) >= options_.limit) {
+        result_.complete = true;
+        result_.count = static_cast<int>(met.size());
+        result_.solutions = met;
+        break;
+      }
+      ++rotation_;
+      ++result_.stats.restarts;
+    }
+    run_limit_ = 0;
     return Finish();
   }
 
@@ -73,12 +108,19 @@ class Search {
     return frames_[depth];
   }
 
+  // The i-th colour scanned: restarts start the scans elsewhere.
+  int RotatedColour(int i) const {
+    const int k = engine_.Colours();
+    return static_cast<int>((i + static_cast<int64_t>(rotation_) * 7919) % k);
+  }
+
   // The region rules reject parts of the board that no colour can reach,
   // which makes solving independent parts apart sound.
   bool RegionRules() const { return options_.flood || options_.dead_ends; }
 
   bool OutOfWork() {
-    if (options_.work_limit && result_.stats.Work() >= options_.work_limit) {
+    const uint64_t limit = options_.work_limit ? options_.work_limit : run_limit_;
+    if (limit && result_.stats.Work() >= limit) {
       result_.complete = false;
       return true;
     }
@@ -89,8 +131,9 @@ class Search {
   // of the colours in `scope`; -1 when they are all joined.
   int Pick(const State& s, uint64_t scope) const {
     int best = -1, best_free = kDirs + 1;
-    for (uint64_t m = scope; m; m &= m - 1) {
-      const int k = std::countr_zero(m);
+    for (int i = 0; i < engine_.Colours(); ++i) {
+      const int k = RotatedColour(i);
+      if (!(scope >> k & 1)) continue;
       if (engine_.Complete(s, k)) continue;
       for (int side = 0; side < 2; ++side) {
         const int e = s[engine_.End(k, side)].other;
@@ -114,10 +157,12 @@ class Search {
     for (;;) {
       int best = -1, best_alive = kDirs + 1;
       bool changed = false;
-      for (uint64_t m = scope; m; m &= m - 1) {
-        const int k = std::countr_zero(m);
-        for (int side = 0; side < 2; ++side) {
+      for (int i = 0; i < engine_.Colours(); ++i) {
+        const int k = RotatedColour(i);
+        if (!(scope >> k & 1)) continue;
+        for (int j = 0; j < 2; ++j) {
           if (engine_.Complete(s, k)) break;
+          const int side = j ^ (rotation_ & 1);
           const int e = s[engine_.End(k, side)].other;
           int alive = 0;
           for (int d = 0; d < kDirs; ++d) {
@@ -296,6 +341,7 @@ class Search {
         int next = -1;
         for (int d = 0; d < kDirs; ++d)
           if ((s[x].on >> d & 1) && engine_.Neighbour(x, d) != prev) next = engine_.Neighbour(x, d);
+        if (next < 0 || static_cast<int>(path.size()) > engine_.Cells()) break;  // not a finished state
         prev = x;
         x = next;
         path.push_back(x);
@@ -305,8 +351,11 @@ class Search {
     return sol;
   }
 
+  const Puzzle& puzzle_;
   SolveOptions options_;
   Engine engine_;
+  uint64_t run_limit_ = 0;
+  int rotation_ = 0;  // which colour the scans start from, changed by restarts
   std::deque<Frame> frames_;  // a deque keeps references to frames valid as it grows
   State solved_[2];
   std::vector<int> part_;

@@ -12,6 +12,11 @@ namespace stagegen {
 struct SolveOptions {
   int limit = 2;             // stop once this many solutions are found
   uint64_t work_limit = 0;   // give up after this many nodes plus probes; 0 means never
+  // With no work limit, a search that runs past this much work starts again
+  // with the colours in another order and twice the budget. The default is
+  // above every generation budget, so pack stages are proved by the very
+  // search that accepted them.
+  uint64_t first_run_work = 20000;
   bool flood = false;           // colour floods that respect each cell's colour set (slower than they save)
   bool two_sided_reach = true;  // prune colours with floods from both ends (see docs/solver.md)
   bool dead_ends = true;        // reject pockets that no path can pass through
@@ -30,6 +35,7 @@ struct SolveStats {
   uint64_t refuted = 0;    // trial moves that propagation refuted
   uint64_t lifted = 0;     // edges fixed because every surviving trial agreed
   int max_depth = 0;
+  int restarts = 0;        // searches begun again in another order (no work limit only)
   int root_open = 0;       // cells still open after propagation at the root
   size_t state_bytes = 0;  // peak bytes held by the search's state stack
 };
