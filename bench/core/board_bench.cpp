@@ -57,9 +57,9 @@ struct MidPlay {
     eng::Object* canvas = eng::CreateCanvas("Canvas");
     board = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas)->GetComponent<Board>();
     std::string script;
-    for (int r = 0; r < 6; ++r) script += DrawRow(r, kN);      // linked
-    for (int r = 6; r < 12; ++r) script += DrawRow(r, 8);      // half drawn
-    script += DrawRow(12, kN);                                 // linked, in the way of pair 14
+    for (int r = 0; r < 6; ++r) script += DrawRow(r, kN);  // linked
+    for (int r = 6; r < 12; ++r) script += DrawRow(r, 8);  // half drawn
+    script += DrawRow(12, kN);                             // linked, in the way of pair 14
     script += "press 195; drag 196; drag 197; drag 198; drag 199; drag 200; drag 201; drag 202; drag 203";
     const StepFn step = [](double dt) { eng::World::Get().Step(dt); };
     ReplayGestures(*board, ParseGestureScript(script), step);

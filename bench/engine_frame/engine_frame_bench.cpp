@@ -34,11 +34,21 @@ void BuildWorld(int tweens) {
     eng::Object* o = objects[static_cast<size_t>(i * 4 % kObjects)];
     eng::Tween t;
     switch (i % 5) {
-      case 0: t = eng::tw::MoveLocal(o, glm::vec3(10.f, 5.f, 0.f), 0.7f); break;
-      case 1: t = eng::tw::Scale(o, 1.5f, 0.4f).SetEase(eng::Ease::OutBack); break;
-      case 2: t = eng::tw::Rotate(o, 90.f, 0.9f).SetEase(eng::Ease::InOutSine); break;
-      case 3: t = eng::tw::PunchScale(o, 0.3f, 0.5f); break;
-      case 4: t = eng::tw::NewSequence().Append(eng::tw::MoveLocalY(o, 3.f, 0.3f)).AppendCallback([] {}); break;
+      case 0:
+        t = eng::tw::MoveLocal(o, glm::vec3(10.f, 5.f, 0.f), 0.7f);
+        break;
+      case 1:
+        t = eng::tw::Scale(o, 1.5f, 0.4f).SetEase(eng::Ease::OutBack);
+        break;
+      case 2:
+        t = eng::tw::Rotate(o, 90.f, 0.9f).SetEase(eng::Ease::InOutSine);
+        break;
+      case 3:
+        t = eng::tw::PunchScale(o, 0.3f, 0.5f);
+        break;
+      case 4:
+        t = eng::tw::NewSequence().Append(eng::tw::MoveLocalY(o, 3.f, 0.3f)).AppendCallback([] {});
+        break;
     }
     t.SetLoops(-1, eng::LoopType::Yoyo);
   }

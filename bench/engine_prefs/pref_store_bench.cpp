@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> Keys(int count) {
   std::vector<std::string> keys;
-  for (int i = 0; i < count; ++i) keys.push_back("settings.section" + std::to_string(i % 8) + ".key" + std::to_string(i));
+  for (int i = 0; i < count; ++i)
+    keys.push_back("settings.section" + std::to_string(i % 8) + ".key" + std::to_string(i));
   return keys;
 }
 

@@ -60,8 +60,13 @@ void Startup(benchmark::State& state, bool windowed) {
     return;
   }
   auto dir = Scratch();
-  std::vector<std::string> args = {TETHER_APP, "--script", (dir / "first_frame.txt").string(), "--out",
-                                   (dir / "out").string(), "--data-dir", (dir / "data").string()};
+  std::vector<std::string> args = {TETHER_APP,
+                                   "--script",
+                                   (dir / "first_frame.txt").string(),
+                                   "--out",
+                                   (dir / "out").string(),
+                                   "--data-dir",
+                                   (dir / "data").string()};
   if (!windowed) args.push_back("--headless");
   double firstFrame = 0, wall = 0, worst = 0;
   int runs = 0;

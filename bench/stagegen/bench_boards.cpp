@@ -22,7 +22,8 @@ std::string Read(const std::string& path) {
 }
 
 Puzzle Stage(int n) {
-  const auto read = ReadStageText(Read(std::string(TETHER_SOURCE_DIR) + "/assets/Stage/stage_" + std::to_string(n) + ".txt"));
+  const auto read =
+      ReadStageText(Read(std::string(TETHER_SOURCE_DIR) + "/assets/Stage/stage_" + std::to_string(n) + ".txt"));
   const StageText& st = std::get<StageText>(read);
   return PuzzleOf(st.size, st.size, Solution{st.lines});
 }

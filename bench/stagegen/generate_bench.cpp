@@ -20,7 +20,8 @@ void BM_GenerateStage(benchmark::State& state) {
   const int stage = FirstStageOfSize(static_cast<int>(state.range(0)));
   int retry = 0;
   for (auto _ : state) benchmark::DoNotOptimize(GenerateCandidate(kPackSeed, stage, retry++).difficulty);
-  state.counters["stages_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["stages_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["stage"] = stage;
 }
 BENCHMARK(BM_GenerateStage)->DenseRange(5, 8)->Unit(benchmark::kMillisecond);

@@ -76,7 +76,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       o.outDir = value;
     } else if (name == "--stage") {
       int n = 0;
-      if (!ParseInt(value, 1, 1000000, &n)) return fail("--stage needs a stage number of 1 or more, got '" + value + "'");
+      if (!ParseInt(value, 1, 1000000, &n))
+        return fail("--stage needs a stage number of 1 or more, got '" + value + "'");
       o.stage = n;
     } else if (name == "--seed") {
       uint64_t n = 0;
@@ -88,7 +89,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
         return fail("--size needs WIDTHxHEIGHT with each from 16 to 8192, like 540x960, got '" + value + "'");
     }
   }
-  if (!r.help && o.headless && !o.script) return fail("--headless needs --script FILE (a run with no script never ends)");
+  if (!r.help && o.headless && !o.script)
+    return fail("--headless needs --script FILE (a run with no script never ends)");
   return r;
 }
 

@@ -23,9 +23,12 @@ int RunHeadless(const AppOptions& options) {
 #if TETHER_HAVE_SDL
   std::string error;
   std::unique_ptr<eng::sdl::SdlRenderer> renderer;
-  if (eng::sdl::StartCore(&error)) renderer = eng::sdl::SdlRenderer::CreateOffscreen(options.width, options.height, &error);
-  if (renderer) eng::SetRenderer(renderer.get());
-  else eng::Log::Error("no offscreen renderer (" + error + "); screenshots will fail");
+  if (eng::sdl::StartCore(&error))
+    renderer = eng::sdl::SdlRenderer::CreateOffscreen(options.width, options.height, &error);
+  if (renderer)
+    eng::SetRenderer(renderer.get());
+  else
+    eng::Log::Error("no offscreen renderer (" + error + "); screenshots will fail");
 #else
   eng::Log::Error("built without SDL: nothing is drawn and screenshots will fail");
 #endif

@@ -29,8 +29,8 @@ eng::Object* BuildBoard(eng::Object* parent) {
   eng::Object* o = eng::CreateUIObject("Board", parent);
   o->transform().sizeDelta = {Board::kExtent, Board::kExtent};
   // The plate under the grid catches presses between cells, so they still reach the board.
-  eng::Image* plate = board_parts::AddImage(o, "Backplate", "Sprites/board_frame",
-                                            glm::vec2(Board::kExtent + 2.f * kFrameMargin));
+  eng::Image* plate =
+      board_parts::AddImage(o, "Backplate", "Sprites/board_frame", glm::vec2(Board::kExtent + 2.f * kFrameMargin));
   plate->type = eng::Image::Type::Sliced;
   plate->border = glm::vec4(96.f);
   plate->pixelsPerUnitMultiplier = 2.f;

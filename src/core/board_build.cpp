@@ -24,8 +24,8 @@ void Board::ValidateStage(const StageData& stage, size_t paletteSize) {
   if (n < 1 || n > kMaxBoardSize)
     Fail(stage, "board size " + std::to_string(n) + " is outside 1 to " + std::to_string(kMaxBoardSize));
   if (stage.lines.size() > paletteSize)
-    Fail(stage, std::to_string(stage.lines.size()) + " pairs, but the palette has only " +
-                    std::to_string(paletteSize) + " colours");
+    Fail(stage, std::to_string(stage.lines.size()) + " pairs, but the palette has only " + std::to_string(paletteSize) +
+                    " colours");
   const int64_t cellCount = n * n;
   std::vector<int> endPointOf(static_cast<size_t>(cellCount), -1);
   for (size_t k = 0; k < stage.lines.size(); ++k) {
@@ -65,7 +65,8 @@ void Board::Build(const StageData& stage) {
   ValidateStage(stage, static_cast<size_t>(kCellPaletteSize));
   const eng::Template cellTemplate = PrefabPool::Instance()->PREFAB_GAME_CELL;
   if (!cellTemplate)
-    Fail(stage, std::string("no cell template is registered at ") + PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_CELL));
+    Fail(stage,
+         std::string("no cell template is registered at ") + PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_CELL));
 
   stage_ = stage;
   pairList.assign(stage_.lines.size(), {});

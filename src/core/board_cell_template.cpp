@@ -1,4 +1,5 @@
-// The cell template: an empty 200-unit cell laid out as docs/art.md builds one; only its own object catches the pointer.
+// The cell template: an empty 200-unit cell laid out as docs/art.md builds one; only its own object catches the
+// pointer.
 #include "core/board_template_parts.h"
 #include "core/board_templates.h"
 #include "core/cell.h"

@@ -76,17 +76,20 @@ eng::Template CellStartEffectTemplate() {
 }
 
 eng::Template CellFinishEffectTemplate() {
-  return ParticleTemplate("FinishEffect", Burst("Sprites/particle_star", 12, {0.5f, 0.9f}, {120.f, 320.f}, {24.f, 44.f}));
+  return ParticleTemplate("FinishEffect",
+                          Burst("Sprites/particle_star", 12, {0.5f, 0.9f}, {120.f, 320.f}, {24.f, 44.f}));
 }
 
 }  // namespace board_parts
 
 void RegisterBoardEffectTemplates() {
-  Register(&PrefabPool::PREFAB_PARTICLE_LINKED,
-           ParticleTemplate("Linked", Burst("Sprites/particle_spark", 24, {0.35f, 0.7f}, {150.f, 380.f}, {12.f, 26.f})));
+  Register(
+      &PrefabPool::PREFAB_PARTICLE_LINKED,
+      ParticleTemplate("Linked", Burst("Sprites/particle_spark", 24, {0.35f, 0.7f}, {150.f, 380.f}, {12.f, 26.f})));
   Register(&PrefabPool::PREFAB_PARTICLE_HINT, ParticleTemplate("Hint", Stream(60.f, {1.f, 1.f}, {18.f, 32.f})));
   Register(&PrefabPool::PREFAB_PARTICLE_HINT_START,
            ParticleTemplate("HintStart", Stream(90.f, {0.25f, 0.45f}, {26.f, 42.f})));
-  Register(&PrefabPool::PREFAB_PARTICLE_HINT_TWINCLE,
-           ParticleTemplate("HintTwincle", Burst("Sprites/particle_star", 16, {0.4f, 0.8f}, {60.f, 180.f}, {18.f, 34.f})));
+  Register(
+      &PrefabPool::PREFAB_PARTICLE_HINT_TWINCLE,
+      ParticleTemplate("HintTwincle", Burst("Sprites/particle_star", 16, {0.4f, 0.8f}, {60.f, 180.f}, {18.f, 34.f})));
 }

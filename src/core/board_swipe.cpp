@@ -46,8 +46,7 @@ void Board::RestoreUncovered() {
 
 void Board::OnSwipe(const eng::PointerEventData& e) {
   if (GameData::Instance()->isGameFinish || activePair == 0 || !activePairList || activePairList->empty()) return;
-  if (fingerCircle)
-    fingerCircle->transform().SetLocalPosition({eng::ScreenToLocalPoint(transform(), e.position), 0.f});
+  if (fingerCircle) fingerCircle->transform().SetLocalPosition({eng::ScreenToLocalPoint(transform(), e.position), 0.f});
   eng::Object* hit = e.hitObject.get();
   Cell* x = hit ? hit->GetComponent<Cell>() : nullptr;
   if (!x || CellAt(x->index) != x) return;

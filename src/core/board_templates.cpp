@@ -28,13 +28,15 @@ namespace {
 
 void RegisterWarningTemplate() {
   const char* path = PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_WARNING);
-  eng::Resources::RegisterTemplate(path, {"Warning", [](eng::Object* parent) {
-    // Presses go through the marker to the empty cell beneath it.
-    eng::Object* o = eng::CreateUIObject("Warning", parent);
-    eng::Image* marker = board_parts::AddImage(o, "Marker", "Sprites/warning", {72.f, 72.f});
-    eng::tw::Scale(marker->object(), 1.15f, 0.5f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
-    return o;
-  }});
+  eng::Resources::RegisterTemplate(
+      path,
+      {"Warning", [](eng::Object* parent) {
+         // Presses go through the marker to the empty cell beneath it.
+         eng::Object* o = eng::CreateUIObject("Warning", parent);
+         eng::Image* marker = board_parts::AddImage(o, "Marker", "Sprites/warning", {72.f, 72.f});
+         eng::tw::Scale(marker->object(), 1.15f, 0.5f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
+         return o;
+       }});
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ void Board::ShowTutorial() {
     }
     ensureFinger(PrefabPool::Instance()->PREFAB_TUTORIAL_1);
     if (tutorialFinger)
-      tutorialFinger->transform().SetLocalPosition(cells[static_cast<size_t>(next->front())]->transform().localPosition());
+      tutorialFinger->transform().SetLocalPosition(
+          cells[static_cast<size_t>(next->front())]->transform().localPosition());
     return;
   }
 

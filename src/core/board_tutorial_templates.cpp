@@ -19,19 +19,21 @@ eng::Object* BuildFinger(eng::Object* parent, const char* name, glm::vec3 positi
   eng::Image* hand = board_parts::AddImage(o, "Finger", "Sprites/finger", {128.f, 128.f}, {0.f, -kBob});
   hand->transform().pivot = kTipPivot;
   hand->transform().SetLocalPosition({0.f, -kBob, 0.f});
-  eng::tw::MoveLocal(hand->object(), glm::vec2(0.f), 0.6f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
+  eng::tw::MoveLocal(hand->object(), glm::vec2(0.f), 0.6f)
+      .SetEase(eng::Ease::InOutSine)
+      .SetLoops(-1, eng::LoopType::Yoyo);
   return o;
 }
 
 }  // namespace
 
 void RegisterTutorialTemplates() {
-  eng::Resources::RegisterTemplate(PrefabPool::PrefabPath(&PrefabPool::PREFAB_TUTORIAL_1),
-                                   {"Tutorial1", [](eng::Object* parent) {
-                                     return BuildFinger(parent, "Tutorial1", glm::vec3(0.f));
-                                   }});
   eng::Resources::RegisterTemplate(
-      PrefabPool::PrefabPath(&PrefabPool::PREFAB_TUTORIAL_2), {"Tutorial2", [](eng::Object* parent) {
-        return BuildFinger(parent, "Tutorial2", Board::CellCenter(kTutorial2CellIndex, kTutorial2BoardSize));
-      }});
+      PrefabPool::PrefabPath(&PrefabPool::PREFAB_TUTORIAL_1),
+      {"Tutorial1", [](eng::Object* parent) { return BuildFinger(parent, "Tutorial1", glm::vec3(0.f)); }});
+  eng::Resources::RegisterTemplate(PrefabPool::PrefabPath(&PrefabPool::PREFAB_TUTORIAL_2),
+                                   {"Tutorial2", [](eng::Object* parent) {
+                                      return BuildFinger(parent, "Tutorial2",
+                                                         Board::CellCenter(kTutorial2CellIndex, kTutorial2BoardSize));
+                                    }});
 }

@@ -52,7 +52,8 @@ void Cell::SetPair(int32_t p) {
   _pair = p;
   // Pair 0 and below draw white; PairColor also keeps an out-of-palette pair white.
   const eng::Color c = PairColor(p);
-  for (eng::Image* piece : {roadTop, roadBottom, roadLeft, roadRight, pointFlag, roadCenter, roadCorner}) Tint(piece, c);
+  for (eng::Image* piece : {roadTop, roadBottom, roadLeft, roadRight, pointFlag, roadCenter, roadCorner})
+    Tint(piece, c);
 }
 
 void Cell::SetCellType(Type t) {

@@ -58,7 +58,8 @@ GestureEvent ParseCommand(const std::vector<Token>& words, int line) {
   }
   if (words.size() < want) Fail(line, words[0].column, "'" + std::string(verb) + "' needs an argument");
   if (words.size() > want)
-    Fail(line, words[want].column, "unexpected '" + std::string(words[want].text) + "' after '" + std::string(verb) + "'");
+    Fail(line, words[want].column,
+         "unexpected '" + std::string(words[want].text) + "' after '" + std::string(verb) + "'");
   if (e.kind == GestureEvent::Kind::Wait)
     e.seconds = ParseSeconds(words[1], line);
   else if (want == 2)
@@ -123,10 +124,14 @@ std::string FormatGestureEvent(const GestureEvent& e) {
     return std::to_string(e.cell);
   };
   switch (e.kind) {
-    case GestureEvent::Kind::Press: return "press " + target();
-    case GestureEvent::Kind::Drag: return "drag " + target();
-    case GestureEvent::Kind::End: return "end";
-    case GestureEvent::Kind::Release: return "release";
+    case GestureEvent::Kind::Press:
+      return "press " + target();
+    case GestureEvent::Kind::Drag:
+      return "drag " + target();
+    case GestureEvent::Kind::End:
+      return "end";
+    case GestureEvent::Kind::Release:
+      return "release";
     case GestureEvent::Kind::Wait: {
       std::ostringstream out;
       out << "wait " << e.seconds;
@@ -162,15 +167,21 @@ eng::PointerEventData GesturePointer(Board& board, int32_t cell) {
 
 void DispatchGesture(Board& board, const GestureEvent& e, const StepFn& step, const ReplayOptions& options) {
   switch (e.kind) {
-    case GestureEvent::Kind::Press: board.OnTouchStart(GesturePointer(board, e.cell)); break;
+    case GestureEvent::Kind::Press:
+      board.OnTouchStart(GesturePointer(board, e.cell));
+      break;
     case GestureEvent::Kind::Drag: {
       eng::PointerEventData data = GesturePointer(board, e.cell);
       data.dragging = true;
       board.OnSwipe(data);
       break;
     }
-    case GestureEvent::Kind::End: board.OnSwipeEnd(eng::PointerEventData{}); break;
-    case GestureEvent::Kind::Release: board.OnTouchEnd(eng::PointerEventData{}); break;
+    case GestureEvent::Kind::End:
+      board.OnSwipeEnd(eng::PointerEventData{});
+      break;
+    case GestureEvent::Kind::Release:
+      board.OnTouchEnd(eng::PointerEventData{});
+      break;
     case GestureEvent::Kind::Wait:
       if (step && options.frameSeconds > 0) {
         const auto frames = static_cast<long long>(std::ceil(e.seconds / options.frameSeconds - 1e-9));

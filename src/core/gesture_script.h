@@ -27,8 +27,8 @@ struct GestureEvent {
   static constexpr int32_t kNothing = -2;
 
   Kind kind = Kind::Press;
-  int32_t cell = 0;     // press, drag: a cell index, kBoard or kNothing
-  double seconds = 0;   // wait
+  int32_t cell = 0;          // press, drag: a cell index, kBoard or kNothing
+  double seconds = 0;        // wait
   int line = 0, column = 0;  // where it stood in the text (1-based; 0 when built in code)
 };
 

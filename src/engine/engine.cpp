@@ -137,12 +137,24 @@ void World::RunRoutines(bool endOfFrame) {
     if (s.done || s.stopped || !r.owner->alive) continue;
     bool due = false;
     switch (s.wait) {
-      case RoutineState::Wait::NextFrame: due = !endOfFrame && s.frame < frame; break;
-      case RoutineState::Wait::EndOfFrame: due = endOfFrame; break;
-      case RoutineState::Wait::ScaledSeconds: due = !endOfFrame && s.frame < frame && now >= s.until - 1e-9; break;
-      case RoutineState::Wait::RealSeconds: due = !endOfFrame && s.frame < frame && real >= s.until - 1e-9; break;
-      case RoutineState::Wait::Until: due = !endOfFrame && s.frame < frame && s.predicate && s.predicate(); break;
-      case RoutineState::Wait::None: due = false; break;
+      case RoutineState::Wait::NextFrame:
+        due = !endOfFrame && s.frame < frame;
+        break;
+      case RoutineState::Wait::EndOfFrame:
+        due = endOfFrame;
+        break;
+      case RoutineState::Wait::ScaledSeconds:
+        due = !endOfFrame && s.frame < frame && now >= s.until - 1e-9;
+        break;
+      case RoutineState::Wait::RealSeconds:
+        due = !endOfFrame && s.frame < frame && real >= s.until - 1e-9;
+        break;
+      case RoutineState::Wait::Until:
+        due = !endOfFrame && s.frame < frame && s.predicate && s.predicate();
+        break;
+      case RoutineState::Wait::None:
+        due = false;
+        break;
     }
     if (!due) continue;
     s.wait = RoutineState::Wait::None;

@@ -34,11 +34,11 @@ enum class TextAlignV { Top, Middle, Bottom };
 
 // One text laid out by the renderer inside an (unrotated) rectangle.
 struct DrawText {
-  std::string text;   // UTF-8
-  std::string font;   // font term, e.g. "Quicksand-Bold"
+  std::string text;     // UTF-8
+  std::string font;     // font term, e.g. "Quicksand-Bold"
   float fontSize = 40;  // world units
   Color color;
-  Rect rect;          // world-space rectangle, x/y = lower-left
+  Rect rect;            // world-space rectangle, x/y = lower-left
   float rotationZ = 0;  // degrees about the rect centre
   TextAlignH alignH = TextAlignH::Center;
   TextAlignV alignV = TextAlignV::Middle;

@@ -36,8 +36,8 @@ class Resources {
                                                      const std::vector<std::string>& extensions);
   // Every file in a folder of the search roots ("Sounds/SFX/"), by file stem, in name order;
   // a stem found twice is listed once, from the first root that has it.
-  static std::vector<std::pair<std::string, std::filesystem::path>> ListFolder(const std::string& folder,
-                                                                                  const std::vector<std::string>& extensions);
+  static std::vector<std::pair<std::string, std::filesystem::path>> ListFolder(
+      const std::string& folder, const std::vector<std::string>& extensions);
 
   // Templates by path ("VxSingleton/Indicator").
   static void RegisterTemplate(const std::string& path, Template tmpl);

@@ -12,8 +12,8 @@ namespace eng {
 struct RoutineState {
   enum class Wait { None, NextFrame, EndOfFrame, ScaledSeconds, RealSeconds, Until };
   Wait wait = Wait::None;
-  double until = 0;             // target time for the two second waits
-  long long frame = 0;          // frame in which the wait began
+  double until = 0;     // target time for the two second waits
+  long long frame = 0;  // frame in which the wait began
   std::function<bool()> predicate;
   bool done = false;
   bool stopped = false;

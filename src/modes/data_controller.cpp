@@ -50,7 +50,9 @@ DataController::DataController() {
   if (store.GetInt("init", 0) == 0) store.SetInt("init", 1);
 }
 
-int32_t DataController::GetStageStar(int32_t stage) const { return eng::PrefStore::Instance().GetInt(StarKey(stage), 0); }
+int32_t DataController::GetStageStar(int32_t stage) const {
+  return eng::PrefStore::Instance().GetInt(StarKey(stage), 0);
+}
 
 void DataController::UpdateStageStar(int32_t stage, int32_t star) {
   eng::PrefStore::Instance().SetInt(StarKey(stage), star);

@@ -20,13 +20,14 @@ namespace {
 void RegisterThemeTemplates() {
   for (int n = 1; n <= 20; ++n)
     eng::Resources::RegisterTemplate(PrefabPool::ThemePath(n), {"Theme", [n](eng::Object* parent) {
-      eng::Object* o = eng::CreateUIObject("Theme " + std::to_string(n), parent);
-      o->transform().sizeDelta = {1536, 1920};
-      auto* img = o->AddComponent<eng::Image>();
-      img->texture = "Themes/theme_" + std::to_string(n);
-      img->raycastTarget = false;
-      return o;
-    }});
+                                                                  eng::Object* o = eng::CreateUIObject(
+                                                                      "Theme " + std::to_string(n), parent);
+                                                                  o->transform().sizeDelta = {1536, 1920};
+                                                                  auto* img = o->AddComponent<eng::Image>();
+                                                                  img->texture = "Themes/theme_" + std::to_string(n);
+                                                                  img->raycastTarget = false;
+                                                                  return o;
+                                                                }});
 }
 
 }  // namespace

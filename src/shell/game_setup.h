@@ -6,8 +6,8 @@
 #include <string>
 
 struct GameOptions {
-  int stage = 1;                     // the stage the "Game" scene opens with
-  std::optional<uint64_t> seed;      // seeds the global random generator
+  int stage = 1;                 // the stage the "Game" scene opens with
+  std::optional<uint64_t> seed;  // seeds the global random generator
 };
 
 // Registers every template and scene. Call once after each World::Reset().

@@ -26,13 +26,14 @@ void MusicManager::SetVolumn(int value) {
 }
 
 void MusicManager::RegisterTemplate() {
-  eng::Resources::RegisterTemplate("VxSingleton/MusicManager", {"MusicManager", [](eng::Object* parent) {
-    eng::Object* o = eng::Object::Create("MusicManager", parent);
-    auto* source = o->AddComponent<eng::AudioSource>();
-    source->loop = true;
-    if (auto file = eng::Resources::Locate("Sounds/Music/Theme", {".ogg", ".wav"}))
-      source->clip = eng::Audio::LoadClip("Theme", *file);
-    o->AddComponent<MusicManager>()->audioSource = source;
-    return o;
-  }});
+  eng::Resources::RegisterTemplate("VxSingleton/MusicManager",
+                                   {"MusicManager", [](eng::Object* parent) {
+                                      eng::Object* o = eng::Object::Create("MusicManager", parent);
+                                      auto* source = o->AddComponent<eng::AudioSource>();
+                                      source->loop = true;
+                                      if (auto file = eng::Resources::Locate("Sounds/Music/Theme", {".ogg", ".wav"}))
+                                        source->clip = eng::Audio::LoadClip("Theme", *file);
+                                      o->AddComponent<MusicManager>()->audioSource = source;
+                                      return o;
+                                    }});
 }

@@ -38,13 +38,15 @@ const char* PrefabPool::PrefabPath(Field field) {
 std::string PrefabPool::ThemePath(int themeNumber) { return "Prefabs/Theme/Theme" + std::to_string(themeNumber); }
 
 void PrefabPool::RegisterTemplate() {
-  eng::Resources::RegisterTemplate("VxSingleton/PrefabPool", {"PrefabPool", [](eng::Object* parent) {
-    eng::Object* o = eng::Object::Create("PrefabPool", parent);
-    PrefabPool* pool = o->AddComponent<PrefabPool>();
-    for (auto& [field, path] : kFields)
-      if (auto t = eng::Resources::LoadTemplate(path)) pool->*field = *t;
-    for (int n = 1; n <= kThemeCount; ++n)
-      if (auto t = eng::Resources::LoadTemplate(ThemePath(n))) pool->PREFAB_THEMES.push_back(*t);
-    return o;
-  }});
+  eng::Resources::RegisterTemplate("VxSingleton/PrefabPool",
+                                   {"PrefabPool", [](eng::Object* parent) {
+                                      eng::Object* o = eng::Object::Create("PrefabPool", parent);
+                                      PrefabPool* pool = o->AddComponent<PrefabPool>();
+                                      for (auto& [field, path] : kFields)
+                                        if (auto t = eng::Resources::LoadTemplate(path)) pool->*field = *t;
+                                      for (int n = 1; n <= kThemeCount; ++n)
+                                        if (auto t = eng::Resources::LoadTemplate(ThemePath(n)))
+                                          pool->PREFAB_THEMES.push_back(*t);
+                                      return o;
+                                    }});
 }

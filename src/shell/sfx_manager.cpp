@@ -36,9 +36,10 @@ void SFXManager::SetVolumn(int value) {
 
 void SFXManager::RegisterTemplate() {
   eng::Resources::RegisterTemplate("VxSingleton/SFXManager", {"SFXManager", [](eng::Object* parent) {
-    eng::Object* o = eng::Object::Create("SFXManager", parent);
-    auto* source = o->AddComponent<eng::AudioSource>();
-    o->AddComponent<SFXManager>()->audioSource = source;
-    return o;
-  }});
+                                                                eng::Object* o =
+                                                                    eng::Object::Create("SFXManager", parent);
+                                                                auto* source = o->AddComponent<eng::AudioSource>();
+                                                                o->AddComponent<SFXManager>()->audioSource = source;
+                                                                return o;
+                                                              }});
 }

@@ -11,8 +11,8 @@
 namespace artgen_test {
 
 inline std::filesystem::path FreshDir(const std::string& tag) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("artgen_" + tag + "_" + std::to_string(static_cast<long>(getpid())));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("artgen_" + tag + "_" + std::to_string(static_cast<long>(getpid())));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -16,15 +16,20 @@ struct Expected {
 
 // The table in docs/art.md; the game places pieces by these sizes.
 const Expected kSprites[] = {
-    {"road_segment", 160, 200, true}, {"road_segment_capped", 160, 270, true}, {"road_center", 160, 160, true},  {"road_corner", 288, 288, true},
-    {"point", 360, 360, true},        {"pivot", 80, 80, true},          {"touch_effect", 256, 256, true},
-    {"cell_bg", 400, 400, false},     {"board_frame", 208, 208, false}, {"warning", 240, 240, false},
-    {"finger", 256, 256, false},      {"particle_glow", 128, 128, true}, {"particle_spark", 128, 128, true},
-    {"particle_ring", 128, 128, true}, {"particle_star", 128, 128, true}, {"star_full", 192, 192, false},
-    {"star_empty", 192, 192, false},  {"lock", 128, 128, true},         {"button_round", 192, 192, true},
-    {"button_pill", 256, 128, true},  {"panel", 256, 256, false},       {"icon_hint", 128, 128, true},
-    {"icon_restart", 128, 128, true}, {"icon_menu", 128, 128, true},    {"icon_back", 128, 128, true},
-    {"icon_music", 128, 128, true},   {"icon_sound", 128, 128, true},   {"icon_close", 128, 128, true},
+    {"road_segment", 160, 200, true},   {"road_segment_capped", 160, 270, true},
+    {"road_center", 160, 160, true},    {"road_corner", 288, 288, true},
+    {"point", 360, 360, true},          {"pivot", 80, 80, true},
+    {"touch_effect", 256, 256, true},   {"cell_bg", 400, 400, false},
+    {"board_frame", 208, 208, false},   {"warning", 240, 240, false},
+    {"finger", 256, 256, false},        {"particle_glow", 128, 128, true},
+    {"particle_spark", 128, 128, true}, {"particle_ring", 128, 128, true},
+    {"particle_star", 128, 128, true},  {"star_full", 192, 192, false},
+    {"star_empty", 192, 192, false},    {"lock", 128, 128, true},
+    {"button_round", 192, 192, true},   {"button_pill", 256, 128, true},
+    {"panel", 256, 256, false},         {"icon_hint", 128, 128, true},
+    {"icon_restart", 128, 128, true},   {"icon_menu", 128, 128, true},
+    {"icon_back", 128, 128, true},      {"icon_music", 128, 128, true},
+    {"icon_sound", 128, 128, true},     {"icon_close", 128, 128, true},
     {"icon_play", 128, 128, true},
 };
 
@@ -41,8 +46,10 @@ TEST(Sprites, CatalogueMatchesTheDocumentedTable) {
       if (img.rgba[i] < 254 || img.rgba[i + 1] < 254 || img.rgba[i + 2] < 254) ++offWhite;
     }
     EXPECT_GT(visible, 0u) << e.name;
-    if (e.tintable) EXPECT_EQ(offWhite, 0u) << e.name << " must be white to take a tint";
-    else EXPECT_GT(offWhite, 0u) << e.name << " is full colour";
+    if (e.tintable)
+      EXPECT_EQ(offWhite, 0u) << e.name << " must be white to take a tint";
+    else
+      EXPECT_GT(offWhite, 0u) << e.name << " is full colour";
   }
 }
 
@@ -65,8 +72,8 @@ TEST(Sprites, RoadPiecesMeetAtTheDocumentedEdges) {
   // Corner at 0 degrees fills only the bottom-right inner corner, right next to both roads.
   const auto cor = Load("Sprites/road_corner.png");
   EXPECT_EQ(AlphaAt(cor, 144 + 72, 144 + 72), 255);  // just inside the inner corner
-  EXPECT_EQ(AlphaAt(cor, 100, 100), 0);               // top-left quadrant empty
-  EXPECT_EQ(AlphaAt(cor, 144 + 130, 144 + 130), 0);   // outside the fillet curve
+  EXPECT_EQ(AlphaAt(cor, 100, 100), 0);              // top-left quadrant empty
+  EXPECT_EQ(AlphaAt(cor, 144 + 130, 144 + 130), 0);  // outside the fillet curve
 }
 
 TEST(Sprites, ByteIdenticalAcrossRuns) {

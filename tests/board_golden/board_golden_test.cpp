@@ -64,7 +64,9 @@ class BoardGolden : public ::testing::Test {
   void Steps(int n) {
     for (int i = 0; i < n; ++i) eng::World::Get().Step(1.0 / 60);
   }
-  glm::vec2 ScreenOf(int cell) { return eng::Screen::WorldToScreen(glm::vec2(board->cells[cell]->transform().position())); }
+  glm::vec2 ScreenOf(int cell) {
+    return eng::Screen::WorldToScreen(glm::vec2(board->cells[cell]->transform().position()));
+  }
   void Pointer(eng::PointerEvent::Type type, int cell) {
     eng::Input::PushPointer({type, 0, ScreenOf(cell)});
     Steps(2);
@@ -77,8 +79,8 @@ class BoardGolden : public ::testing::Test {
   }
   void ExpectGolden(const std::string& name) {
     test_images::Image shot{540, 960, renderer->ReadPixels()};
-    std::string verdict = test_images::CheckGolden(shot, TETHER_SOURCE_DIR "/tests/board_golden/golden/" + name + ".png",
-                                                   TETHER_BINARY_DIR "/tests/board_golden");
+    std::string verdict = test_images::CheckGolden(
+        shot, TETHER_SOURCE_DIR "/tests/board_golden/golden/" + name + ".png", TETHER_BINARY_DIR "/tests/board_golden");
     EXPECT_EQ(verdict, "");
   }
 

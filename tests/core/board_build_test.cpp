@@ -44,10 +44,10 @@ TEST_P(BoardGeometry, CellsTileTheSquareInRowMajorOrder) {
   EXPECT_NEAR(board->cells.back()->transform().localPosition().y, g.last.y, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BoardGeometry,
-                         ::testing::Values(GeometryCase{5, 108.f, {-216.f, 216.f}, {216.f, -216.f}},
-                                           GeometryCase{7, 540.f / 7.f, {-231.428574f, 231.428574f},
-                                                        {231.428574f, -231.428574f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, BoardGeometry,
+    ::testing::Values(GeometryCase{5, 108.f, {-216.f, 216.f}, {216.f, -216.f}},
+                      GeometryCase{7, 540.f / 7.f, {-231.428574f, 231.428574f}, {231.428574f, -231.428574f}}));
 
 TEST_F(BoardTest, OnlyEndPointsCarryAPairAndEveryGestureListStartsEmpty) {
   Make("5::0,1,2;10,11,12,13");
@@ -109,13 +109,13 @@ TEST_P(RefusedStage, FailsWithTheStageAndTheFaultBeforeAnythingIsBuilt) {
   Step();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, RefusedStage,
-    ::testing::Values(BadStage{"3::0,1,9", "cell 9, outside the 3 x 3 board"},
-                      BadStage{"3::-1,0,1", "cell -1, outside"}, BadStage{"3::0;1,2", "line 1 has 1 entries"},
-                      BadStage{"3::0,1,2,5,4,3,0", "starts and ends on the same cell 0"},
-                      BadStage{"3::0,1,2;2,5", "share the end point 2"}, BadStage{"0::0,1", "board size 0"},
-                      BadStage{"65::0,1", "board size 65"}));
+INSTANTIATE_TEST_SUITE_P(Faults, RefusedStage,
+                         ::testing::Values(BadStage{"3::0,1,9", "cell 9, outside the 3 x 3 board"},
+                                           BadStage{"3::-1,0,1", "cell -1, outside"},
+                                           BadStage{"3::0;1,2", "line 1 has 1 entries"},
+                                           BadStage{"3::0,1,2,5,4,3,0", "starts and ends on the same cell 0"},
+                                           BadStage{"3::0,1,2;2,5", "share the end point 2"},
+                                           BadStage{"0::0,1", "board size 0"}, BadStage{"65::0,1", "board size 65"}));
 
 TEST_F(BoardTest, MorePairsThanThePaletteIsRefused) {
   const size_t palette = static_cast<size_t>(kCellPaletteSize);

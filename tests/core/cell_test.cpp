@@ -36,23 +36,24 @@ TEST_P(CellCorner, SegmentsFollowTheBitsAndTheFirstMatchingPairTurnsTheCorner) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fills, CellCorner,
-    ::testing::Values(CornerCase{R::None, false, false, false, false, false, 0},
-                      CornerCase{R::Left, false, false, true, false, false, 0},
-                      CornerCase{R::Top | R::Bottom, true, true, false, false, false, 0},
-                      CornerCase{R::Left | R::Right, false, false, true, true, false, 0},
-                      CornerCase{R::Top | R::Right, true, false, false, true, true, 90},
-                      CornerCase{R::Right | R::Bottom, false, true, false, true, true, 0},
-                      CornerCase{R::Bottom | R::Left, false, true, true, false, true, 270},
-                      CornerCase{R::Left | R::Top, true, false, true, false, true, 180},
-                      CornerCase{R::Top | R::Right | R::Bottom, true, true, false, true, true, 90},
-                      CornerCase{R::Bottom | R::Left | R::Top, true, true, true, false, true, 270}));
+INSTANTIATE_TEST_SUITE_P(Fills, CellCorner,
+                         ::testing::Values(CornerCase{R::None, false, false, false, false, false, 0},
+                                           CornerCase{R::Left, false, false, true, false, false, 0},
+                                           CornerCase{R::Top | R::Bottom, true, true, false, false, false, 0},
+                                           CornerCase{R::Left | R::Right, false, false, true, true, false, 0},
+                                           CornerCase{R::Top | R::Right, true, false, false, true, true, 90},
+                                           CornerCase{R::Right | R::Bottom, false, true, false, true, true, 0},
+                                           CornerCase{R::Bottom | R::Left, false, true, true, false, true, 270},
+                                           CornerCase{R::Left | R::Top, true, false, true, false, true, 180},
+                                           CornerCase{R::Top | R::Right | R::Bottom, true, true, false, true, true, 90},
+                                           CornerCase{R::Bottom | R::Left | R::Top, true, true, true, false, true,
+                                                      270}));
 
 TEST_F(BoardTest, PairTintsTheSevenPiecesAndNoPairIsOpaqueWhite) {
   Make("3::0,1,2");
   Cell* c = board->cells[4];
-  const auto pieces = {c->roadTop, c->roadBottom, c->roadLeft, c->roadRight, c->pointFlag, c->roadCenter, c->roadCorner};
+  const auto pieces = {c->roadTop,   c->roadBottom, c->roadLeft,  c->roadRight,
+                       c->pointFlag, c->roadCenter, c->roadCorner};
   const eng::Color pivot = c->pivot->color;
   c->SetPair(3);
   for (const eng::Image* piece : pieces) EXPECT_EQ(piece->color, DefaultPairColors()[2]);

@@ -15,8 +15,9 @@ constexpr const char* kDrawPair3 =
     "press 6; drag 7; drag 8; drag 13; drag 12; drag 11; drag 16; drag 17; drag 18; end; release";
 // Pair 1 bends over the top and back along row 2; pair 2 starts below it at 22.
 constexpr const char* kHook = "5::0,1,2,3,4,9,14,13,12,11,10;22,23,24";
-constexpr const char* kDrawHook = "press 0; drag 1; drag 2; drag 3; drag 4; drag 9; drag 14; drag 13; drag 12; drag 11; "
-                                  "drag 10; end; release";
+constexpr const char* kDrawHook =
+    "press 0; drag 1; drag 2; drag 3; drag 4; drag 9; drag 14; drag 13; drag 12; drag 11; "
+    "drag 10; end; release";
 
 using R = Cell::Road;
 using Ints = std::vector<int>;
@@ -25,7 +26,8 @@ class FlowDrawing : public BoardTest {
  protected:
   void ExpectCanonical() {
     const auto want = CanonicalFill(*board);
-    for (const Cell* c : board->cells) EXPECT_EQ(c->roadFill(), want[static_cast<size_t>(c->index)]) << "cell " << c->index;
+    for (const Cell* c : board->cells)
+      EXPECT_EQ(c->roadFill(), want[static_cast<size_t>(c->index)]) << "cell " << c->index;
   }
   R Fill(int i) const { return board->cells[static_cast<size_t>(i)]->roadFill(); }
   int PairAt(int i) const { return board->cells[static_cast<size_t>(i)]->Pair(); }
@@ -109,14 +111,14 @@ TEST_P(DragSteps, OnlyAStepOntoAFreeNeighbourOfTheHeadExtends) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DragSteps,
-    ::testing::Values(StepCase{"press 0; drag 5; drag 15", 1, {0, 5}},                      // two steps straight
-                      StepCase{"press 0; drag 5; drag 11", 1, {0, 5}},                      // diagonal
+    ::testing::Values(StepCase{"press 0; drag 5; drag 15", 1, {0, 5}},                        // two steps straight
+                      StepCase{"press 0; drag 5; drag 11", 1, {0, 5}},                        // diagonal
                       StepCase{"press 0; drag 5; drag 15; drag 11; drag 10", 1, {0, 5, 10}},  // then a true neighbour
                       StepCase{"press 1; drag 2; drag 3; drag 4; drag 5", 2, {1, 2, 3, 4}},  // end of a row to the next
-                      StepCase{"press 0; drag 5; drag 6", 1, {0, 5}},                       // another pair's end point
-                      StepCase{"press 0; drag 0; drag 5; drag 5", 1, {0, 5}},               // onto the head
-                      StepCase{"press 0; drag board; drag none; drag 5", 1, {0, 5}},        // off the cells
-                      StepCase{"drag 0; drag 5", 1, {}}));                                  // no gesture
+                      StepCase{"press 0; drag 5; drag 6", 1, {0, 5}},                        // another pair's end point
+                      StepCase{"press 0; drag 0; drag 5; drag 5", 1, {0, 5}},                // onto the head
+                      StepCase{"press 0; drag board; drag none; drag 5", 1, {0, 5}},         // off the cells
+                      StepCase{"drag 0; drag 5", 1, {}}));                                   // no gesture
 
 TEST_F(FlowDrawing, DraggingIntoAnotherFlowCutsItAndBackingOutGivesItBackCellByCell) {
   Make(kSnakes);
@@ -228,7 +230,7 @@ TEST_F(FlowDrawing, LinkToneClimbsWithLengthAndLinkedFlows) {
   Make(kSnakes);
   Play("press 0; drag 5; drag 10; drag 5");
   EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"Glockenspiel_bip_0", "Glockenspiel_bip_1", "Glockenspiel_bip_2",
-                                                     "Glockenspiel_bip_1"}));
+                                                    "Glockenspiel_bip_1"}));
   Play("drag 10; drag 15; drag 20; drag 21; drag 22; end; release");
   TakeSounds();
   Play("press 1; drag 2");  // one linked flow raises every tone by one

@@ -10,7 +10,8 @@ namespace {
 using K = GestureEvent::Kind;
 
 TEST(GestureScript, ParsesCommandsSeparatedBySemicolonsAndLines) {
-  const GestureScript s = ParseGestureScript("press 0; drag 1;drag 2\n  end ; release # done\n\nwait 0.5\npress board; drag none");
+  const GestureScript s =
+      ParseGestureScript("press 0; drag 1;drag 2\n  end ; release # done\n\nwait 0.5\npress board; drag none");
   ASSERT_EQ(s.events.size(), 8u);
   const K kinds[] = {K::Press, K::Drag, K::Drag, K::End, K::Release, K::Wait, K::Press, K::Drag};
   for (size_t i = 0; i < 8; ++i) EXPECT_EQ(s.events[i].kind, kinds[i]) << i;
@@ -58,15 +59,13 @@ TEST_P(GestureScriptErrors, NameTheLineAndColumn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GestureScriptErrors,
-                         ::testing::Values(BadScript{"press 0; tap 1", 1, 10, "unknown command 'tap'"},
-                                           BadScript{"press 0\ndrag x", 2, 6, "needs a cell index"},
-                                           BadScript{"drag -3", 1, 6, "not '-3'"},
-                                           BadScript{"press", 1, 1, "needs an argument"},
-                                           BadScript{"end 4", 1, 5, "unexpected '4'"},
-                                           BadScript{"wait soon", 1, 6, "number of seconds"},
-                                           BadScript{"wait -1", 1, 6, "number of seconds"},
-                                           BadScript{"press 1.5", 1, 7, "not '1.5'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GestureScriptErrors,
+    ::testing::Values(BadScript{"press 0; tap 1", 1, 10, "unknown command 'tap'"},
+                      BadScript{"press 0\ndrag x", 2, 6, "needs a cell index"}, BadScript{"drag -3", 1, 6, "not '-3'"},
+                      BadScript{"press", 1, 1, "needs an argument"}, BadScript{"end 4", 1, 5, "unexpected '4'"},
+                      BadScript{"wait soon", 1, 6, "number of seconds"},
+                      BadScript{"wait -1", 1, 6, "number of seconds"}, BadScript{"press 1.5", 1, 7, "not '1.5'"}));
 
 TEST_F(BoardTest, ReplayStepsFramesBetweenEventsAndThroughWaits) {
   Make("3::0,1,2");
@@ -74,8 +73,9 @@ TEST_F(BoardTest, ReplayStepsFramesBetweenEventsAndThroughWaits) {
   std::vector<size_t> seen;
   ReplayOptions options;
   options.afterEvent = [&](size_t i) { seen.push_back(i); };
-  ReplayGestures(*board, ParseGestureScript("press 0; drag 1; wait 0.5; end; release"),
-                 [](double dt) { eng::World::Get().Step(dt); }, options);
+  ReplayGestures(
+      *board, ParseGestureScript("press 0; drag 1; wait 0.5; end; release"),
+      [](double dt) { eng::World::Get().Step(dt); }, options);
   EXPECT_EQ(eng::Time::frameCount() - before, 4 + 30);
   EXPECT_EQ(seen, (std::vector<size_t>{0, 1, 2, 3, 4}));
   EXPECT_EQ(Flow(1), (std::vector<int>{0, 1}));

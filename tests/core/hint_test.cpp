@@ -144,7 +144,8 @@ TEST_F(Hints, ASparkFromAThousandUnitsAwayFliesFor1_5Seconds) {
 // 8  9  10 11
 // 12 13 14 15
 constexpr const char* kFour = "4::0,1,2,3;4,5,6,7;8,9,10,11,15,14,13,12";
-constexpr const char* kDrawPair3 = "press 8; drag 9; drag 10; drag 11; drag 15; drag 14; drag 13; drag 12; end; release";
+constexpr const char* kDrawPair3 =
+    "press 8; drag 9; drag 10; drag 11; drag 15; drag 14; drag 13; drag 12; end; release";
 constexpr const char* kPair1AroundRow1 = "press 0; drag 1; drag 5; drag 6; drag 2; drag 3; end; release";
 
 TEST_F(Hints, LinkingAlongTheSolutionRetiresTheTrailAnotherRouteKeepsIt) {

@@ -27,7 +27,8 @@ std::string CheckInvariants(const Board& board) {
     for (size_t i = 0; i < flow.size(); ++i) {
       const Cell* c = flow[i];
       if (flowOf[static_cast<size_t>(c->index)] != 0)
-        bad << "cell " << c->index << " is in flows " << flowOf[static_cast<size_t>(c->index)] << " and " << pair << "; ";
+        bad << "cell " << c->index << " is in flows " << flowOf[static_cast<size_t>(c->index)] << " and " << pair
+            << "; ";
       flowOf[static_cast<size_t>(c->index)] = pair;
       if (c->Pair() != pair) bad << "cell " << c->index << " in flow " << pair << " carries pair " << c->Pair() << "; ";
       if (i > 0 && Board::SideFacing(flow[i - 1]->index, c->index, n) == Cell::Road::None)
@@ -43,7 +44,8 @@ std::string CheckInvariants(const Board& board) {
   }
   std::vector<int> endOf(board.cells.size(), 0);
   for (size_t k = 0; k < stage.lines.size(); ++k)
-    for (int32_t e : {stage.lines[k].front(), stage.lines[k].back()}) endOf[static_cast<size_t>(e)] = static_cast<int>(k) + 1;
+    for (int32_t e : {stage.lines[k].front(), stage.lines[k].back()})
+      endOf[static_cast<size_t>(e)] = static_cast<int>(k) + 1;
   const auto canonical = CanonicalFill(board);
   for (const Cell* c : board.cells) {
     const size_t i = static_cast<size_t>(c->index);
@@ -77,7 +79,8 @@ class Soak : public BoardTest {
       if (what == 0) {
         e.cell = pick(2) ? GestureEvent::kBoard : GestureEvent::kNothing;
       } else if (what < 6) {
-        const auto& line = board->stageData().lines[static_cast<size_t>(pick(static_cast<int>(board->stageData().lines.size())))];
+        const auto& line =
+            board->stageData().lines[static_cast<size_t>(pick(static_cast<int>(board->stageData().lines.size())))];
         e.cell = pick(2) ? line.front() : line.back();
       } else {
         e.cell = pick(cells);
@@ -92,10 +95,11 @@ class Soak : public BoardTest {
         e.cell = pick(cells);  // anywhere: mostly not a neighbour
       } else {
         int from = last_;
-        if (board->activePairList && !board->activePairList->empty() && pick(4)) from = board->activePairList->back()->index;
+        if (board->activePairList && !board->activePairList->empty() && pick(4))
+          from = board->activePairList->back()->index;
         const int r = from / n, c = from % n;
         const int dir = pick(4);
-        const int to = dir == 0 ? (r > 0 ? from - n : from)
+        const int to = dir == 0   ? (r > 0 ? from - n : from)
                        : dir == 1 ? (r + 1 < n ? from + n : from)
                        : dir == 2 ? (c > 0 ? from - 1 : from)
                                   : (c + 1 < n ? from + 1 : from);
@@ -149,8 +153,8 @@ TEST_F(Soak, RandomGesturesKeepEveryFlowSound) {
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("soak: seed %llu, %d events on %d boards (%d cleared) in %.2f s\n",
-              static_cast<unsigned long long>(seed), events, boards, finishes, seconds);
+  std::printf("soak: seed %llu, %d events on %d boards (%d cleared) in %.2f s\n", static_cast<unsigned long long>(seed),
+              events, boards, finishes, seconds);
   RecordProperty("events", events);
   RecordProperty("boards", boards);
 }

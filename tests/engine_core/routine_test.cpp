@@ -55,7 +55,7 @@ TEST_F(RoutineTest, ScaledAndRealSeconds) {
     int frames;
     bool fired;
   } cases[] = {
-      {1.f, false, 0.5, 29, false}, {1.f, false, 0.5, 30, true},  {0.5f, false, 0.5, 59, false},
+      {1.f, false, 0.5, 29, false}, {1.f, false, 0.5, 30, true},   {0.5f, false, 0.5, 59, false},
       {0.5f, false, 0.5, 60, true}, {0.f, false, 0.1, 100, false}, {0.f, true, 0.5, 30, true},
   };
   for (const auto& c : cases) {

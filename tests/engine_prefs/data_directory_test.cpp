@@ -63,17 +63,24 @@ TEST_P(DataDirectoryTest, PicksTheFirstSetSourceAndCreatesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, DataDirectoryTest,
-    ::testing::Values(
-        DirCase{"option_first", true, {{"TETHER_DATA_DIR", "/env"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home"}},
-                "from-option"},
-        DirCase{"tether_env_next", false, {{"TETHER_DATA_DIR", "/env"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home"}},
-                "env"},
-        DirCase{"xdg_next", false, {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home"}}, "xdg/tether"},
-        DirCase{"home_last", false, {{"HOME", "/home"}}, "home/.local/share/tether"},
-        DirCase{"empty_means_unset", false, {{"TETHER_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/home"}},
-                "home/.local/share/tether"},
-        DirCase{"relative_xdg_ignored", false, {{"XDG_DATA_HOME", "relative/xdg"}, {"HOME", "/home"}},
-                "home/.local/share/tether"}),
+    ::testing::Values(DirCase{"option_first",
+                              true,
+                              {{"TETHER_DATA_DIR", "/env"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home"}},
+                              "from-option"},
+                      DirCase{"tether_env_next",
+                              false,
+                              {{"TETHER_DATA_DIR", "/env"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home"}},
+                              "env"},
+                      DirCase{"xdg_next", false, {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home"}}, "xdg/tether"},
+                      DirCase{"home_last", false, {{"HOME", "/home"}}, "home/.local/share/tether"},
+                      DirCase{"empty_means_unset",
+                              false,
+                              {{"TETHER_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/home"}},
+                              "home/.local/share/tether"},
+                      DirCase{"relative_xdg_ignored",
+                              false,
+                              {{"XDG_DATA_HOME", "relative/xdg"}, {"HOME", "/home"}},
+                              "home/.local/share/tether"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, DataDirectoryReportsAFileInTheWay) {

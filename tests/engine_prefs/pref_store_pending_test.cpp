@@ -39,13 +39,13 @@ TEST_F(PrefsTest, DeletesReachDiskOnFlush) {
     ASSERT_TRUE(store.Flush());
     store.DeleteKey("a");
     store.SetInt("b", 2);
-    store.DeleteKey("b");    // written then deleted before a flush
+    store.DeleteKey("b");  // written then deleted before a flush
     store.DeleteKey("c");
-    store.SetInt("c", 3);    // deleted then written again
+    store.SetInt("c", 3);     // deleted then written again
     store.DeleteKey("none");  // never existed
     store.SetInt("e", 5);
-    store.DeleteKey("e");    // never reached disk
-    store.Close();            // flushes
+    store.DeleteKey("e");             // never reached disk
+    store.Close();                    // flushes
     EXPECT_EQ(store.GetInt("c"), 3);  // still readable in memory after Close
   }
   PrefStore reopened;

@@ -88,37 +88,39 @@ TEST_P(UnreadableStoreTest, IsMovedAsideAndAFreshStoreTakesItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableStoreTest,
-    ::testing::Values(
-        UnreadableCase{"random_bytes", [](const fs::path& f) { WriteBytes(f, RandomBytes(8192)); }},
-        UnreadableCase{"truncated_store",
-                       [](const fs::path& f) {
-                         MakeStore(f, 300);
-                         fs::resize_file(f, fs::file_size(f) / 2);
-                       }},
-        UnreadableCase{"another_programs_database",
-                       [](const fs::path& f) {
-                         RunSql(f, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1)");
-                       }},
-        UnreadableCase{"store_without_its_table",
-                       [](const fs::path& f) {
-                         MakeStore(f, 3);
-                         RunSql(f, "DROP TABLE prefs");
-                       }},
-        // The WAL holds only the last flush; it has to stay with the file it belongs to.
-        UnreadableCase{"truncated_store_with_its_wal",
-                       [](const fs::path& f) {
-                         MakeStore(f, 300);
-                         const fs::path saved = WithSuffix(f, ".saved-wal");
-                         {
-                           PrefStore store;
-                           ASSERT_TRUE(store.Open(f));
-                           store.SetInt("key.0", 1);
-                           ASSERT_TRUE(store.Flush());
-                           fs::copy_file(WithSuffix(f, "-wal"), saved);
-                         }
-                         fs::resize_file(f, fs::file_size(f) / 2);
-                         fs::rename(saved, WithSuffix(f, "-wal"));
-                       }}),
+    ::testing::Values(UnreadableCase{"random_bytes", [](const fs::path& f) { WriteBytes(f, RandomBytes(8192)); }},
+                      UnreadableCase{"truncated_store",
+                                     [](const fs::path& f) {
+                                       MakeStore(f, 300);
+                                       fs::resize_file(f, fs::file_size(f) / 2);
+                                     }},
+                      UnreadableCase{
+                          "another_programs_database",
+                          [](const fs::path& f) {
+                            RunSql(
+                                f,
+                                "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1)");
+                          }},
+                      UnreadableCase{"store_without_its_table",
+                                     [](const fs::path& f) {
+                                       MakeStore(f, 3);
+                                       RunSql(f, "DROP TABLE prefs");
+                                     }},
+                      // The WAL holds only the last flush; it has to stay with the file it belongs to.
+                      UnreadableCase{"truncated_store_with_its_wal",
+                                     [](const fs::path& f) {
+                                       MakeStore(f, 300);
+                                       const fs::path saved = WithSuffix(f, ".saved-wal");
+                                       {
+                                         PrefStore store;
+                                         ASSERT_TRUE(store.Open(f));
+                                         store.SetInt("key.0", 1);
+                                         ASSERT_TRUE(store.Flush());
+                                         fs::copy_file(WithSuffix(f, "-wal"), saved);
+                                       }
+                                       fs::resize_file(f, fs::file_size(f) / 2);
+                                       fs::rename(saved, WithSuffix(f, "-wal"));
+                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, AnotherUnreadableFileDoesNotOverwriteTheFirstAside) {
@@ -128,7 +130,8 @@ TEST_F(PrefsTest, AnotherUnreadableFileDoesNotOverwriteTheFirstAside) {
     ASSERT_TRUE(store.Open(File()));
   }
   std::vector<std::string> contents;
-  for (const fs::path& aside : FilesStartingWith(dir_.path(), "prefs.db.corrupt-")) contents.push_back(ReadBytes(aside));
+  for (const fs::path& aside : FilesStartingWith(dir_.path(), "prefs.db.corrupt-"))
+    contents.push_back(ReadBytes(aside));
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents, (std::vector<std::string>{"not a store 0", "not a store 1", "not a store 2"}));
 }
@@ -188,9 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      sqlite3_open(f.c_str(), &db);
                                      sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
                                                   nullptr, nullptr);
-                                     return std::shared_ptr<void>(db, [](void* p) {
-                                       sqlite3_close(static_cast<sqlite3*>(p));
-                                     });
+                                     return std::shared_ptr<void>(
+                                         db, [](void* p) { sqlite3_close(static_cast<sqlite3*>(p)); });
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -55,7 +55,8 @@ TEST_F(Control, KillByTargetTouchesOnlyThatTarget) {
   Move(a);
   Move(a, 0.f).SetDelay(2.f);
   Move(b);
-  tw::To(hook, [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f);
+  tw::To(
+      hook, [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f);
   Frames(30);
   EXPECT_EQ(Tweens::Kill(a, true), 2);
   EXPECT_EQ(log, (std::vector<std::string>{"a complete", "a kill", "a complete", "a kill"}));

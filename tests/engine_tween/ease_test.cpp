@@ -67,10 +67,10 @@ TEST(Ease, BackAndElasticLeaveTheUnitRange) {
 }
 
 TEST(Ease, MonotoneEasesNeverStepBack) {
-  const Ease monotone[] = {Ease::Linear,  Ease::InSine,  Ease::OutSine,    Ease::InOutSine, Ease::InQuad,
-                           Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,  Ease::InOutCubic,
-                           Ease::InExpo,  Ease::OutExpo, Ease::InOutExpo, Ease::InCirc,    Ease::OutCirc,
-                           Ease::InOutCirc};
+  const Ease monotone[] = {Ease::Linear,    Ease::InSine,     Ease::OutSine,   Ease::InOutSine,
+                           Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad, Ease::InCubic,
+                           Ease::OutCubic,  Ease::InOutCubic, Ease::InExpo,    Ease::OutExpo,
+                           Ease::InOutExpo, Ease::InCirc,     Ease::OutCirc,   Ease::InOutCirc};
   for (Ease e : monotone) {
     float prev = 0.f;
     for (int i = 1; i <= 200; ++i) {

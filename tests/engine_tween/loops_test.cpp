@@ -23,9 +23,9 @@ struct LoopCase {
 TEST_F(Loops, ValuesAtKnownTimes) {
   // 0 -> 10 over 1 s, linear.
   const LoopCase cases[] = {
-      {LoopType::Restart, 3, 2, 5.f},       {LoopType::Restart, 3, 5, 2.5f},   {LoopType::Restart, 3, 11, 7.5f},
-      {LoopType::Restart, 3, 12, 10.f},     {LoopType::Yoyo, 3, 2, 5.f},       {LoopType::Yoyo, 3, 5, 7.5f},
-      {LoopType::Yoyo, 3, 9, 2.5f},         {LoopType::Yoyo, 3, 12, 10.f},     {LoopType::Yoyo, 2, 8, 0.f},
+      {LoopType::Restart, 3, 2, 5.f},       {LoopType::Restart, 3, 5, 2.5f},      {LoopType::Restart, 3, 11, 7.5f},
+      {LoopType::Restart, 3, 12, 10.f},     {LoopType::Yoyo, 3, 2, 5.f},          {LoopType::Yoyo, 3, 5, 7.5f},
+      {LoopType::Yoyo, 3, 9, 2.5f},         {LoopType::Yoyo, 3, 12, 10.f},        {LoopType::Yoyo, 2, 8, 0.f},
       {LoopType::Incremental, 3, 5, 12.5f}, {LoopType::Incremental, 3, 12, 30.f},
   };
   for (const LoopCase& c : cases) {

@@ -25,8 +25,8 @@ class Sequences : public TweenTest {
 };
 
 TEST_F(Sequences, EverythingFiresInTimeOrderWhateverTheFrameSize) {
-  const Log expected = {"start", "a start", "d done", "b done", "a done", "at 0.6", "after interval", "c done",
-                        "seq done"};
+  const Log expected = {"start",  "a start",        "d done", "b done",  "a done",
+                        "at 0.6", "after interval", "c done", "seq done"};
   for (double dt : {kFrame, 0.05, 0.3, 5.0}) {
     log.clear();
     a = b = c = d = 0;
@@ -114,8 +114,8 @@ TEST_F(Sequences, NestedSequencesKeepTimeOrderAcrossSiblings) {
   auto nested = [&](const char* name, float at) {
     return tw::NewSequence().AppendInterval(0.5f).InsertCallback(at, Note(name));
   };
-  Sequence inner = tw::NewSequence().AppendCallback(Note("inner 0")).AppendInterval(0.2f).AppendCallback(
-      Note("inner 0.2"));
+  Sequence inner =
+      tw::NewSequence().AppendCallback(Note("inner 0")).AppendInterval(0.2f).AppendCallback(Note("inner 0.2"));
   tw::NewSequence()
       .AppendCallback(Note("outer 0"))
       .Append(inner)
@@ -125,8 +125,7 @@ TEST_F(Sequences, NestedSequencesKeepTimeOrderAcrossSiblings) {
       .AppendCallback(Note("outer end"))
       .SetLoops(2);
   Frames(1, 5.0);
-  const Log once = {"outer 0",       "inner 0",      "outer 0.1", "inner 0.2", "early sibling",
-                    "late sibling", "outer end"};
+  const Log once = {"outer 0", "inner 0", "outer 0.1", "inner 0.2", "early sibling", "late sibling", "outer end"};
   Log twice = once;
   twice.insert(twice.end(), once.begin(), once.end());
   EXPECT_EQ(log, twice);

@@ -68,11 +68,7 @@ TEST_F(Timing, EffectAtAQuarterSecondFiresOnFrameFifteen) {
 TEST_F(Timing, DelayHoldsTheStartValueAndIsCountedOnce) {
   eng::Object* o = Make();
   int starts = 0;
-  Tween t = tw::MoveLocalX(o, 30.f, 0.5f)
-                .SetEase(Ease::Linear)
-                .SetDelay(0.25f)
-                .SetLoops(2)
-                .OnStart([&] { ++starts; });
+  Tween t = tw::MoveLocalX(o, 30.f, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f).SetLoops(2).OnStart([&] { ++starts; });
   Frames(14);
   EXPECT_EQ(starts, 0);
   EXPECT_EQ(X(o), 0.f);

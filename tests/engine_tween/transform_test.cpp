@@ -113,7 +113,8 @@ TEST_F(Transforms, ShakeRepeatsWithTheSeedStaysInReachAndEndsAtTheStart) {
   const auto first = run(42);
   EXPECT_EQ(run(42), first);
   EXPECT_NE(run(43), first);
-  const bool moved = std::any_of(first.begin(), first.end(), [](const glm::vec3& p) { return p != glm::vec3(5.f, 5.f, 0.f); });
+  const bool moved =
+      std::any_of(first.begin(), first.end(), [](const glm::vec3& p) { return p != glm::vec3(5.f, 5.f, 0.f); });
   EXPECT_TRUE(moved);
 }
 

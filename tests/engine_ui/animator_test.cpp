@@ -43,9 +43,8 @@ TEST_F(AnimatorTest, PlaysKeyframesAndEndsOnce) {
 
 TEST_F(AnimatorTest, CloseEndCanDestroyAndInterruptedStateNeverEnds) {
   bool cancelled = false;
-  animator->AddState(AnimationClip("Spin", 1.f).OnStart([&](Object&) {
-    return std::function<void()>([&] { cancelled = true; });
-  }));
+  animator->AddState(
+      AnimationClip("Spin", 1.f).OnStart([&](Object&) { return std::function<void()>([&] { cancelled = true; }); }));
   animator->SetStateEnd("Popup Close", [this] { Destroy(popup); });
   auto ref = popup->ref();
   animator->Play("Spin");

@@ -109,8 +109,8 @@ TEST_F(EventLog, DragStaysWithTargetWhileHitObjectFollowsPointer) {
   EXPECT_EQ(last.hitObject.get(), nullptr);
   Up({500, 0});
   Step();
-  EXPECT_EQ(log, (Log_{"Board:down", "Board:begin", "Board:drag", "Board:drag", "Board:drag", "Board:up",
-                       "Board:end"}));
+  EXPECT_EQ(log,
+            (Log_{"Board:down", "Board:begin", "Board:drag", "Board:drag", "Board:drag", "Board:up", "Board:end"}));
 }
 
 TEST_F(EventLog, DragTakenByAnotherHandlerCancelsClick) {

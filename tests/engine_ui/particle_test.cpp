@@ -43,7 +43,7 @@ TEST_F(ParticleTest, RepeatedBurstsAndRateRespectCap) {
   auto* ps = MakeBurst(5, 10.f);
   ps->duration = 1.f;
   ps->bursts = {{0.f, 5, 3, 0.1f}};  // 0, 0.1, 0.2 s
-  ps->rateOverTime = 60.f;            // one a frame
+  ps->rateOverTime = 60.f;           // one a frame
   ps->maxParticles = 100;
   Step(6);  // 0.1 s: two bursts so far
   EXPECT_EQ(ps->particleCount(), 10 + 6);

@@ -16,11 +16,11 @@ TEST_F(UiTest, RaycastPicksTopmostTargetAndSkipsOthers) {
   Object* ghost = Box("Ghost", canvas, {100, 0}, {50, 50});
   ghost->GetComponent<Image>()->raycastTarget = false;
 
-  EXPECT_EQ(HitAt({100, 0}), front);     // under the ghost and the label
-  EXPECT_EQ(HitAt({-100, 0}), back);     // inactive object skipped
-  EXPECT_EQ(HitAt({-100, 100}), back);   // disabled graphic skipped
-  EXPECT_EQ(HitAt({0, 300}), nullptr);   // nothing there
-  front->SetAsFirstSibling();            // now drawn first, so below Back
+  EXPECT_EQ(HitAt({100, 0}), front);    // under the ghost and the label
+  EXPECT_EQ(HitAt({-100, 0}), back);    // inactive object skipped
+  EXPECT_EQ(HitAt({-100, 100}), back);  // disabled graphic skipped
+  EXPECT_EQ(HitAt({0, 300}), nullptr);  // nothing there
+  front->SetAsFirstSibling();           // now drawn first, so below Back
   EXPECT_EQ(HitAt({100, 0}), back);
 }
 

@@ -42,8 +42,8 @@ TEST_F(ScrollTest, NormalizedPositionMapsAndClamps) {
   EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.f);  // top shown
   struct {
     float set, y, reads;
-  } cases[] = {{0.f, 800.f, 0.f}, {0.5f, 400.f, 0.5f}, {1.f, 0.f, 1.f}, {1.7f, 0.f, 1.f}, {-3.f, 800.f, 0.f},
-               {std::nanf(""), 800.f, 0.f}};
+  } cases[] = {{0.f, 800.f, 0.f}, {0.5f, 400.f, 0.5f}, {1.f, 0.f, 1.f},
+               {1.7f, 0.f, 1.f},  {-3.f, 800.f, 0.f},  {std::nanf(""), 800.f, 0.f}};
   for (auto& c : cases) {
     scroll->SetVerticalNormalizedPosition(c.set);
     EXPECT_NEAR(Y(), c.y, 1e-3f) << c.set;

@@ -45,10 +45,11 @@ TEST_F(Singletons, BareObjectNamedAfterTheTypeAndBuiltOnce) {
 
 TEST_F(Singletons, TemplateAtItsPathIsUsed) {
   eng::Resources::RegisterTemplate("VxSingleton/FromTemplate", {"", [](eng::Object* parent) {
-    auto* o = eng::Object::Create("FromTemplateObj", parent);
-    o->AddComponent<FromTemplate>()->configured = 42;
-    return o;
-  }});
+                                                                  auto* o =
+                                                                      eng::Object::Create("FromTemplateObj", parent);
+                                                                  o->AddComponent<FromTemplate>()->configured = 42;
+                                                                  return o;
+                                                                }});
   EXPECT_EQ(FromTemplate::Instance()->configured, 42);
   EXPECT_EQ(ObjectsNamed("FromTemplateObj"), 1);
 }
@@ -82,12 +83,10 @@ TEST_F(Singletons, QuitClearsAndALaterLookupBuildsAnew) {
 }
 
 TEST_F(Singletons, PrefabPoolFillsFieldsFromRegisteredTemplates) {
-  eng::Resources::RegisterTemplate("Prefabs/Game/Cell", {"cell", [](eng::Object* p) {
-    return eng::Object::Create("cell", p);
-  }});
-  eng::Resources::RegisterTemplate(PrefabPool::ThemePath(1), {"t1", [](eng::Object* p) {
-    return eng::Object::Create("t1", p);
-  }});
+  eng::Resources::RegisterTemplate("Prefabs/Game/Cell",
+                                   {"cell", [](eng::Object* p) { return eng::Object::Create("cell", p); }});
+  eng::Resources::RegisterTemplate(PrefabPool::ThemePath(1),
+                                   {"t1", [](eng::Object* p) { return eng::Object::Create("t1", p); }});
   PrefabPool::RegisterTemplate();
   PrefabPool* pool = PrefabPool::Instance();
   EXPECT_TRUE(pool->PREFAB_GAME_CELL);

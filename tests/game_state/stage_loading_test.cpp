@@ -42,9 +42,8 @@ TEST_F(StageLoading, MissingOrBrokenStageRaisesNamingTheResource) {
 
 TEST(BlackHoleBands, BoundsAtTheEdges) {
   const std::pair<int32_t, int32_t> cases[] = {
-      {-5, 30},   {0, 30},    {49, 30},   {50, 60},   {99, 60},    {100, 120},  {199, 120},
-      {200, 240}, {349, 240}, {350, 360}, {699, 360}, {700, 540},  {999, 540},  {1000, 630},
-      {1999, 630}, {2000, 901}, {1000000, 901},
+      {-5, 30},   {0, 30},    {49, 30},   {50, 60},   {99, 60},    {100, 120},  {199, 120},  {200, 240},     {349, 240},
+      {350, 360}, {699, 360}, {700, 540}, {999, 540}, {1000, 630}, {1999, 630}, {2000, 901}, {1000000, 901},
   };
   for (auto [score, bound] : cases) EXPECT_EQ(StageDataController::BlackStageBound(score), bound) << score;
 }

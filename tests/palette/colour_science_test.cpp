@@ -52,7 +52,8 @@ TEST(SimulateVision, KeepsGreysAndMergesTheConfusedPairs) {
       for (double c : s) EXPECT_NEAR(c, g, 2e-3) << artgen::VisionName(v);
     }
   auto de = [](artgen::Vision v, artgen::Rgb x, artgen::Rgb y) {
-    return artgen::Ciede2000(artgen::SrgbToLab(artgen::SimulateVision(v, x)), artgen::SrgbToLab(artgen::SimulateVision(v, y)));
+    return artgen::Ciede2000(artgen::SrgbToLab(artgen::SimulateVision(v, x)),
+                             artgen::SrgbToLab(artgen::SimulateVision(v, y)));
   };
   // Each deficiency confuses its classic pair far more than normal vision does.
   const artgen::Rgb red{0.8, 0.25, 0.2}, green{0.45, 0.55, 0.15}, cream{1.0, 0.9, 0.5}, pink{0.95, 0.75, 0.85};

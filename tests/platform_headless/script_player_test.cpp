@@ -30,7 +30,8 @@ class Recorder : public eng::Component {
   int* quits = nullptr;
   long long quitAtFrame = -1;
   void Update() override {
-    for (const auto& e : eng::Input::framePointerEvents()) pointer->push_back({eng::Time::frameCount(), e.type, e.screen});
+    for (const auto& e : eng::Input::framePointerEvents())
+      pointer->push_back({eng::Time::frameCount(), e.type, e.screen});
     if (eng::Input::GetKeyDown(eng::Key::Back)) backs->push_back(eng::Time::frameCount());
     if (eng::Time::frameCount() == quitAtFrame) eng::World::Get().RequestQuit();
   }

@@ -24,7 +24,8 @@ class Trail : public eng::Component {
  public:
   std::vector<std::pair<glm::vec2, eng::PointerEvent::Type>> points;
   void Update() override {
-    for (const auto& e : eng::Input::framePointerEvents()) points.push_back({eng::Screen::ScreenToWorld(e.screen), e.type});
+    for (const auto& e : eng::Input::framePointerEvents())
+      points.push_back({eng::Screen::ScreenToWorld(e.screen), e.type});
   }
 };
 
@@ -96,8 +97,8 @@ class GoldenScene : public sdl_test::OffscreenTest {
     Rect viewport{-460, -260, 920, 300};
     list.items.push_back(Quad(viewport, Color::FromRgba8(30, 40, 64)));
     for (int i = 0; i < 4; ++i) {
-      DrawItem row = Quad({-440, -130.f - 110.f * i + 130.f, 880, 90}, i % 2 ? Color::FromRgba8(46, 204, 113)
-                                                                              : Color::FromRgba8(52, 152, 219));
+      DrawItem row = Quad({-440, -130.f - 110.f * i + 130.f, 880, 90},
+                          i % 2 ? Color::FromRgba8(46, 204, 113) : Color::FromRgba8(52, 152, 219));
       row.clip = viewport;
       list.items.push_back(row);
       DrawItem label = TextItem("Row " + std::to_string(i + 1), {-420, -130.f - 110.f * i + 130.f, 400, 90}, 48, ink);
@@ -109,8 +110,8 @@ class GoldenScene : public sdl_test::OffscreenTest {
     DrawItem tilted = TextItem("tilted", {160, 420, 300, 100}, 56, Color::FromRgba8(241, 196, 15));
     std::get<DrawText>(tilted.what).rotationZ = -20;
     list.items.push_back(tilted);
-    DrawItem right = TextItem("right aligned, wrapping onto a second line", {40, -560, 420, 200}, 40, ink,
-                              "Quicksand-Light");
+    DrawItem right =
+        TextItem("right aligned, wrapping onto a second line", {40, -560, 420, 200}, 40, ink, "Quicksand-Light");
     std::get<DrawText>(right.what).alignH = eng::TextAlignH::Right;
     list.items.push_back(right);
     list.items.push_back(TextItem("Уровень пройден", {-500, -400, 1000, 90}, 52, ink));

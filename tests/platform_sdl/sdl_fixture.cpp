@@ -19,9 +19,8 @@ void OffscreenTest::SetUp() {
   eng::World::Reset();
   std::string error;
   ASSERT_TRUE(eng::sdl::StartCore(&error)) << error;
-  assets = std::filesystem::temp_directory_path() /
-           ("tether_sdl_test_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  assets = std::filesystem::temp_directory_path() / ("tether_sdl_test_" + std::to_string(getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::filesystem::create_directories(assets / "Test");
   eng::Resources::ClearSearchRoots();
   eng::Resources::AddSearchRoot(assets);

@@ -36,7 +36,8 @@ class TextTest : public OffscreenTest {
   DrawText& TextOf(eng::DrawItem& item) { return std::get<DrawText>(item.what); }
   // The rect in pixels: x0, y0 (top), x1, y1 (bottom).
   Box PixelRect(Rect r) {
-    glm::vec2 a = eng::Screen::WorldToScreen({r.x, r.y + r.height}), b = eng::Screen::WorldToScreen({r.x + r.width, r.y});
+    glm::vec2 a = eng::Screen::WorldToScreen({r.x, r.y + r.height}),
+              b = eng::Screen::WorldToScreen({r.x + r.width, r.y});
     return {int(a.x), int(a.y), int(b.x), int(b.y)};
   }
 };
@@ -77,8 +78,9 @@ TEST_F(TextTest, AlignmentPlacesTheBlockInsideTheRect) {
     eng::TextAlignH h;
     eng::TextAlignV v;
   };
-  for (auto c : {Case{eng::TextAlignH::Left, eng::TextAlignV::Top}, Case{eng::TextAlignH::Right, eng::TextAlignV::Bottom},
-                 Case{eng::TextAlignH::Center, eng::TextAlignV::Middle}}) {
+  for (auto c :
+       {Case{eng::TextAlignH::Left, eng::TextAlignV::Top}, Case{eng::TextAlignH::Right, eng::TextAlignV::Bottom},
+        Case{eng::TextAlignH::Center, eng::TextAlignV::Middle}}) {
     auto item = TextItem("Hello", r, 80, Color::White());
     TextOf(item).alignH = c.h;
     TextOf(item).alignV = c.v;
@@ -86,14 +88,26 @@ TEST_F(TextTest, AlignmentPlacesTheBlockInsideTheRect) {
     ASSERT_FALSE(lit.empty());
     const int slack = 12;  // side bearings and the font's space above capitals
     switch (c.h) {
-      case eng::TextAlignH::Left: EXPECT_LE(lit.x0 - rect.x0, slack); break;
-      case eng::TextAlignH::Right: EXPECT_LE(rect.x1 - lit.x1, slack); break;
-      case eng::TextAlignH::Center: EXPECT_LE(std::abs((lit.x0 + lit.x1) - (rect.x0 + rect.x1)), 4); break;
+      case eng::TextAlignH::Left:
+        EXPECT_LE(lit.x0 - rect.x0, slack);
+        break;
+      case eng::TextAlignH::Right:
+        EXPECT_LE(rect.x1 - lit.x1, slack);
+        break;
+      case eng::TextAlignH::Center:
+        EXPECT_LE(std::abs((lit.x0 + lit.x1) - (rect.x0 + rect.x1)), 4);
+        break;
     }
     switch (c.v) {
-      case eng::TextAlignV::Top: EXPECT_LE(lit.y0 - rect.y0, slack); break;
-      case eng::TextAlignV::Bottom: EXPECT_LE(rect.y1 - lit.y1, slack); break;
-      case eng::TextAlignV::Middle: EXPECT_LE(std::abs((lit.y0 + lit.y1) - (rect.y0 + rect.y1)), 12); break;
+      case eng::TextAlignV::Top:
+        EXPECT_LE(lit.y0 - rect.y0, slack);
+        break;
+      case eng::TextAlignV::Bottom:
+        EXPECT_LE(rect.y1 - lit.y1, slack);
+        break;
+      case eng::TextAlignV::Middle:
+        EXPECT_LE(std::abs((lit.y0 + lit.y1) - (rect.y0 + rect.y1)), 12);
+        break;
     }
   }
 }

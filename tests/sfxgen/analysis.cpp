@@ -15,7 +15,8 @@ namespace sfxtest {
 std::vector<double> channel(const sfx::Pcm& pcm, int index) {
   std::vector<double> out;
   out.reserve(pcm.frames());
-  for (std::size_t i = static_cast<std::size_t>(index); i < pcm.samples.size(); i += static_cast<std::size_t>(pcm.channels)) {
+  for (std::size_t i = static_cast<std::size_t>(index); i < pcm.samples.size();
+       i += static_cast<std::size_t>(pcm.channels)) {
     out.push_back(pcm.samples[i] / 32768.0);
   }
   return out;
@@ -72,7 +73,8 @@ double estimate_pitch(std::span<const double> x, int sample_rate) {
   if (x.size() < 64 || x.size() > kSize) throw std::invalid_argument("window length");
   std::vector<std::complex<double>> a(kSize);
   for (std::size_t i = 0; i < x.size(); ++i) {
-    const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(x.size() - 1));
+    const double hann =
+        0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(x.size() - 1));
     a[i] = x[i] * hann;
   }
   fft(a);

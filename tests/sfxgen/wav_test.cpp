@@ -60,7 +60,8 @@ TEST(SfxWav, HeaderIsCanonicalLittleEndianPcm) {
 TEST(SfxWav, SkipsForeignChunksIncludingOddPadding) {
   // A LIST chunk of odd length before fmt, and one between fmt and data, as editors write.
   const std::string data = "data" + u32(4) + u16(100) + u16(static_cast<std::uint16_t>(-100));
-  const std::string body = "WAVE" + ("LIST" + u32(3) + "abc" + '\0') + fmt_chunk(1, 1, 16) + ("junk" + u32(2) + "xy") + data;
+  const std::string body =
+      "WAVE" + ("LIST" + u32(3) + "abc" + '\0') + fmt_chunk(1, 1, 16) + ("junk" + u32(2) + "xy") + data;
   const Pcm pcm = sfx::decode_wav(bytes_of({"RIFF", u32(static_cast<std::uint32_t>(body.size())), body}));
   EXPECT_EQ(pcm.channels, 1);
   EXPECT_EQ(pcm.samples, (std::vector<std::int16_t>{100, -100}));

@@ -58,9 +58,7 @@ class AudioManagers : public ::testing::Test {
   eng::NullAudioBackend* audio = nullptr;
 };
 
-TEST_F(AudioManagers, LoadsEveryClipOfTheFolder) {
-  EXPECT_EQ(SFXManager::Instance()->audioClips.size(), 47u);
-}
+TEST_F(AudioManagers, LoadsEveryClipOfTheFolder) { EXPECT_EQ(SFXManager::Instance()->audioClips.size(), 47u); }
 
 TEST_F(AudioManagers, LinkIndexIsCappedAtTheHighestNote) {
   auto* sfx = SFXManager::Instance();

@@ -40,7 +40,7 @@ TEST(Cover, ParallelRunsAreSeen) {
   // Rows 0 and 1 of one path, both walked left to right: swappable.
   const Solution run{{{0, 1, 2, 5, 4, 3, 6, 7, 8}}};
   const Solution spiral{{{0, 1, 2, 5, 8, 7, 6, 3, 4}}};
-  EXPECT_FALSE(HasParallelRun(3, 3, run));  // a zigzag: 0->1 above 4<-3
+  EXPECT_FALSE(HasParallelRun(3, 3, run));    // a zigzag: 0->1 above 4<-3
   EXPECT_TRUE(HasParallelRun(3, 3, spiral));  // 0->1 above 3->4
   EXPECT_EQ(Solve(PuzzleOf(3, 3, spiral)).count, 2);
 }

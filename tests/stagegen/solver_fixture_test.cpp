@@ -40,18 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, SolverFixture,
     testing::Values(
         // The only cover is a U: a no-U-turn rule would wrongly call it unsolvable.
-        Case{"u_turn_2x2", "AA\n..\n", 1},
-        Case{"two_cell_path", "AA\n", 1},
-        Case{"hairpin_strip", "A....\nA....\n", 1},
-        Case{"nested_u", "ABCBA\n.....\n..C..\n.....\n.....\n", 1},
-        Case{"open_3x3_corners", "A..\n...\n..A\n", 2},
+        Case{"u_turn_2x2", "AA\n..\n", 1}, Case{"two_cell_path", "AA\n", 1}, Case{"hairpin_strip", "A....\nA....\n", 1},
+        Case{"nested_u", "ABCBA\n.....\n..C..\n.....\n.....\n", 1}, Case{"open_3x3_corners", "A..\n...\n..A\n", 2},
         // Rooms joined only through one pair's cells: solved apart, counts multiplied.
         Case{"rooms_through_a_pair", "A..\n...\n..A\nB.B\nC..\n...\n..C\n", 16},
         Case{"wide_rooms", "A...\n....\n...A\nB..B\nC...\n....\n...C\n", 63},
-        Case{"chessboard_parity", "A..\n...\n.A.\n", 0},
-        Case{"crossed_pairs", "AB\nBA\n", 0},
-        Case{"cell_left_over", "AA.\n", 0},
-        Case{"pocket_no_path_enters", "A.A\n.B.\nBC.\n..C\n", 0}),
+        Case{"chessboard_parity", "A..\n...\n.A.\n", 0}, Case{"crossed_pairs", "AB\nBA\n", 0},
+        Case{"cell_left_over", "AA.\n", 0}, Case{"pocket_no_path_enters", "A.A\n.B.\nBC.\n..C\n", 0}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(SolverLimits, WorkLimitMarksTheAnswerIncomplete) {

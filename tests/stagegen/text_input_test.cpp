@@ -40,8 +40,10 @@ TEST_P(GridErrors, NameLineAndColumn) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GridErrors,
                          testing::Values(BadGrid{"", 1, 1, "empty"}, BadGrid{"A.A\n.#.\n", 2, 2, "'#'"},
-                                         BadGrid{"A.A\n..\n", 2, 3, "2 cells"}, BadGrid{"A.\n.A\nA.\n", 3, 1, "more than twice"},
-                                         BadGrid{"AB\nA.\n", 1, 2, "only once"}, BadGrid{"A.A\n\n...\n", 2, 1, "0 cells"}));
+                                         BadGrid{"A.A\n..\n", 2, 3, "2 cells"},
+                                         BadGrid{"A.\n.A\nA.\n", 3, 1, "more than twice"},
+                                         BadGrid{"AB\nA.\n", 1, 2, "only once"},
+                                         BadGrid{"A.A\n\n...\n", 2, 1, "0 cells"}));
 
 TEST(StageText, WritesOneLinePerPairAndReadsBack) {
   const Solution s{{{0, 1, 2}, {3, 4, 5, 8, 7, 6}}};
@@ -57,10 +59,25 @@ TEST(StageText, WritesOneLinePerPairAndReadsBack) {
 
 // Our reader must accept and reject exactly what the game's loader does.
 TEST(StageText, AgreesWithTheGamesLoader) {
-  const char* texts[] = {
-      "3::0,1,2;3,4,5,8,7,6", "5,5::0,1,2", "5,0,1,4::0,1,2", "4::0,1;;2,3;", "4::0,1;2,3;\n",
-      "4::0,1;2,3\n", " 4 :: 0 , 1 ; 2 , 3 ", "4::0,1::junk", "::0,1", "4", "4::0,x", "4:0,1",
-      "+4::-0,+1", "4::0,1,", "4::99999999999", "x::0,1", "4::", "4::;;", "4::0,1 2"};
+  const char* texts[] = {"3::0,1,2;3,4,5,8,7,6",
+                         "5,5::0,1,2",
+                         "5,0,1,4::0,1,2",
+                         "4::0,1;;2,3;",
+                         "4::0,1;2,3;\n",
+                         "4::0,1;2,3\n",
+                         " 4 :: 0 , 1 ; 2 , 3 ",
+                         "4::0,1::junk",
+                         "::0,1",
+                         "4",
+                         "4::0,x",
+                         "4:0,1",
+                         "+4::-0,+1",
+                         "4::0,1,",
+                         "4::99999999999",
+                         "x::0,1",
+                         "4::",
+                         "4::;;",
+                         "4::0,1 2"};
   for (const char* t : texts) {
     SCOPED_TRACE(t);
     bool game_ok = true;

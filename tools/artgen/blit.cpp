@@ -27,8 +27,10 @@ Px Sample(const Image& img, float x, float y) {
 void DrawSprite(Image& dst, const Image& sprite, const Placement& pl) {
   const float rad = pl.degrees * kPi / 180.0f;
   const float reach = pl.scale * std::hypot(static_cast<float>(sprite.width()), static_cast<float>(sprite.height()));
-  const int x0 = std::max(0, static_cast<int>(pl.at.x - reach)), x1 = std::min(dst.width() - 1, static_cast<int>(pl.at.x + reach));
-  const int y0 = std::max(0, static_cast<int>(pl.at.y - reach)), y1 = std::min(dst.height() - 1, static_cast<int>(pl.at.y + reach));
+  const int x0 = std::max(0, static_cast<int>(pl.at.x - reach)),
+            x1 = std::min(dst.width() - 1, static_cast<int>(pl.at.x + reach));
+  const int y0 = std::max(0, static_cast<int>(pl.at.y - reach)),
+            y1 = std::min(dst.height() - 1, static_cast<int>(pl.at.y + reach));
   // When shrinking a lot, sample a small grid per pixel so thin parts do not alias.
   const int ss = pl.scale < 0.5f ? 3 : 1;
   for (int y = y0; y <= y1; ++y)
@@ -58,8 +60,10 @@ Image Downscale(const Image& src, int w, int h) {
   const float sy = static_cast<float>(src.height()) / static_cast<float>(h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const int xa = static_cast<int>(static_cast<float>(x) * sx), xb = std::max(xa + 1, static_cast<int>(static_cast<float>(x + 1) * sx));
-      const int ya = static_cast<int>(static_cast<float>(y) * sy), yb = std::max(ya + 1, static_cast<int>(static_cast<float>(y + 1) * sy));
+      const int xa = static_cast<int>(static_cast<float>(x) * sx),
+                xb = std::max(xa + 1, static_cast<int>(static_cast<float>(x + 1) * sx));
+      const int ya = static_cast<int>(static_cast<float>(y) * sy),
+                yb = std::max(ya + 1, static_cast<int>(static_cast<float>(y + 1) * sy));
       Px acc;
       float n = 0;
       for (int j = ya; j < std::min(yb, src.height()); ++j)

@@ -14,9 +14,12 @@ double Rad(double deg) { return deg * kPiD / 180.0; }
 using Mat3 = std::array<std::array<double, 3>, 3>;
 
 // Machado et al. 2009, severity 1.0.
-constexpr Mat3 kProtan{{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
-constexpr Mat3 kDeutan{{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
-constexpr Mat3 kTritan{{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
+constexpr Mat3 kProtan{
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+constexpr Mat3 kDeutan{
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
+constexpr Mat3 kTritan{
+    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
 
 double LabF(double t) {
   constexpr double d = 6.0 / 29.0;
@@ -61,8 +64,10 @@ double Ciede2000(const Lab& x, const Lab& y) {
   double dh = 0.0;
   if (cp1 * cp2 != 0.0) {
     dh = hp2 - hp1;
-    if (dh > 180.0) dh -= 360.0;
-    else if (dh < -180.0) dh += 360.0;
+    if (dh > 180.0)
+      dh -= 360.0;
+    else if (dh < -180.0)
+      dh += 360.0;
   }
   const double dH = 2.0 * std::sqrt(cp1 * cp2) * std::sin(Rad(dh / 2.0));
 
@@ -70,9 +75,12 @@ double Ciede2000(const Lab& x, const Lab& y) {
   const double cpBar = 0.5 * (cp1 + cp2);
   double hBar = hp1 + hp2;
   if (cp1 * cp2 != 0.0) {
-    if (std::fabs(hp1 - hp2) <= 180.0) hBar *= 0.5;
-    else if (hp1 + hp2 < 360.0) hBar = 0.5 * (hp1 + hp2 + 360.0);
-    else hBar = 0.5 * (hp1 + hp2 - 360.0);
+    if (std::fabs(hp1 - hp2) <= 180.0)
+      hBar *= 0.5;
+    else if (hp1 + hp2 < 360.0)
+      hBar = 0.5 * (hp1 + hp2 + 360.0);
+    else
+      hBar = 0.5 * (hp1 + hp2 - 360.0);
   }
   const double t = 1.0 - 0.17 * std::cos(Rad(hBar - 30.0)) + 0.24 * std::cos(Rad(2.0 * hBar)) +
                    0.32 * std::cos(Rad(3.0 * hBar + 6.0)) - 0.20 * std::cos(Rad(4.0 * hBar - 63.0));
@@ -90,10 +98,14 @@ double Ciede2000(const Lab& x, const Lab& y) {
 
 const char* VisionName(Vision v) {
   switch (v) {
-    case Vision::kNormal: return "normal";
-    case Vision::kProtan: return "protanopia";
-    case Vision::kDeutan: return "deuteranopia";
-    case Vision::kTritan: return "tritanopia";
+    case Vision::kNormal:
+      return "normal";
+    case Vision::kProtan:
+      return "protanopia";
+    case Vision::kDeutan:
+      return "deuteranopia";
+    case Vision::kTritan:
+      return "tritanopia";
   }
   return "?";
 }

@@ -47,9 +47,7 @@ inline float SdCapsule(V2 p, V2 a, V2 b, float r) {
   return Len(pa - ba * h) - r;
 }
 
-inline float SdRing(V2 p, V2 c, float radius, float halfWidth) {
-  return std::fabs(Len(p - c) - radius) - halfWidth;
-}
+inline float SdRing(V2 p, V2 c, float radius, float halfWidth) { return std::fabs(Len(p - c) - radius) - halfWidth; }
 
 // Arc of a ring from angle a0 to a1 (radians, y down, a0 < a1), round caps.
 inline float SdArc(V2 p, V2 c, float radius, float a0, float a1, float halfWidth) {
@@ -72,7 +70,7 @@ inline float SdPolygon(V2 p, const std::vector<V2>& v) {
     const V2 e = v[j] - v[i], w = p - v[i];
     const V2 b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
     d = std::min(d, Dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);

@@ -13,16 +13,26 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string k = argv[i];
     const double v = std::atof(argv[i + 1]);
-    if (k == "--count") opt.count = static_cast<int>(v);
-    else if (k == "--min-l") opt.minL = v;
-    else if (k == "--max-l") opt.maxL = v;
-    else if (k == "--min-chroma") opt.minChroma = v;
-    else if (k == "--restarts") opt.restarts = static_cast<int>(v);
-    else if (k == "--iterations") opt.iterations = static_cast<int>(v);
-    else if (k == "--seed") opt.seed = static_cast<uint64_t>(v);
-    else if (k == "--normal-weight") opt.normalWeight = v;
-    else if (k == "--anchor-radius") opt.anchorRadius = v;
-    else if (k == "--anchors") opt.anchors.resize(std::min(opt.anchors.size(), static_cast<size_t>(v)));
+    if (k == "--count")
+      opt.count = static_cast<int>(v);
+    else if (k == "--min-l")
+      opt.minL = v;
+    else if (k == "--max-l")
+      opt.maxL = v;
+    else if (k == "--min-chroma")
+      opt.minChroma = v;
+    else if (k == "--restarts")
+      opt.restarts = static_cast<int>(v);
+    else if (k == "--iterations")
+      opt.iterations = static_cast<int>(v);
+    else if (k == "--seed")
+      opt.seed = static_cast<uint64_t>(v);
+    else if (k == "--normal-weight")
+      opt.normalWeight = v;
+    else if (k == "--anchor-radius")
+      opt.anchorRadius = v;
+    else if (k == "--anchors")
+      opt.anchors.resize(std::min(opt.anchors.size(), static_cast<size_t>(v)));
     else {
       std::fprintf(stderr, "palette_opt: unknown option %s\n", k.c_str());
       return 2;

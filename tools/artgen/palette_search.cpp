@@ -163,9 +163,7 @@ std::vector<Rgb> OrderPalette(std::vector<Rgb> colours, size_t anchored, double 
 }
 
 std::vector<Rgb> ClassicAnchors() {
-  auto hex = [](unsigned v) {
-    return Rgb{((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
-  };
+  auto hex = [](unsigned v) { return Rgb{((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0}; };
   return {hex(0xFF3B30), hex(0x3A7BFF), hex(0x2ECC40), hex(0xFFDC00), hex(0xFF8A00), hex(0x00D5FF), hex(0xFF3CD0)};
 }
 

@@ -106,7 +106,8 @@ Image FromRgba8Image(const Rgba8Image& src) {
   Image img(src.width, src.height);
   for (int y = 0; y < src.height; ++y)
     for (int x = 0; x < src.width; ++x) {
-      const uint8_t* p = &src.rgba[(static_cast<size_t>(y) * static_cast<size_t>(src.width) + static_cast<size_t>(x)) * 4];
+      const uint8_t* p =
+          &src.rgba[(static_cast<size_t>(y) * static_cast<size_t>(src.width) + static_cast<size_t>(x)) * 4];
       const float a = static_cast<float>(p[3]) / 255.0f;
       img.at(x, y) = {static_cast<float>(p[0]) / 255.0f * a, static_cast<float>(p[1]) / 255.0f * a,
                       static_cast<float>(p[2]) / 255.0f * a, a};
@@ -143,7 +144,9 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WritePng(const std::filesystem::path& path, const Image& img) { WriteFileAtomic(path, EncodePng(ToRgba8Image(img))); }
+void WritePng(const std::filesystem::path& path, const Image& img) {
+  WriteFileAtomic(path, EncodePng(ToRgba8Image(img)));
+}
 
 Rgba8Image ReadPng(const std::filesystem::path& path) { return DecodePng(ReadFile(path), path.string()); }
 

@@ -24,8 +24,10 @@ void Fill(Image& img, Sdf&& sdf, Color c) {
 // Same, only inside the pixel box around (cx, cy) with half-size r (for small shapes on big images).
 template <class Sdf>
 void FillNear(Image& img, V2 c, float r, Sdf&& sdf, Color col) {
-  const int x0 = std::max(0, static_cast<int>(c.x - r - 2)), x1 = std::min(img.width() - 1, static_cast<int>(c.x + r + 2));
-  const int y0 = std::max(0, static_cast<int>(c.y - r - 2)), y1 = std::min(img.height() - 1, static_cast<int>(c.y + r + 2));
+  const int x0 = std::max(0, static_cast<int>(c.x - r - 2)),
+            x1 = std::min(img.width() - 1, static_cast<int>(c.x + r + 2));
+  const int y0 = std::max(0, static_cast<int>(c.y - r - 2)),
+            y1 = std::min(img.height() - 1, static_cast<int>(c.y + r + 2));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       const float cov = Coverage(sdf(V2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}));

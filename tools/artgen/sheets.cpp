@@ -89,7 +89,8 @@ void MockBoard(Image& sheet, const std::map<std::string, Image>& sp, V2 origin, 
     for (const auto& end : {path.front(), path.back()})
       DrawSprite(sheet, sp.at("point"), {centre(end.first, end.second), {180, 180}, s, 45, col});
   }
-  DrawSprite(sheet, sp.at("touch_effect"), {centre(4, 3), {128, 128}, cellPx * 1.6f / 256.0f, 0, WithAlpha(PairColor(4), 0.5f)});
+  DrawSprite(sheet, sp.at("touch_effect"),
+             {centre(4, 3), {128, 128}, cellPx * 1.6f / 256.0f, 0, WithAlpha(PairColor(4), 0.5f)});
   DrawSprite(sheet, sp.at("finger"), {centre(4, 3) + V2{0, 6}, {112, 22}, cellPx * 0.8f / 256.0f});
 }
 
@@ -100,8 +101,9 @@ void PaletteRows(Image& sheet, V2 origin, float step) {
       const Color c = PairColor(i);
       const Rgb sim = SimulateVision(v, {c.r, c.g, c.b});
       const V2 at = origin + V2{(static_cast<float>(i) + 0.5f) * step, (static_cast<float>(row) + 0.5f) * step};
-      FillNear(sheet, at, step, [&](V2 p) { return SdCircle(p, at, step * 0.38f); },
-               Color{static_cast<float>(sim[0]), static_cast<float>(sim[1]), static_cast<float>(sim[2]), 1});
+      FillNear(
+          sheet, at, step, [&](V2 p) { return SdCircle(p, at, step * 0.38f); },
+          Color{static_cast<float>(sim[0]), static_cast<float>(sim[1]), static_cast<float>(sim[2]), 1});
     }
     ++row;
   }

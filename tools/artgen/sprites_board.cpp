@@ -46,7 +46,12 @@ Image DrawBoardFrame() {
   const V2 half{104 - inset, 104 - inset};
   const float r = 24 * kU;
   auto plate = [=](V2 p) { return SdRoundBox(p, c, half, r); };
-  Glow(img, [&](V2 p) { return SdRoundBox(p, c + V2{0, 6}, half, r); }, Hex(0x000000), 18.0f, 0.55f);
+  Glow(
+      img,
+      [&](V2 p) {
+        return SdRoundBox(p, c + V2{0, 6}, half, r);
+      },
+      Hex(0x000000), 18.0f, 0.55f);
   Fill(img, plate, Hex(0x0C101C, 0.90f));
   Shade(img, [&](V2 p) {
     const float d = plate(p);
@@ -62,15 +67,27 @@ Image DrawWarning() {
   Image img(240, 240);
   const V2 c{120, 120};
   const float R = 44 * kU, w = 4.5f * kU;
-  Glow(img, [&](V2 p) { return SdCircle(p, c, R + w); }, Hex(0xFF7A2E), 11 * kU, 0.55f);
-  Fill(img, [&](V2 p) { return SdCircle(p, c, R); }, Hex(0x2A0E0A, 0.92f));
+  Glow(
+      img, [&](V2 p) { return SdCircle(p, c, R + w); }, Hex(0xFF7A2E), 11 * kU, 0.55f);
+  Fill(
+      img, [&](V2 p) { return SdCircle(p, c, R); }, Hex(0x2A0E0A, 0.92f));
   Shade(img, [&](V2 p) {
     const float cov = Coverage(SdRing(p, c, R, w));
     return WithAlpha(MixColor(Hex(0xFFC23A), Hex(0xFF5233), Clamp01((p.y - 40) / 160.0f)), cov);
   });
   const Color bang = Hex(0xFFF1DC);
-  Fill(img, [&](V2 p) { return SdCapsule(p, {120, 78}, {120, 128}, 8.5f); }, bang);
-  Fill(img, [&](V2 p) { return SdCircle(p, {120, 158}, 9.5f); }, bang);
+  Fill(
+      img,
+      [&](V2 p) {
+        return SdCapsule(p, {120, 78}, {120, 128}, 8.5f);
+      },
+      bang);
+  Fill(
+      img,
+      [&](V2 p) {
+        return SdCircle(p, {120, 158}, 9.5f);
+      },
+      bang);
   return img;
 }
 

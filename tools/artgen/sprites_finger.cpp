@@ -40,17 +40,24 @@ Image DrawFinger() {
   Image img(256, 256);
   const Color ink = Hex(0x151A29);
   Image shadow(256, 256);
-  Fill(shadow, [](V2 p) { return Hand(p - V2{8, 10}) - 5.0f; }, Hex(0x000000, 0.45f));
+  Fill(
+      shadow,
+      [](V2 p) {
+        return Hand(p - V2{8, 10}) - 5.0f;
+      },
+      Hex(0x000000, 0.45f));
   Blur(shadow, 5);
   Composite(img, shadow, 0, 0);
-  Fill(img, [](V2 p) { return Hand(p) - 5.0f; }, ink);
+  Fill(
+      img, [](V2 p) { return Hand(p) - 5.0f; }, ink);
   Shade(img, [](V2 p) {
     const float d = Hand(p);
     // Faint cool shade toward the lower right so the white hand has volume.
     const Color c = MixColor(kWhite, Hex(0xD6DEEE), Smoothstep(60.0f, 240.0f, p.x * 0.4f + p.y * 0.6f));
     return WithAlpha(c, Coverage(d));
   });
-  Fill(img, [](V2 p) { return std::max(Creases(p), Hand(p) + 4.0f); }, WithAlpha(ink, 0.85f));
+  Fill(
+      img, [](V2 p) { return std::max(Creases(p), Hand(p) + 4.0f); }, WithAlpha(ink, 0.85f));
   return img;
 }
 

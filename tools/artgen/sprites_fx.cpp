@@ -46,7 +46,8 @@ Image DrawParticleSpark() {
     const float k = std::pow(std::sqrt(q.x) + std::sqrt(q.y), 2.0f);  // 1 on the astroid-like edge
     return (k - 1.0f) * 60.0f * 0.35f;
   };
-  Glow(img, [c](V2 p) { return SdCircle(p, c, 6.0f); }, kWhite, 20.0f, 0.55f, 0.55f);
+  Glow(
+      img, [c](V2 p) { return SdCircle(p, c, 6.0f); }, kWhite, 20.0f, 0.55f, 0.55f);
   Fill(img, star, kWhite);
   return img;
 }
@@ -54,8 +55,10 @@ Image DrawParticleSpark() {
 Image DrawParticleStar() {
   Image img(128, 128);
   const auto poly = StarPolygon({64, 68}, 5, 54.0f, 23.0f, -kPi * 0.5f);
-  Glow(img, [&](V2 p) { return SdPolygon(p, poly) - 4.0f; }, kWhite, 6.0f, 0.35f);
-  Fill(img, [&](V2 p) { return SdPolygon(p, poly) - 4.0f; }, kWhite);
+  Glow(
+      img, [&](V2 p) { return SdPolygon(p, poly) - 4.0f; }, kWhite, 6.0f, 0.35f);
+  Fill(
+      img, [&](V2 p) { return SdPolygon(p, poly) - 4.0f; }, kWhite);
   return img;
 }
 

@@ -25,8 +25,9 @@ float SdEllipse(V2 p, V2 c, float rx, float ry, float rot) {
 
 Image DrawLock() {
   return Icon([](V2 p) {
-    const float shackle = std::min({SdArc(p, {64, 52}, 22, Deg(180), Deg(360), kStroke),
-                                    SdCapsule(p, {42, 52}, {42, 66}, kStroke), SdCapsule(p, {86, 52}, {86, 66}, kStroke)});
+    const float shackle =
+        std::min({SdArc(p, {64, 52}, 22, Deg(180), Deg(360), kStroke), SdCapsule(p, {42, 52}, {42, 66}, kStroke),
+                  SdCapsule(p, {86, 52}, {86, 66}, kStroke)});
     const float body = SdRoundBox(p, {64, 86}, {38, 28}, 10);
     const float hole = std::min(SdCircle(p, {64, 81}, 7.5f), SdCapsule(p, {64, 81}, {64, 95}, 3.5f));
     return std::max(std::min(shackle, body), -hole);
@@ -90,7 +91,8 @@ Image DrawIconSound() {
   return Icon([](V2 p) {
     const std::vector<V2> cone{{24, 50}, {44, 50}, {68, 30}, {68, 98}, {44, 78}, {24, 78}};
     const float speaker = SdPolygon(p, cone) - 3.0f;
-    const float waves = std::min(SdArc(p, {70, 64}, 18, Deg(-48), Deg(48), 5.0f), SdArc(p, {70, 64}, 36, Deg(-50), Deg(50), 5.0f));
+    const float waves =
+        std::min(SdArc(p, {70, 64}, 18, Deg(-48), Deg(48), 5.0f), SdArc(p, {70, 64}, 36, Deg(-50), Deg(50), 5.0f));
     return std::min(speaker, waves);
   });
 }

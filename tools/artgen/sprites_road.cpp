@@ -6,7 +6,7 @@ namespace artgen {
 
 namespace {
 constexpr float kU = kPxPerUnit;
-constexpr float kRoadHalf = 35.0f * kU;    // road is 70 units thick
+constexpr float kRoadHalf = 35.0f * kU;      // road is 70 units thick
 constexpr float kFilletRadius = 32.0f * kU;  // inner rounding where the road turns
 }  // namespace
 
@@ -14,7 +14,12 @@ Image DrawRoadSegment() {
   // 80 x 100 units: road centred, 5 units clear each side; the top row is the cell edge,
   // the bottom row the cell centre (hidden under road_center).
   Image img(160, 200);
-  Fill(img, [](V2 p) { return SdRoundBox(p, {80, 100}, {kRoadHalf, 100}, 0); }, kWhite);
+  Fill(
+      img,
+      [](V2 p) {
+        return SdRoundBox(p, {80, 100}, {kRoadHalf, 100}, 0);
+      },
+      kWhite);
   return img;
 }
 
@@ -23,18 +28,24 @@ Image DrawRoadSegmentCapped() {
   // caps of meeting segments overlap, so joins and the outside of turns come out round
   // without a centre piece of the road's width.
   Image img(160, 270);
-  Fill(img,
-       [](V2 p) {
-         // The bar runs past the top edge so the edge row is solid and neighbours meet without a seam.
-         return std::min(SdRoundBox(p, {80, 90}, {kRoadHalf, 110}, 0), SdCircle(p, {80, 200}, kRoadHalf));
-       },
-       kWhite);
+  Fill(
+      img,
+      [](V2 p) {
+        // The bar runs past the top edge so the edge row is solid and neighbours meet without a seam.
+        return std::min(SdRoundBox(p, {80, 90}, {kRoadHalf, 110}, 0), SdCircle(p, {80, 200}, kRoadHalf));
+      },
+      kWhite);
   return img;
 }
 
 Image DrawRoadCenter() {
   Image img(160, 160);
-  Fill(img, [](V2 p) { return SdCircle(p, {80, 80}, kRoadHalf); }, kWhite);
+  Fill(
+      img,
+      [](V2 p) {
+        return SdCircle(p, {80, 80}, kRoadHalf);
+      },
+      kWhite);
   return img;
 }
 
@@ -44,12 +55,13 @@ Image DrawRoadCorner() {
   Image img(288, 288);
   const float c = 144.0f;
   const float e = kRoadHalf + kFilletRadius;
-  Fill(img,
-       [c, e](V2 p) {
-         const float box = SdRoundBox(p, {c + e * 0.5f, c + e * 0.5f}, {e * 0.5f, e * 0.5f}, 0);
-         return std::max(box, -SdCircle(p, {c + e, c + e}, kFilletRadius));
-       },
-       kWhite);
+  Fill(
+      img,
+      [c, e](V2 p) {
+        const float box = SdRoundBox(p, {c + e * 0.5f, c + e * 0.5f}, {e * 0.5f, e * 0.5f}, 0);
+        return std::max(box, -SdCircle(p, {c + e, c + e}, kFilletRadius));
+      },
+      kWhite);
   return img;
 }
 
@@ -57,16 +69,20 @@ Image DrawPoint() {
   // 150-unit disc with a faint halo of the same colour; round, so any rotation looks the same.
   Image img(360, 360);
   const V2 c{180, 180};
-  Glow(img, [c](V2 p) { return SdCircle(p, c, 75 * kU); }, kWhite, 9 * kU, 0.30f);
-  Fill(img, [c](V2 p) { return SdCircle(p, c, 75 * kU); }, kWhite);
+  Glow(
+      img, [c](V2 p) { return SdCircle(p, c, 75 * kU); }, kWhite, 9 * kU, 0.30f);
+  Fill(
+      img, [c](V2 p) { return SdCircle(p, c, 75 * kU); }, kWhite);
   return img;
 }
 
 Image DrawPivot() {
   Image img(80, 80);
   const V2 c{40, 40};
-  Glow(img, [c](V2 p) { return SdCircle(p, c, 13 * kU); }, kWhite, 3.5f * kU, 0.35f);
-  Fill(img, [c](V2 p) { return SdCircle(p, c, 13 * kU); }, kWhite);
+  Glow(
+      img, [c](V2 p) { return SdCircle(p, c, 13 * kU); }, kWhite, 3.5f * kU, 0.35f);
+  Fill(
+      img, [c](V2 p) { return SdCircle(p, c, 13 * kU); }, kWhite);
   return img;
 }
 

@@ -42,7 +42,12 @@ Image DrawStarEmpty() {
 
 Image DrawButtonRound() {
   Image img(192, 192);
-  Fill(img, [](V2 p) { return SdCircle(p, {96, 96}, 92.0f); }, kWhite);
+  Fill(
+      img,
+      [](V2 p) {
+        return SdCircle(p, {96, 96}, 92.0f);
+      },
+      kWhite);
   return img;
 }
 
@@ -50,7 +55,12 @@ Image DrawButtonPill() {
   // 9-slice with 64 px borders on every side: keep the drawn height at the sprite's height
   // (scaled evenly) so the ends stay half-circles; stretch only the width.
   Image img(256, 128);
-  Fill(img, [](V2 p) { return SdRoundBox(p, {128, 64}, {124, 60}, 60); }, kWhite);
+  Fill(
+      img,
+      [](V2 p) {
+        return SdRoundBox(p, {128, 64}, {124, 60}, 60);
+      },
+      kWhite);
   return img;
 }
 
@@ -61,7 +71,12 @@ Image DrawPanel() {
   const V2 half{104, 104};
   const float r = 40.0f;
   auto plate = [=](V2 p) { return SdRoundBox(p, c, half, r); };
-  Glow(img, [&](V2 p) { return SdRoundBox(p, c + V2{0, 8}, half, r); }, Hex(0x000000), 16.0f, 0.6f);
+  Glow(
+      img,
+      [&](V2 p) {
+        return SdRoundBox(p, c + V2{0, 8}, half, r);
+      },
+      Hex(0x000000), 16.0f, 0.6f);
   Shade(img, [&](V2 p) {
     Color body = MixColor(Hex(0x1E2640), Hex(0x131829), Clamp01((p.y - 24.0f) / 208.0f));
     return WithAlpha(body, 0.97f * Coverage(plate(p)));

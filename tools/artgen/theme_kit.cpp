@@ -37,8 +37,10 @@ void HorizonGlow(Image& img, float y0, float halfHeight, Color c, float strength
 
 void GlowDot(Image& img, V2 c, float radius, Color col, float strength) {
   const float reach = radius * 3.0f;
-  const int x0 = std::max(0, static_cast<int>(c.x - reach)), x1 = std::min(img.width() - 1, static_cast<int>(c.x + reach));
-  const int y0 = std::max(0, static_cast<int>(c.y - reach)), y1 = std::min(img.height() - 1, static_cast<int>(c.y + reach));
+  const int x0 = std::max(0, static_cast<int>(c.x - reach)),
+            x1 = std::min(img.width() - 1, static_cast<int>(c.x + reach));
+  const int y0 = std::max(0, static_cast<int>(c.y - reach)),
+            y1 = std::min(img.height() - 1, static_cast<int>(c.y + reach));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       const V2 d = V2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} - c;
@@ -55,7 +57,8 @@ void Stars(Image& img, uint64_t seed, float density, float yMax, float brightnes
     const float mag = static_cast<float>(std::pow(rng.Uniform(), 3.0));  // few bright, many faint
     const float fade = 1.0f - Smoothstep(yMax * 0.55f, yMax, y);
     const float hue = rng.Range(0, 1);
-    const Color c = MixColor(MixColor(tint, Hex(0xBFD4FF), hue * 0.5f), Hex(0xFFE2C0), std::max(0.0f, hue - 0.8f) * 3.0f);
+    const Color c =
+        MixColor(MixColor(tint, Hex(0xBFD4FF), hue * 0.5f), Hex(0xFFE2C0), std::max(0.0f, hue - 0.8f) * 3.0f);
     const float s = brightness * fade * (0.25f + 1.1f * mag);
     GlowDot(img, {x, y}, 0.6f + 0.9f * mag, c, s);
     if (mag > 0.75f) GlowDot(img, {x, y}, 5.0f, c, 0.05f * s);
@@ -82,7 +85,9 @@ void Moon(Image& img, V2 c, float r, Color col, float haloRadius, float halo, fl
     m.a = a;
     return m;
   });
-  if (shadow.a > 0) Fill(img, [&](V2 p) { return SdCircle(p, c, r); }, shadow);
+  if (shadow.a > 0)
+    Fill(
+        img, [&](V2 p) { return SdCircle(p, c, r); }, shadow);
   Composite(img, disc, 0, 0);
 }
 
@@ -172,8 +177,9 @@ void WaterReflection(Image& img, float waterY, Color tint, float keep, uint64_t 
   for (int y = wy; y < H; ++y) {
     const float depth = (static_cast<float>(y) - waterY) / (static_cast<float>(H) - waterY);
     for (int x = 0; x < w; ++x) {
-      const float ripple = (Fbm2(V2{static_cast<float>(x) / 90.0f, static_cast<float>(y) / (4.0f + 10.0f * depth)}, seed, 2) - 0.5f) *
-                           (6.0f + 30.0f * depth);
+      const float ripple =
+          (Fbm2(V2{static_cast<float>(x) / 90.0f, static_cast<float>(y) / (4.0f + 10.0f * depth)}, seed, 2) - 0.5f) *
+          (6.0f + 30.0f * depth);
       const int sx = std::clamp(static_cast<int>(static_cast<float>(x) + ripple), 0, w - 1);
       const int sy = std::clamp(2 * wy - y - 1, 0, H - 1);
       const Px& s = src.at(sx, sy);

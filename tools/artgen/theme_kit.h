@@ -40,8 +40,7 @@ Heights Ridge(float base, float amp, float features, uint64_t seed, int octaves,
 void TaperEdges(Heights& h, float width = 220.0f);
 // Fills below the heights: colour `top` at the edge fading to `bottom` at the picture bottom,
 // with an optional light rim along the edge.
-void Silhouette(Image& img, const Heights& h, Color top, Color bottom, Color rim = {0, 0, 0, 0},
-                float rimWidth = 2.5f);
+void Silhouette(Image& img, const Heights& h, Color top, Color bottom, Color rim = {0, 0, 0, 0}, float rimWidth = 2.5f);
 // Pine trees standing on a height profile (modifies it so later fills include them).
 void AddPines(Heights& h, uint64_t seed, float spacing, float minH, float maxH, float density);
 

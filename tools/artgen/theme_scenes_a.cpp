@@ -36,7 +36,8 @@ void Sky(Image& img, uint64_t seed, const Stops& stops, float stars, float stars
 }  // namespace
 
 void PaintDuskHills(Image& img, uint64_t seed) {
-  Sky(img, seed, {{0.0f, Hex(0x0A0C22)}, {0.40f, Hex(0x221B44)}, {0.62f, Hex(0x54305A)}, {0.72f, Hex(0x8A4A5A)}}, 3.0f, 470);
+  Sky(img, seed, {{0.0f, Hex(0x0A0C22)}, {0.40f, Hex(0x221B44)}, {0.62f, Hex(0x54305A)}, {0.72f, Hex(0x8A4A5A)}}, 3.0f,
+      470);
   HorizonGlow(img, 650, 70, Hex(0xFF8A5A), 0.10f);
   Moon(img, {545, 235}, 42, Hex(0xFFE9CC), 110, 0.16f);
   Silhouette(img, Ridge(590, 80, 2.6f, seed + 1, 4), Hex(0x4A2E58), Hex(0x2A1C3C), Hex(0x8E6A9A, 0.5f));
@@ -73,8 +74,14 @@ void PaintDeepSea(Image& img, uint64_t seed) {
   for (int i = 0; i < 26; ++i) {  // bubbles
     const V2 c{rng.Range(80, W - 80), rng.Range(120, 640)};
     const float r = rng.Range(2.5f, 9.0f);
-    FillNear(img, c, r + 2, [&](V2 p) { return SdRing(p, c, r, 0.8f); }, Hex(0xA8E8FF, 0.35f));
-    FillNear(img, c, r, [&](V2 p) { return SdCircle(p, c + V2{-r * 0.35f, -r * 0.35f}, r * 0.25f); }, Hex(0xDFF6FF, 0.4f));
+    FillNear(
+        img, c, r + 2, [&](V2 p) { return SdRing(p, c, r, 0.8f); }, Hex(0xA8E8FF, 0.35f));
+    FillNear(
+        img, c, r,
+        [&](V2 p) {
+          return SdCircle(p, c + V2{-r * 0.35f, -r * 0.35f}, r * 0.25f);
+        },
+        Hex(0xDFF6FF, 0.4f));
   }
   Silhouette(img, Ridge(650, 35, 3.0f, seed + 3, 3), Hex(0x0A2A40), Hex(0x051624), Hex(0x3A8AA8, 0.3f));
   // Kelp: chains of capsules swaying from the seabed.
@@ -88,8 +95,9 @@ void PaintDeepSea(Image& img, uint64_t seed) {
       const float t = static_cast<float>(s) / 14.0f;
       const V2 cur{bx + 22.0f * std::sin(ph + t * 4.0f) * t, 760 - len * t};
       const float r = 5.0f * (1.0f - 0.6f * t);
-      FillNear(kelp, (prev + cur) * 0.5f, Len(cur - prev) * 0.5f + r, [&](V2 p) { return SdCapsule(p, prev, cur, r); },
-               Hex(0x06242E));
+      FillNear(
+          kelp, (prev + cur) * 0.5f, Len(cur - prev) * 0.5f + r, [&](V2 p) { return SdCapsule(p, prev, cur, r); },
+          Hex(0x06242E));
       prev = cur;
     }
   }
@@ -105,7 +113,8 @@ void PaintNebula(Image& img, uint64_t seed) {
       const V2 warp{Fbm2(p, seed, 3), Fbm2(p + V2{5.2f, 1.3f}, seed, 3)};
       const float n = Fbm2(p + warp * 1.6f, seed + 1, 5);
       const float m = Fbm2(p * 0.7f + warp, seed + 2, 3);
-      const float band = std::exp(-std::pow((static_cast<float>(y) - 380.0f - 120.0f * (warp.x - 0.5f)) / 260.0f, 2.0f));
+      const float band =
+          std::exp(-std::pow((static_cast<float>(y) - 380.0f - 120.0f * (warp.x - 0.5f)) / 260.0f, 2.0f));
       const float k = std::pow(Smoothstep(0.35f, 0.85f, n), 1.6f) * band;
       const Color c = MixColor(Hex(0xC23A9A), Hex(0x3A5AE0), Smoothstep(0.3f, 0.7f, m));
       img.AddLight(x, y, c, 0.34f * k);
@@ -159,7 +168,8 @@ void PaintForest(Image& img, uint64_t seed) {
 }
 
 void PaintDunes(Image& img, uint64_t seed) {
-  Sky(img, seed, {{0.0f, Hex(0x0A0A22)}, {0.45f, Hex(0x261B44)}, {0.64f, Hex(0x5E3650)}, {0.72f, Hex(0x9A5A50)}}, 4.0f, 480);
+  Sky(img, seed, {{0.0f, Hex(0x0A0A22)}, {0.45f, Hex(0x261B44)}, {0.64f, Hex(0x5E3650)}, {0.72f, Hex(0x9A5A50)}}, 4.0f,
+      480);
   HorizonGlow(img, 660, 60, Hex(0xFF9A5A), 0.10f);
   Moon(img, {250, 210}, 34, Hex(0xFFF0D0), 80, 0.12f, 0.45f);
   // Dunes: soft backs with sharper crests, lit on one side.
@@ -203,9 +213,11 @@ void PaintSnowPeaks(Image& img, uint64_t seed) {
   for (int x = 1; x + 1 < kThemeW; ++x) {
     const float hx = peaks[static_cast<size_t>(x)];
     // Slope over a wide window, so the lit and shaded faces do not streak with the detail.
-    const float slope = (peaks[static_cast<size_t>(std::min(x + 8, kThemeW - 1))] -
-                         peaks[static_cast<size_t>(std::max(x - 8, 0))]) / 16.0f;
-    const float depth = std::max(0.0f, (590.0f - hx) * 0.4f) * (0.6f + 0.8f * Fbm1(static_cast<float>(x) / 18.0f, seed + 2, 3));
+    const float slope =
+        (peaks[static_cast<size_t>(std::min(x + 8, kThemeW - 1))] - peaks[static_cast<size_t>(std::max(x - 8, 0))]) /
+        16.0f;
+    const float depth =
+        std::max(0.0f, (590.0f - hx) * 0.4f) * (0.6f + 0.8f * Fbm1(static_cast<float>(x) / 18.0f, seed + 2, 3));
     const Color snow = MixColor(Hex(0x3A4E78), Hex(0x98AED4), Smoothstep(-0.6f, 0.6f, -slope));
     for (int y = std::max(0, static_cast<int>(hx)); y < static_cast<int>(hx + depth) && y < kThemeH; ++y) {
       const float t = (static_cast<float>(y) - hx) / std::max(depth, 1.0f);
@@ -230,12 +242,20 @@ void PaintLanterns(Image& img, uint64_t seed) {
     const V2 c{rng.Range(60, W - 60), Mix(620.0f, 90.0f, depth) + rng.Range(-60, 60)};
     const float s = Mix(4.0f, 16.0f, depth);
     GlowDot(img, c, s * 3.0f, Hex(0xFF9A3A), 0.18f);
-    FillNear(lit, c, s * 1.2f, [&](V2 p) {
-      const V2 q = p - c;
-      const float taper = 1.0f - 0.25f * Clamp01((q.y + s) / (2.0f * s));
-      return SdRoundBox(V2{q.x / taper, q.y}, {0, 0}, {s * 0.7f, s}, s * 0.35f);
-    }, Hex(0xFFB458));
-    FillNear(lit, c, s * 1.2f, [&](V2 p) { return SdRoundBox(p, c + V2{0, s * 0.2f}, {s * 0.35f, s * 0.55f}, s * 0.3f); }, Hex(0xFFE6A8));
+    FillNear(
+        lit, c, s * 1.2f,
+        [&](V2 p) {
+          const V2 q = p - c;
+          const float taper = 1.0f - 0.25f * Clamp01((q.y + s) / (2.0f * s));
+          return SdRoundBox(V2{q.x / taper, q.y}, {0, 0}, {s * 0.7f, s}, s * 0.35f);
+        },
+        Hex(0xFFB458));
+    FillNear(
+        lit, c, s * 1.2f,
+        [&](V2 p) {
+          return SdRoundBox(p, c + V2{0, s * 0.2f}, {s * 0.35f, s * 0.55f}, s * 0.3f);
+        },
+        Hex(0xFFE6A8));
   }
   Composite(img, lit, 0, 0);
   WaterReflection(img, kHorizonY, Hex(0x120818), 0.55f, seed + 3);
@@ -247,19 +267,25 @@ void PaintCityLights(Image& img, uint64_t seed) {
   Rng rng(seed + 1);
   for (int layer = 0; layer < 2; ++layer) {
     Heights h(kThemeW, kHorizonY);
-    struct Win { int x0, x1; float top; };
+    struct Win {
+      int x0, x1;
+      float top;
+    };
     std::vector<Win> towers;
     for (float x = 40; x < W - 40;) {
       const float w = rng.Range(28, 70) * (layer ? 1.2f : 0.8f);
       const float top = kHorizonY - rng.Range(40, layer ? 300.0f : 220.0f) * Smoothstep(0, 160, std::min(x, W - x));
-      for (int i = static_cast<int>(x); i < std::min(kThemeW, static_cast<int>(x + w)); ++i) h[static_cast<size_t>(i)] = top;
+      for (int i = static_cast<int>(x); i < std::min(kThemeW, static_cast<int>(x + w)); ++i)
+        h[static_cast<size_t>(i)] = top;
       towers.push_back({static_cast<int>(x), static_cast<int>(x + w), top});
       x += w + rng.Range(0, 10);
     }
     for (auto& v : h) v += layer ? 40.0f : 0.0f;
     TaperEdges(h, 60);
-    if (layer == 0) Silhouette(img, h, Hex(0x251C44), Hex(0x1A1434));
-    else Silhouette(img, h, Hex(0x0C0A18), Hex(0x07060E));
+    if (layer == 0)
+      Silhouette(img, h, Hex(0x251C44), Hex(0x1A1434));
+    else
+      Silhouette(img, h, Hex(0x0C0A18), Hex(0x07060E));
     // Lit windows on a grid inside each tower.
     for (const Win& t : towers)
       for (float y = t.top + (layer ? 52.0f : 12.0f); y < kThemeH - 8; y += layer ? 14.0f : 9.0f)
@@ -268,8 +294,12 @@ void PaintCityLights(Image& img, uint64_t seed) {
           const Color c = rng.Uniform() < 0.7 ? Hex(0xFFD27A) : Hex(0x9FD4FF);
           const float a = (layer ? 0.85f : 0.45f) * rng.Range(0.4f, 1.0f) * Smoothstep(kThemeH, kThemeH - 200, y);
           const V2 o{static_cast<float>(x), y};
-          FillNear(img, o, 5, [&](V2 p) { return SdRoundBox(p, o, {layer ? 2.6f : 1.6f, layer ? 3.6f : 2.2f}, 0.8f); },
-                   WithAlpha(c, a));
+          FillNear(
+              img, o, 5,
+              [&](V2 p) {
+                return SdRoundBox(p, o, {layer ? 2.6f : 1.6f, layer ? 3.6f : 2.2f}, 0.8f);
+              },
+              WithAlpha(c, a));
         }
   }
   Mist(img, 880, 90, Hex(0x2A1E46), 0.35f, seed + 2);
@@ -294,7 +324,12 @@ void PaintMoonlitSea(Image& img, uint64_t seed) {
     const float spread = 20.0f + (y - kHorizonY) * 0.45f;
     const V2 c{W * 0.5f + static_cast<float>(rng.Normal()) * spread * 0.5f, y};
     const Color glint = Hex(0xFFF6E0, rng.Range(0.15f, 0.5f));
-    FillNear(img, c, 6, [&](V2 p) { return SdCapsule(p, c - V2{4, 0}, c + V2{4, 0}, 0.9f); }, glint);
+    FillNear(
+        img, c, 6,
+        [&](V2 p) {
+          return SdCapsule(p, c - V2{4, 0}, c + V2{4, 0}, 0.9f);
+        },
+        glint);
   }
 }
 

@@ -73,7 +73,8 @@ void PaintVolcano(Image& img, uint64_t seed) {
   for (int x = 0; x < kThemeW; ++x) {
     const float d = std::fabs(static_cast<float>(x) - 400.0f);
     const float slope = d < 40 ? 470.0f + 8.0f * (1.0f - d / 40.0f) : 470.0f + (d - 40.0f) * 0.75f;
-    cone[static_cast<size_t>(x)] = std::min(slope + 10.0f * Fbm1(static_cast<float>(x) / 20.0f, seed + 2, 3), kHorizonY + 20);
+    cone[static_cast<size_t>(x)] =
+        std::min(slope + 10.0f * Fbm1(static_cast<float>(x) / 20.0f, seed + 2, 3), kHorizonY + 20);
   }
   TaperEdges(cone);
   Silhouette(img, cone, Hex(0x1E0C0E), Hex(0x0E0608), Hex(0xFF6A3A, 0.5f));
@@ -88,7 +89,8 @@ void PaintVolcano(Image& img, uint64_t seed) {
       const float nx = x + dir * rng.Range(0.6f, 2.2f) + rng.Range(-1.5f, 1.5f);
       const float ny = y + 2.2f;
       const V2 a{x, y}, b{nx, ny};
-      FillNear(img, a, 6, [&](V2 p) { return SdCapsule(p, a, b, 1.4f); }, Hex(0xFFA24A, 0.8f));
+      FillNear(
+          img, a, 6, [&](V2 p) { return SdCapsule(p, a, b, 1.4f); }, Hex(0xFFA24A, 0.8f));
       GlowDot(img, a, 5.0f, Hex(0xFF5A1A), 0.05f);
       x = nx, y = ny;
     }
@@ -113,14 +115,21 @@ void PaintBamboo(Image& img, uint64_t seed) {
       const float x = rng.Range(90, W - 90);
       const float lean = rng.Range(-0.04f, 0.04f);
       const V2 top{x + lean * H, -10}, bot{x, H + 10};
-      FillNear(img, (top + bot) * 0.5f, H * 0.5f + 40, [&](V2 p) { return SdCapsule(p, top, bot, wdt); }, col);
+      FillNear(
+          img, (top + bot) * 0.5f, H * 0.5f + 40, [&](V2 p) { return SdCapsule(p, top, bot, wdt); }, col);
       for (float y = rng.Range(40, 120); y < H; y += rng.Range(90, 140)) {  // nodes
         const V2 c{Mix(bot.x, top.x, (H - y) / H), y};
-        FillNear(img, c, wdt * 1.6f, [&](V2 p) { return SdRoundBox(p, c, {wdt * 1.25f, 1.6f}, 1.5f); }, col);
+        FillNear(
+            img, c, wdt * 1.6f,
+            [&](V2 p) {
+              return SdRoundBox(p, c, {wdt * 1.25f, 1.6f}, 1.5f);
+            },
+            col);
         if (rng.Uniform() < 0.5) {  // a leaf
           const float dir = rng.Uniform() < 0.5 ? -1.0f : 1.0f;
           const V2 tip = c + V2{dir * wdt * 7.0f, wdt * 2.5f};
-          FillNear(img, (c + tip) * 0.5f, wdt * 5.0f, [&](V2 p) { return SdCapsule(p, c, tip, wdt * 0.5f); }, col);
+          FillNear(
+              img, (c + tip) * 0.5f, wdt * 5.0f, [&](V2 p) { return SdCapsule(p, c, tip, wdt * 0.5f); }, col);
         }
       }
     }
@@ -171,13 +180,15 @@ void PaintIsles(Image& img, uint64_t seed) {
   // Palms: curved trunks with fronds.
   Image palms(kThemeW, kThemeH);
   const Color ink = Hex(0x140A18);
-  for (const auto& [bx, hgt, bend] : std::vector<std::tuple<float, float, float>>{{170, 150, 30}, {240, 120, -24}, {610, 100, 18}}) {
+  for (const auto& [bx, hgt, bend] :
+       std::vector<std::tuple<float, float, float>>{{170, 150, 30}, {240, 120, -24}, {610, 100, 18}}) {
     const V2 base{bx, kHorizonY - 20};
     V2 prev = base;
     for (int s = 1; s <= 12; ++s) {
       const float t = static_cast<float>(s) / 12.0f;
       const V2 cur{bx + bend * t * t, base.y - hgt * t};
-      FillNear(palms, (prev + cur) * 0.5f, 20, [&](V2 p) { return SdCapsule(p, prev, cur, 4.5f - 1.5f * t); }, ink);
+      FillNear(
+          palms, (prev + cur) * 0.5f, 20, [&](V2 p) { return SdCapsule(p, prev, cur, 4.5f - 1.5f * t); }, ink);
       prev = cur;
     }
     for (int f = 0; f < 7; ++f) {
@@ -187,7 +198,8 @@ void PaintIsles(Image& img, uint64_t seed) {
       for (int s = 1; s <= 10; ++s) {
         const float t = static_cast<float>(s) / 10.0f;
         const V2 n = prev + V2{std::cos(a), std::sin(a)} * (len * t) + V2{0, 28.0f * t * t};
-        FillNear(palms, (q + n) * 0.5f, 16, [&](V2 p) { return SdCapsule(p, q, n, 3.8f * (1.0f - t) + 0.8f); }, ink);
+        FillNear(
+            palms, (q + n) * 0.5f, 16, [&](V2 p) { return SdCapsule(p, q, n, 3.8f * (1.0f - t) + 0.8f); }, ink);
         q = n;
       }
     }
@@ -206,8 +218,10 @@ void PaintBokeh(Image& img, uint64_t seed) {
     const float r = static_cast<float>(Mix(8.0f, 70.0f, static_cast<float>(std::pow(rng.Uniform(), 2.5))));
     const Color col = cols[rng.Int(0, 4)];
     const float a = rng.Range(0.05f, 0.16f);
-    FillNear(img, c, r + 2, [&](V2 p) { return SdCircle(p, c, r); }, WithAlpha(col, a));
-    FillNear(img, c, r + 2, [&](V2 p) { return SdRing(p, c, r - 1.2f, 1.2f); }, WithAlpha(col, a * 1.2f));
+    FillNear(
+        img, c, r + 2, [&](V2 p) { return SdCircle(p, c, r); }, WithAlpha(col, a));
+    FillNear(
+        img, c, r + 2, [&](V2 p) { return SdRing(p, c, r - 1.2f, 1.2f); }, WithAlpha(col, a * 1.2f));
   }
   Stars(img, seed + 1, 1.5f, H, 0.6f);
   // A soft darker floor so the bottom matches its neighbours.
@@ -226,27 +240,33 @@ void PaintBlossom(Image& img, uint64_t seed) {
   const Color bark = Hex(0x120810);
   Rng rng(seed + 2);
   std::vector<V2> tips;
-  struct Br { V2 a; float ang, len, r; int depth; };
+  struct Br {
+    V2 a;
+    float ang, len, r;
+    int depth;
+  };
   std::vector<Br> stack{{{300, 760}, -kPi * 0.5f, 150, 14, 0}};
   while (!stack.empty()) {
     const Br b = stack.back();
     stack.pop_back();
     const V2 e = b.a + V2{std::cos(b.ang), std::sin(b.ang)} * b.len;
-    FillNear(tree, (b.a + e) * 0.5f, b.len * 0.5f + b.r, [&](V2 p) { return SdCapsule(p, b.a, e, b.r); }, bark);
+    FillNear(
+        tree, (b.a + e) * 0.5f, b.len * 0.5f + b.r, [&](V2 p) { return SdCapsule(p, b.a, e, b.r); }, bark);
     if (b.depth >= 5) {
       tips.push_back(e);
       continue;
     }
     for (int k = 0; k < 2; ++k)
-      stack.push_back({e, b.ang + (k ? 1.0f : -1.0f) * rng.Range(0.25f, 0.6f), b.len * rng.Range(0.62f, 0.8f), b.r * 0.68f,
-                       b.depth + 1});
+      stack.push_back({e, b.ang + (k ? 1.0f : -1.0f) * rng.Range(0.25f, 0.6f), b.len * rng.Range(0.62f, 0.8f),
+                       b.r * 0.68f, b.depth + 1});
   }
   for (const V2& t : tips) {
     GlowDot(tree, t, 26, Hex(0xFF8AC0), 0.10f);
     for (int k = 0; k < 7; ++k) {
       const V2 c = t + V2{static_cast<float>(rng.Normal()) * 12.0f, static_cast<float>(rng.Normal()) * 9.0f};
       const Color pink = MixColor(Hex(0xFF9ECB), Hex(0xD05A98), rng.Range(0, 1));
-      FillNear(tree, c, 6, [&](V2 p) { return SdCircle(p, c, 3.6f); }, WithAlpha(pink, 0.8f));
+      FillNear(
+          tree, c, 6, [&](V2 p) { return SdCircle(p, c, 3.6f); }, WithAlpha(pink, 0.8f));
     }
   }
   Composite(img, tree, 0, 0);
@@ -255,7 +275,8 @@ void PaintBlossom(Image& img, uint64_t seed) {
     const V2 c{rng.Range(40, W - 40), rng.Range(80, 900)};
     const float ang = rng.Range(0, kPi);
     const V2 d{std::cos(ang) * 3.0f, std::sin(ang) * 3.0f};
-    FillNear(img, c, 6, [&](V2 p) { return SdCapsule(p, c - d, c + d, 1.6f); }, Hex(0xFFB0D4, rng.Range(0.3f, 0.7f)));
+    FillNear(
+        img, c, 6, [&](V2 p) { return SdCapsule(p, c - d, c + d, 1.6f); }, Hex(0xFFB0D4, rng.Range(0.3f, 0.7f)));
   }
 }
 
@@ -271,9 +292,10 @@ void PaintGlacier(Image& img, uint64_t seed) {
     const float y = rng.Range(kHorizonY + 20, H - 40);
     const float s = Mix(8.0f, 40.0f, (y - kHorizonY) / (H - kHorizonY));
     const V2 c{rng.Range(80, W - 80), y};
-    const std::vector<V2> shard{c + V2{-s, 0}, c + V2{-s * 0.4f, -s * 0.22f}, c + V2{s * 0.7f, -s * 0.15f}, c + V2{s, 0},
-                                c + V2{s * 0.3f, s * 0.12f}};
-    FillNear(img, c, s + 2, [&](V2 p) { return SdPolygon(p, shard); }, Hex(0x9ADCEA, 0.55f));
+    const std::vector<V2> shard{c + V2{-s, 0}, c + V2{-s * 0.4f, -s * 0.22f}, c + V2{s * 0.7f, -s * 0.15f},
+                                c + V2{s, 0}, c + V2{s * 0.3f, s * 0.12f}};
+    FillNear(
+        img, c, s + 2, [&](V2 p) { return SdPolygon(p, shard); }, Hex(0x9ADCEA, 0.55f));
   }
 }
 
@@ -287,7 +309,8 @@ void PaintMilkyWay(Image& img, uint64_t seed) {
       const float across = Cross(dir, p);
       const float band = std::exp(-std::pow(across / 120.0f, 2.0f));
       const float n = Fbm2(V2{static_cast<float>(x) / 120.0f, static_cast<float>(y) / 120.0f}, seed, 5);
-      const float dust = Smoothstep(0.45f, 0.75f, Fbm2(V2{static_cast<float>(x) / 60.0f, static_cast<float>(y) / 60.0f}, seed + 1, 4));
+      const float dust =
+          Smoothstep(0.45f, 0.75f, Fbm2(V2{static_cast<float>(x) / 60.0f, static_cast<float>(y) / 60.0f}, seed + 1, 4));
       const float k = band * (0.4f + 0.8f * n) * (1.0f - 0.75f * dust * std::exp(-std::pow(across / 40.0f, 2.0f)));
       img.AddLight(x, y, MixColor(Hex(0x8A9ADF), Hex(0xE0B08A), Smoothstep(-80, 80, across)), 0.16f * k);
     }
@@ -308,10 +331,13 @@ void PaintFirstLight(Image& img, uint64_t seed) {
   for (int i = 0; i < 6; ++i) {
     const V2 c{rng.Range(420, 640), rng.Range(420, 520)};
     const float s = rng.Range(4, 7);
-    FillNear(img, c, s * 2, [&](V2 p) {
-      return std::min(SdArc(p, c + V2{-s, s * 0.8f}, s, -kPi * 0.85f, -kPi * 0.3f, 0.8f),
-                      SdArc(p, c + V2{s, s * 0.8f}, s, -kPi * 0.7f, -kPi * 0.15f, 0.8f));
-    }, Hex(0x1A1424));
+    FillNear(
+        img, c, s * 2,
+        [&](V2 p) {
+          return std::min(SdArc(p, c + V2{-s, s * 0.8f}, s, -kPi * 0.85f, -kPi * 0.3f, 0.8f),
+                          SdArc(p, c + V2{s, s * 0.8f}, s, -kPi * 0.7f, -kPi * 0.15f, 0.8f));
+        },
+        Hex(0x1A1424));
   }
 }
 

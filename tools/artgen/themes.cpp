@@ -11,13 +11,26 @@ namespace artgen {
 
 const std::array<ThemeDef, kThemeCount>& ThemeTable() {
   static const std::array<ThemeDef, kThemeCount> kThemes{{
-      {"dusk_hills", PaintDuskHills},   {"aurora", PaintAurora},         {"deep_sea", PaintDeepSea},
-      {"nebula", PaintNebula},          {"forest", PaintForest},         {"desert_dunes", PaintDunes},
-      {"snow_peaks", PaintSnowPeaks},   {"lanterns", PaintLanterns},     {"city_lights", PaintCityLights},
-      {"moonlit_sea", PaintMoonlitSea}, {"meadow", PaintMeadow},         {"volcano", PaintVolcano},
-      {"bamboo", PaintBamboo},          {"canyon_mesas", PaintMesas},    {"isles", PaintIsles},
-      {"bokeh", PaintBokeh},            {"blossom", PaintBlossom},       {"glacier_lake", PaintGlacier},
-      {"milky_way", PaintMilkyWay},     {"first_light", PaintFirstLight},
+      {"dusk_hills", PaintDuskHills},
+      {"aurora", PaintAurora},
+      {"deep_sea", PaintDeepSea},
+      {"nebula", PaintNebula},
+      {"forest", PaintForest},
+      {"desert_dunes", PaintDunes},
+      {"snow_peaks", PaintSnowPeaks},
+      {"lanterns", PaintLanterns},
+      {"city_lights", PaintCityLights},
+      {"moonlit_sea", PaintMoonlitSea},
+      {"meadow", PaintMeadow},
+      {"volcano", PaintVolcano},
+      {"bamboo", PaintBamboo},
+      {"canyon_mesas", PaintMesas},
+      {"isles", PaintIsles},
+      {"bokeh", PaintBokeh},
+      {"blossom", PaintBlossom},
+      {"glacier_lake", PaintGlacier},
+      {"milky_way", PaintMilkyWay},
+      {"first_light", PaintFirstLight},
   }};
   return kThemes;
 }

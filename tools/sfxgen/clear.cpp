@@ -17,8 +17,8 @@ Pcm render_clear() {
     BarTone tone;
     tone.t60 = 1.0 - 0.07 * static_cast<double>(i);
     tone.brightness = 0.8;
-    mix(x, struck_bar(midi_hz(arpeggio[i]), tone), static_cast<std::ptrdiff_t>(frames_for(0.065 * static_cast<double>(i))),
-        0.55 + 0.05 * static_cast<double>(i));
+    mix(x, struck_bar(midi_hz(arpeggio[i]), tone),
+        static_cast<std::ptrdiff_t>(frames_for(0.065 * static_cast<double>(i))), 0.55 + 0.05 * static_cast<double>(i));
   }
 
   // Shimmer: the top chord held with a fast tremolo, swelling in as the arpeggio lands.

@@ -6,9 +6,7 @@
 
 namespace sfx {
 
-std::size_t frames_for(double seconds) {
-  return static_cast<std::size_t>(std::lround(seconds * kSampleRate));
-}
+std::size_t frames_for(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kSampleRate)); }
 
 double midi_hz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
 

@@ -24,7 +24,8 @@ void put_tag(std::vector<std::uint8_t>& out, const char (&tag)[5]) { out.insert(
 std::vector<std::uint8_t> encode_wav(const Pcm& pcm) {
   if (pcm.channels < 1 || pcm.channels > 2) throw WavError("only mono or stereo is written");
   if (pcm.sample_rate <= 0) throw WavError("sample rate must be positive");
-  if (pcm.samples.size() % static_cast<std::size_t>(pcm.channels) != 0) throw WavError("samples do not fill whole frames");
+  if (pcm.samples.size() % static_cast<std::size_t>(pcm.channels) != 0)
+    throw WavError("samples do not fill whole frames");
   const std::size_t data_bytes = pcm.samples.size() * 2;
   if (data_bytes > 0xFFFFFFFFu - 36) throw WavError("too long for a WAV file");
 

@@ -161,8 +161,7 @@ int SolveFile(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::string kind;
   std::vector<std::vector<int>> lines;
   if (!LoadBoard(file, buf.str(), puzzle, kind, &lines, err)) return kExitError;
-  out << file << ": " << kind << ", " << puzzle.width << " x " << puzzle.height << ", " << puzzle.Pairs()
-      << " pairs\n";
+  out << file << ": " << kind << ", " << puzzle.width << " x " << puzzle.height << ", " << puzzle.Pairs() << " pairs\n";
   const auto t0 = std::chrono::steady_clock::now();
   const SolveResult r = Solve(puzzle);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -172,7 +171,8 @@ int SolveFile(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   out << RenderLinks(puzzle, r.solutions[0]);
   if (puzzle.width == puzzle.height) out << "as a stage: " << FormatStage(puzzle.width, r.solutions[0]);
-  if (!lines.empty() && !(Solution{lines} == r.solutions[0])) out << "note: the file's own lines differ from this solution\n";
+  if (!lines.empty() && !(Solution{lines} == r.solutions[0]))
+    out << "note: the file's own lines differ from this solution\n";
   out << "solved in " << ms << " ms (" << r.stats.nodes << " nodes, " << r.stats.probes << " trial moves)\n";
   if (r.count == 1) {
     out << "unique: yes\n";

@@ -9,8 +9,7 @@ namespace {
 
 class CoverBuilder {
  public:
-  CoverBuilder(Rng& rng, const CoverParams& p)
-      : rng_(rng), p_(p), n_(p.width * p.height), owner_(n_, -1) {}
+  CoverBuilder(Rng& rng, const CoverParams& p) : rng_(rng), p_(p), n_(p.width * p.height), owner_(n_, -1) {}
 
   std::optional<Solution> Build() {
     for (;;) {
@@ -212,9 +211,7 @@ class CoverBuilder {
 
 }  // namespace
 
-std::optional<Solution> RandomCover(Rng& rng, const CoverParams& params) {
-  return CoverBuilder(rng, params).Build();
-}
+std::optional<Solution> RandomCover(Rng& rng, const CoverParams& params) { return CoverBuilder(rng, params).Build(); }
 
 bool HasParallelRun(int width, int height, const Solution& cover) {
   const int n = width * height;

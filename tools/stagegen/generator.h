@@ -10,12 +10,12 @@
 namespace stagegen {
 
 struct GenParams {
-  int size = 5;             // the board is size x size
-  int pairs = 4;            // join paths until no more than this many remain
-  int max_pairs = 16;       // reject the attempt if it ends above this
+  int size = 5;                 // the board is size x size
+  int pairs = 4;                // join paths until no more than this many remain
+  int max_pairs = 16;           // reject the attempt if it ends above this
   uint64_t check_work = 20000;  // solver work allowed for each uniqueness check
-  int checks = 4000;        // uniqueness checks allowed per attempt
-  int attempts = 8;         // fresh starting covers before giving up
+  int checks = 4000;            // uniqueness checks allowed per attempt
+  int attempts = 8;             // fresh starting covers before giving up
 };
 
 struct Generated {

@@ -38,7 +38,8 @@ std::variant<Puzzle, TextError> ReadGrid(std::string_view text) {
       const unsigned char ch = static_cast<unsigned char>(row[c]);
       if (ch == '.') continue;
       if (ch >= 128 || !std::isalnum(ch))
-        return ErrorAt(text, start + c, std::string("unexpected character '") + row[c] + "' (use '.', a letter or a digit)");
+        return ErrorAt(text, start + c,
+                       std::string("unexpected character '") + row[c] + "' (use '.', a letter or a digit)");
       const int cell = static_cast<int>(r) * p.width + static_cast<int>(c);
       if (++count[ch] > 2) return ErrorAt(text, start + c, std::string("'") + row[c] + "' appears more than twice");
       if (count[ch] == 1) {

@@ -24,8 +24,10 @@ std::vector<Solution> JoinMoves(int width, const Solution& cover) {
         if (!Touch(width, a, b)) continue;
         std::vector<int> joined = p[i];
         if (f & 1) std::reverse(joined.begin(), joined.end());
-        if (f & 2) joined.insert(joined.end(), p[j].rbegin(), p[j].rend());
-        else joined.insert(joined.end(), p[j].begin(), p[j].end());
+        if (f & 2)
+          joined.insert(joined.end(), p[j].rbegin(), p[j].rend());
+        else
+          joined.insert(joined.end(), p[j].begin(), p[j].end());
         Solution t = cover;
         t.paths[i] = std::move(joined);
         t.paths.erase(t.paths.begin() + j);
@@ -59,8 +61,10 @@ std::vector<Solution> ReshapeMoves(int width, const Solution& cover) {
           if ((q == 0 || q + 1 == b.size()) && a.size() > 3) {
             Solution t = cover;
             t.paths[i].assign(a.begin(), a.end() - 1);
-            if (q == 0) t.paths[j].insert(t.paths[j].begin(), e);
-            else t.paths[j].push_back(e);
+            if (q == 0)
+              t.paths[j].insert(t.paths[j].begin(), e);
+            else
+              t.paths[j].push_back(e);
             out.push_back(std::move(t));
           }
           // Bite into path j: a takes b's part beyond q, b keeps the rest.

@@ -20,8 +20,8 @@ struct BuiltStage {
 struct BuildOptions {
   uint64_t seed = 1;
   int threads = 1;
-  std::function<bool(int)> wanted;                     // stages to return; all when empty
-  std::function<void(const std::string&)> progress;   // optional log lines
+  std::function<bool(int)> wanted;                   // stages to return; all when empty
+  std::function<void(const std::string&)> progress;  // optional log lines
 };
 
 // One stage's candidate: seeded by the pack seed, the stage number and a

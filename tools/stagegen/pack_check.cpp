@@ -93,8 +93,9 @@ std::string CurveTable(const PackReport& report) {
       dmin = std::min(dmin, r.difficulty);
       dmax = std::max(dmax, r.difficulty);
     }
-    std::snprintf(buf, sizeof buf, "%5d  %3d-%-3d  %2d, %-2d   %6.1f | %-6.1f              %9.1f | %-9.1f             %llu..%llu\n",
-                  t, first, last, smin, smax, pairs[0] / count[0], pairs[1] / count[1], diff[0] / count[0],
+    std::snprintf(buf, sizeof buf,
+                  "%5d  %3d-%-3d  %2d, %-2d   %6.1f | %-6.1f              %9.1f | %-9.1f             %llu..%llu\n", t,
+                  first, last, smin, smax, pairs[0] / count[0], pairs[1] / count[1], diff[0] / count[0],
                   diff[1] / count[1], static_cast<unsigned long long>(dmin), static_cast<unsigned long long>(dmax));
     out += buf;
   }

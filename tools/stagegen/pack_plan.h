@@ -13,9 +13,9 @@ inline constexpr int kMaxPairs = 16;          // colours in the game's cell pale
 inline constexpr unsigned kPackSeed = 1;      // the checked-in pack: stagegen generate --seed 1
 
 struct StageSlot {
-  int stage = 0;        // 1..900
-  int theme = 0;        // 1..20
-  int size = 0;         // the board is size x size
+  int stage = 0;  // 1..900
+  int theme = 0;  // 1..20
+  int size = 0;   // the board is size x size
   int pairs = 0;
   int block_first = 0;  // stages of one block share size and pairs, and are
   int block_last = 0;   // ordered by difficulty

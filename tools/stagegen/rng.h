@@ -19,9 +19,7 @@ class Rng {
   }
 
   // Uniform in [0, n); n > 0. Multiply-shift keeps it branch-free and portable.
-  uint32_t Below(uint32_t n) {
-    return static_cast<uint32_t>(((Next() >> 32) * static_cast<uint64_t>(n)) >> 32);
-  }
+  uint32_t Below(uint32_t n) { return static_cast<uint32_t>(((Next() >> 32) * static_cast<uint64_t>(n)) >> 32); }
 
   // True with probability num/den.
   bool Chance(uint32_t num, uint32_t den) { return Below(den) < num; }

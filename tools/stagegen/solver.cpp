@@ -355,7 +355,7 @@ class Search {
   SolveOptions options_;
   Engine engine_;
   uint64_t run_limit_ = 0;
-  int rotation_ = 0;  // which colour the scans start from, changed by restarts
+  int rotation_ = 0;          // which colour the scans start from, changed by restarts
   std::deque<Frame> frames_;  // a deque keeps references to frames valid as it grows
   State solved_[2];
   std::vector<int> part_;

@@ -10,8 +10,8 @@
 namespace stagegen {
 
 struct SolveOptions {
-  int limit = 2;             // stop once this many solutions are found
-  uint64_t work_limit = 0;   // give up after this many nodes plus probes; 0 means never
+  int limit = 2;            // stop once this many solutions are found
+  uint64_t work_limit = 0;  // give up after this many nodes plus probes; 0 means never
   // With no work limit, a search that runs past this much work starts again
   // with the colours in another order and twice the budget. The default is
   // above every generation budget, so pack stages are proved by the very
@@ -28,12 +28,12 @@ struct SolveOptions {
 struct SolveStats {
   uint64_t Work() const { return nodes + probes; }
 
-  uint64_t nodes = 0;      // states propagated (the root included)
-  uint64_t branches = 0;   // states where propagation stopped and the search guessed
-  uint64_t failures = 0;   // states refuted by propagation
-  uint64_t probes = 0;     // trial moves made by probing
-  uint64_t refuted = 0;    // trial moves that propagation refuted
-  uint64_t lifted = 0;     // edges fixed because every surviving trial agreed
+  uint64_t nodes = 0;     // states propagated (the root included)
+  uint64_t branches = 0;  // states where propagation stopped and the search guessed
+  uint64_t failures = 0;  // states refuted by propagation
+  uint64_t probes = 0;    // trial moves made by probing
+  uint64_t refuted = 0;   // trial moves that propagation refuted
+  uint64_t lifted = 0;    // edges fixed because every surviving trial agreed
   int max_depth = 0;
   int restarts = 0;        // searches begun again in another order (no work limit only)
   int root_open = 0;       // cells still open after propagation at the root
@@ -41,8 +41,8 @@ struct SolveStats {
 };
 
 struct SolveResult {
-  int count = 0;          // solutions found, at most options.limit
-  bool complete = true;   // false when work_limit stopped the search early
+  int count = 0;                    // solutions found, at most options.limit
+  bool complete = true;             // false when work_limit stopped the search early
   std::vector<Solution> solutions;  // the first two found; empty unless complete
   SolveStats stats;
 };

@@ -86,7 +86,8 @@ std::variant<StageText, TextError> ReadStageText(std::string_view text) {
     for (const Piece& entry : Split(text, line.begin, line.end, ",")) {
       if (!ReadInt(text, entry, v, error)) return error;
       if (v < 0 || v >= cells)
-        return ErrorAt(text, entry.begin, "cell " + std::to_string(v) + " is off the board (0.." + std::to_string(cells - 1) + ")");
+        return ErrorAt(text, entry.begin,
+                       "cell " + std::to_string(v) + " is off the board (0.." + std::to_string(cells - 1) + ")");
       entries.push_back(static_cast<int>(v));
     }
     stage.lines.push_back(std::move(entries));
@@ -109,12 +110,16 @@ std::string CheckStageShape(const StageText& stage, int max_pairs) {
     for (size_t i = 0; i < line.size(); ++i) {
       const int c = line[i];
       if (c < 0 || c >= n * n) return name + " has cell " + std::to_string(c) + " off the board";
-      if (owner[c] >= 0) return "cell " + std::to_string(c) + " is on lines " + std::to_string(owner[c] + 1) + " and " + std::to_string(k + 1);
+      if (owner[c] >= 0)
+        return "cell " + std::to_string(c) + " is on lines " + std::to_string(owner[c] + 1) + " and " +
+               std::to_string(k + 1);
       owner[c] = static_cast<int>(k);
       if (i > 0) {
         const int p = line[i - 1];
         const bool next_to = (p / n == c / n && (p - c == 1 || c - p == 1)) || p - c == n || c - p == n;
-        if (!next_to) return name + " steps from cell " + std::to_string(p) + " to " + std::to_string(c) + ", which are not neighbours";
+        if (!next_to)
+          return name + " steps from cell " + std::to_string(p) + " to " + std::to_string(c) +
+                 ", which are not neighbours";
       }
     }
   }

@@ -56,8 +56,8 @@ fs::path DataDirectory(const std::optional<fs::path>& override_dir) {
   if (fs::create_directories(dir, ec)) {
     fs::permissions(dir, fs::perms::owner_all, ec);  // private, as XDG asks for folders it creates
   } else if (ec || !fs::is_directory(dir, ec)) {
-    Log::Error("prefs: could not create the data folder '" + dir.string() + "': " +
-               (ec ? ec.message() : std::string("a file is in the way")));
+    Log::Error("prefs: could not create the data folder '" + dir.string() +
+               "': " + (ec ? ec.message() : std::string("a file is in the way")));
   }
   return dir;
 }

@@ -55,8 +55,7 @@ int QueryText(sqlite3* db, std::string_view sql, std::string& out) {
   rc = sqlite3_step(stmt.get());
   if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
   const auto* text = sqlite3_column_text(stmt.get(), 0);
-  out.assign(text ? reinterpret_cast<const char*>(text) : "",
-             static_cast<size_t>(sqlite3_column_bytes(stmt.get(), 0)));
+  out.assign(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(sqlite3_column_bytes(stmt.get(), 0)));
   return SQLITE_OK;
 }
 
@@ -118,7 +117,8 @@ OpenResult PrefFile::Check(bool& fresh) {
   fresh = app_id == 0 && version == 0 && objects == 0;
   if (fresh) return {};
   if (app_id != kApplicationId) {
-    return {OpenStatus::kUnreadable, "it is a database of another program (application id " + std::to_string(app_id) + ")"};
+    return {OpenStatus::kUnreadable,
+            "it is a database of another program (application id " + std::to_string(app_id) + ")"};
   }
   if (version > kFormatVersion) {
     return {OpenStatus::kFailed, "it was written by a newer version of the game (format " + std::to_string(version) +
@@ -135,7 +135,8 @@ OpenResult PrefFile::Check(bool& fresh) {
   if (rc != SQLITE_ROW) return Fail(rc, "could not check it");
   const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
   if (!verdict || std::string_view(verdict) != "ok") {
-    return {OpenStatus::kUnreadable, std::string("it failed its integrity check: ") + (verdict ? verdict : "no answer")};
+    return {OpenStatus::kUnreadable,
+            std::string("it failed its integrity check: ") + (verdict ? verdict : "no answer")};
   }
   return {};
 }

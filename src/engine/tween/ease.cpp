@@ -27,32 +27,53 @@ float OutBounce(float t) {
 
 float Curve(Ease ease, float t, float s) {
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.f - std::cos(t * kPi / 2.f);
-    case Ease::OutSine: return std::sin(t * kPi / 2.f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.f) / 2.f;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1.f - (1.f - t) * (1.f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : 1.f - std::pow(-2.f * t + 2.f, 2.f) / 2.f;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1.f - std::pow(1.f - t, 3.f);
-    case Ease::InOutCubic: return t < 0.5f ? 4.f * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 3.f) / 2.f;
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: return 1.f - std::pow(1.f - t, 4.f);
-    case Ease::InOutQuart: return t < 0.5f ? 8.f * t * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 4.f) / 2.f;
-    case Ease::InQuint: return t * t * t * t * t;
-    case Ease::OutQuint: return 1.f - std::pow(1.f - t, 5.f);
-    case Ease::InOutQuint: return t < 0.5f ? 16.f * t * t * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 5.f) / 2.f;
-    case Ease::InExpo: return std::pow(2.f, 10.f * t - 10.f);
-    case Ease::OutExpo: return 1.f - std::pow(2.f, -10.f * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1.f - std::cos(t * kPi / 2.f);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2.f);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1.f) / 2.f;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1.f - (1.f - t) * (1.f - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.f * t * t : 1.f - std::pow(-2.f * t + 2.f, 2.f) / 2.f;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1.f - std::pow(1.f - t, 3.f);
+    case Ease::InOutCubic:
+      return t < 0.5f ? 4.f * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 3.f) / 2.f;
+    case Ease::InQuart:
+      return t * t * t * t;
+    case Ease::OutQuart:
+      return 1.f - std::pow(1.f - t, 4.f);
+    case Ease::InOutQuart:
+      return t < 0.5f ? 8.f * t * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 4.f) / 2.f;
+    case Ease::InQuint:
+      return t * t * t * t * t;
+    case Ease::OutQuint:
+      return 1.f - std::pow(1.f - t, 5.f);
+    case Ease::InOutQuint:
+      return t < 0.5f ? 16.f * t * t * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 5.f) / 2.f;
+    case Ease::InExpo:
+      return std::pow(2.f, 10.f * t - 10.f);
+    case Ease::OutExpo:
+      return 1.f - std::pow(2.f, -10.f * t);
     case Ease::InOutExpo:
       return t < 0.5f ? std::pow(2.f, 20.f * t - 10.f) / 2.f : (2.f - std::pow(2.f, -20.f * t + 10.f)) / 2.f;
-    case Ease::InCirc: return 1.f - std::sqrt(1.f - t * t);
-    case Ease::OutCirc: return std::sqrt(1.f - (t - 1.f) * (t - 1.f));
+    case Ease::InCirc:
+      return 1.f - std::sqrt(1.f - t * t);
+    case Ease::OutCirc:
+      return std::sqrt(1.f - (t - 1.f) * (t - 1.f));
     case Ease::InOutCirc:
       return t < 0.5f ? (1.f - std::sqrt(1.f - 4.f * t * t)) / 2.f
                       : (std::sqrt(1.f - std::pow(-2.f * t + 2.f, 2.f)) + 1.f) / 2.f;
-    case Ease::InBack: return (s + 1.f) * t * t * t - s * t * t;
+    case Ease::InBack:
+      return (s + 1.f) * t * t * t - s * t * t;
     case Ease::OutBack: {
       float u = t - 1.f;
       return 1.f + (s + 1.f) * u * u * u + s * u * u;
@@ -75,9 +96,12 @@ float Curve(Ease ease, float t, float s) {
       return t < 0.5f ? -(std::pow(2.f, 20.f * t - 10.f) * std::sin((20.f * t - 11.125f) * c)) / 2.f
                       : (std::pow(2.f, -20.f * t + 10.f) * std::sin((20.f * t - 11.125f) * c)) / 2.f + 1.f;
     }
-    case Ease::InBounce: return 1.f - OutBounce(1.f - t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce: return t < 0.5f ? (1.f - OutBounce(1.f - 2.f * t)) / 2.f : (1.f + OutBounce(2.f * t - 1.f)) / 2.f;
+    case Ease::InBounce:
+      return 1.f - OutBounce(1.f - t);
+    case Ease::OutBounce:
+      return OutBounce(t);
+    case Ease::InOutBounce:
+      return t < 0.5f ? (1.f - OutBounce(1.f - 2.f * t)) / 2.f : (1.f + OutBounce(2.f * t - 1.f)) / 2.f;
   }
   return t;
 }
@@ -93,10 +117,10 @@ float Eased(Ease ease, float t, float overshoot) {
 
 std::string_view EaseName(Ease ease) {
   static constexpr std::string_view kNames[kEaseCount] = {
-      "Linear",     "InSine",     "OutSine",     "InOutSine",   "InQuad",    "OutQuad",    "InOutQuad",  "InCubic",
-      "OutCubic",   "InOutCubic", "InQuart",     "OutQuart",    "InOutQuart", "InQuint",   "OutQuint",   "InOutQuint",
-      "InExpo",     "OutExpo",    "InOutExpo",   "InCirc",      "OutCirc",   "InOutCirc",  "InBack",     "OutBack",
-      "InOutBack",  "InElastic",  "OutElastic",  "InOutElastic", "InBounce", "OutBounce",  "InOutBounce"};
+      "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",  "InCubic",
+      "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",   "InOutQuint",
+      "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",     "OutBack",
+      "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce"};
   int i = static_cast<int>(ease);
   return i >= 0 && i < kEaseCount ? kNames[i] : std::string_view("?");
 }

@@ -117,11 +117,21 @@ void SetHook(Id id, Hook hook, std::function<void()> fn) {
   Node* n = Find(id);
   if (!n) return;
   switch (hook) {
-    case Hook::Start: n->onStart = std::move(fn); break;
-    case Hook::Update: n->onUpdate = std::move(fn); break;
-    case Hook::StepComplete: n->onStepComplete = std::move(fn); break;
-    case Hook::Complete: n->onComplete = std::move(fn); break;
-    case Hook::Kill: n->onKill = std::move(fn); break;
+    case Hook::Start:
+      n->onStart = std::move(fn);
+      break;
+    case Hook::Update:
+      n->onUpdate = std::move(fn);
+      break;
+    case Hook::StepComplete:
+      n->onStepComplete = std::move(fn);
+      break;
+    case Hook::Complete:
+      n->onComplete = std::move(fn);
+      break;
+    case Hook::Kill:
+      n->onKill = std::move(fn);
+      break;
   }
 }
 

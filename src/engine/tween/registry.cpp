@@ -108,9 +108,7 @@ Id IdOf(const Node* n) { return n ? Id{n->slot, n->gen} : Id{}; }
 
 Tween Handle(Node* n) { return Tween(IdOf(n)); }
 
-bool TargetsAlive(const Node& n) {
-  return (!n.guard || n.guard->alive) && (!n.targetLife || n.targetLife->alive);
-}
+bool TargetsAlive(const Node& n) { return (!n.guard || n.guard->alive) && (!n.targetLife || n.targetLife->alive); }
 
 bool TreeAlive(const Node& n) {
   if (!TargetsAlive(n)) return false;
@@ -240,8 +238,7 @@ void Tweens::Reset() {
 
 int Tweens::KillMatching(const void* key, bool byKey, int tag, bool complete) {
   if (byKey && !key) return 0;
-  return KillWhere(
-      [&](const Node& n) { return byKey ? n.targetKey == key : (n.hasTag && n.tag == tag); }, complete);
+  return KillWhere([&](const Node& n) { return byKey ? n.targetKey == key : (n.hasTag && n.tag == tag); }, complete);
 }
 
 int Tweens::Kill(const Object* target, bool complete) { return KillMatching(target, true, 0, complete); }
@@ -261,8 +258,7 @@ int Tweens::ActiveCount() {
 static bool Tweening(const void* key) {
   if (!key) return false;
   for (auto& owned : R().nodes)
-    if (owned->inUse && !owned->killed && owned->parent == kNoSlot && owned->targetKey == key &&
-        TargetsAlive(*owned))
+    if (owned->inUse && !owned->killed && owned->parent == kNoSlot && owned->targetKey == key && TargetsAlive(*owned))
       return true;
   return false;
 }

@@ -306,7 +306,9 @@ void CaptureStart(Node* n) {
       n->change = n->relative ? n->to : n->to - n->from;
       return;
     case Kind::Punch:
-    case Kind::Shake: CaptureProp(n); return;
+    case Kind::Shake:
+      CaptureProp(n);
+      return;
   }
 }
 
@@ -321,9 +323,14 @@ void Apply(Node* n, long long k, double f) {
       v = n->from + n->change * e;
       break;
     }
-    case Kind::Punch: v = n->from + PunchOffset(*n, f); break;
-    case Kind::Shake: v = n->from + ShakeOffset(*n, f); break;
-    case Kind::Sequence: return;
+    case Kind::Punch:
+      v = n->from + PunchOffset(*n, f);
+      break;
+    case Kind::Shake:
+      v = n->from + ShakeOffset(*n, f);
+      break;
+    case Kind::Sequence:
+      return;
   }
   if (n->prop == Prop::Access)
     ApplyAccess(n, v);

@@ -12,29 +12,62 @@ void CaptureProp(Node* n) {
   const Transform& t = n->object->transform();
   glm::vec4& v = n->from;
   switch (n->prop) {
-    case Prop::LocalPos: v = glm::vec4(t.localPosition(), 0.f); break;
-    case Prop::LocalX: v.x = t.localPosition().x; break;
-    case Prop::LocalY: v.x = t.localPosition().y; break;
-    case Prop::LocalXY: v = glm::vec4(t.localPosition().x, t.localPosition().y, 0.f, 0.f); break;
-    case Prop::WorldPos: v = glm::vec4(t.position(), 0.f); break;
-    case Prop::WorldX: v.x = t.position().x; break;
-    case Prop::WorldY: v.x = t.position().y; break;
-    case Prop::WorldXY: v = glm::vec4(t.position().x, t.position().y, 0.f, 0.f); break;
-    case Prop::Anchored: v = glm::vec4(t.anchoredPosition(), 0.f, 0.f); break;
-    case Prop::AnchoredX: v.x = t.anchoredPosition().x; break;
-    case Prop::AnchoredY: v.x = t.anchoredPosition().y; break;
-    case Prop::Scale: v = glm::vec4(t.localScale, 0.f); break;
-    case Prop::ScaleX: v.x = t.localScale.x; break;
-    case Prop::ScaleY: v.x = t.localScale.y; break;
-    case Prop::RotZ: v.x = t.localEulerAngles.z; break;
-    case Prop::Access: break;
+    case Prop::LocalPos:
+      v = glm::vec4(t.localPosition(), 0.f);
+      break;
+    case Prop::LocalX:
+      v.x = t.localPosition().x;
+      break;
+    case Prop::LocalY:
+      v.x = t.localPosition().y;
+      break;
+    case Prop::LocalXY:
+      v = glm::vec4(t.localPosition().x, t.localPosition().y, 0.f, 0.f);
+      break;
+    case Prop::WorldPos:
+      v = glm::vec4(t.position(), 0.f);
+      break;
+    case Prop::WorldX:
+      v.x = t.position().x;
+      break;
+    case Prop::WorldY:
+      v.x = t.position().y;
+      break;
+    case Prop::WorldXY:
+      v = glm::vec4(t.position().x, t.position().y, 0.f, 0.f);
+      break;
+    case Prop::Anchored:
+      v = glm::vec4(t.anchoredPosition(), 0.f, 0.f);
+      break;
+    case Prop::AnchoredX:
+      v.x = t.anchoredPosition().x;
+      break;
+    case Prop::AnchoredY:
+      v.x = t.anchoredPosition().y;
+      break;
+    case Prop::Scale:
+      v = glm::vec4(t.localScale, 0.f);
+      break;
+    case Prop::ScaleX:
+      v.x = t.localScale.x;
+      break;
+    case Prop::ScaleY:
+      v.x = t.localScale.y;
+      break;
+    case Prop::RotZ:
+      v.x = t.localEulerAngles.z;
+      break;
+    case Prop::Access:
+      break;
   }
 }
 
 void ApplyProp(Node* n, const glm::vec4& v) {
   Transform& t = n->object->transform();
   switch (n->prop) {
-    case Prop::LocalPos: t.SetLocalPosition(glm::vec3(v)); break;
+    case Prop::LocalPos:
+      t.SetLocalPosition(glm::vec3(v));
+      break;
     case Prop::LocalX:
     case Prop::LocalY:
     case Prop::LocalXY: {
@@ -48,7 +81,9 @@ void ApplyProp(Node* n, const glm::vec4& v) {
       t.SetLocalPosition(p);
       break;
     }
-    case Prop::WorldPos: t.SetPosition(glm::vec3(v)); break;
+    case Prop::WorldPos:
+      t.SetPosition(glm::vec3(v));
+      break;
     case Prop::WorldX:
     case Prop::WorldY:
     case Prop::WorldXY: {
@@ -62,14 +97,29 @@ void ApplyProp(Node* n, const glm::vec4& v) {
       t.SetPosition(p);
       break;
     }
-    case Prop::Anchored: t.SetAnchoredPosition(glm::vec2(v)); break;
-    case Prop::AnchoredX: t.SetAnchoredPosition({v.x, t.anchoredPosition().y}); break;
-    case Prop::AnchoredY: t.SetAnchoredPosition({t.anchoredPosition().x, v.x}); break;
-    case Prop::Scale: t.localScale = glm::vec3(v); break;
-    case Prop::ScaleX: t.localScale.x = v.x; break;
-    case Prop::ScaleY: t.localScale.y = v.x; break;
-    case Prop::RotZ: t.localEulerAngles.z = v.x; break;
-    case Prop::Access: break;
+    case Prop::Anchored:
+      t.SetAnchoredPosition(glm::vec2(v));
+      break;
+    case Prop::AnchoredX:
+      t.SetAnchoredPosition({v.x, t.anchoredPosition().y});
+      break;
+    case Prop::AnchoredY:
+      t.SetAnchoredPosition({t.anchoredPosition().x, v.x});
+      break;
+    case Prop::Scale:
+      t.localScale = glm::vec3(v);
+      break;
+    case Prop::ScaleX:
+      t.localScale.x = v.x;
+      break;
+    case Prop::ScaleY:
+      t.localScale.y = v.x;
+      break;
+    case Prop::RotZ:
+      t.localEulerAngles.z = v.x;
+      break;
+    case Prop::Access:
+      break;
   }
 }
 

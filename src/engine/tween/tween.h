@@ -90,9 +90,7 @@ class TweenOps {
   Self SetDelay(float seconds) const { return Do(tween_detail::SetDelay, seconds); }
   // Sequences have no ease of their own (their timeline is linear); punch and shake
   // follow their own curve. Both ignore this.
-  Self SetEase(Ease ease, float overshoot = kBackOvershoot) const
-    requires(!std::is_same_v<Self, Sequence>)
-  {
+  Self SetEase(Ease ease, float overshoot = kBackOvershoot) const requires(!std::is_same_v<Self, Sequence>) {
     return Do(tween_detail::SetEase, ease, overshoot);
   }
   // count -1 loops forever; 0 or below -1 is an error and means 1. Inside a
@@ -114,7 +112,9 @@ class TweenOps {
   // Every time it advances, after the new value is applied.
   Self OnUpdate(std::function<void()> fn) const { return Hooked(tween_detail::Hook::Update, std::move(fn)); }
   // At the end of every loop, the last one included.
-  Self OnStepComplete(std::function<void()> fn) const { return Hooked(tween_detail::Hook::StepComplete, std::move(fn)); }
+  Self OnStepComplete(std::function<void()> fn) const {
+    return Hooked(tween_detail::Hook::StepComplete, std::move(fn));
+  }
   Self OnComplete(std::function<void()> fn) const { return Hooked(tween_detail::Hook::Complete, std::move(fn)); }
   // When it is killed for any reason but the death of its target.
   Self OnKill(std::function<void()> fn) const { return Hooked(tween_detail::Hook::Kill, std::move(fn)); }

@@ -145,14 +145,18 @@ Tween Fade(TweenTarget t, std::function<Color()> g, std::function<void(Color)> s
   return MakeFade(std::move(t), std::move(g), std::move(s), alpha, d);
 }
 
-Tween Value(float from, float to, float d, std::function<void(float)> s) { return MakeValue(from, to, d, std::move(s)); }
+Tween Value(float from, float to, float d, std::function<void(float)> s) {
+  return MakeValue(from, to, d, std::move(s));
+}
 Tween Value(glm::vec2 from, glm::vec2 to, float d, std::function<void(glm::vec2)> s) {
   return MakeValue(from, to, d, std::move(s));
 }
 Tween Value(glm::vec3 from, glm::vec3 to, float d, std::function<void(glm::vec3)> s) {
   return MakeValue(from, to, d, std::move(s));
 }
-Tween Value(Color from, Color to, float d, std::function<void(Color)> s) { return MakeValue(from, to, d, std::move(s)); }
+Tween Value(Color from, Color to, float d, std::function<void(Color)> s) {
+  return MakeValue(from, to, d, std::move(s));
+}
 
 Sequence NewSequence() { return Sequence(IdOf(Create(Kind::Sequence))); }
 

@@ -74,9 +74,15 @@ void AnimationClip::Sample(Object& root, float time) const {
     const glm::vec2 v = Evaluate(track.keys, time);
     Transform& t = target->transform();
     switch (track.channel) {
-      case Channel::Position: t.SetAnchoredPosition(v); break;
-      case Channel::Scale: t.localScale = {v.x, v.y, t.localScale.z}; break;
-      case Channel::Rotation: t.localEulerAngles.z = v.x; break;
+      case Channel::Position:
+        t.SetAnchoredPosition(v);
+        break;
+      case Channel::Scale:
+        t.localScale = {v.x, v.y, t.localScale.z};
+        break;
+      case Channel::Rotation:
+        t.localEulerAngles.z = v.x;
+        break;
       case Channel::Alpha:
         if (auto* group = target->GetComponent<CanvasGroup>())
           group->alpha = v.x;

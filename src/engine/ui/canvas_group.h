@@ -7,9 +7,9 @@ namespace eng {
 
 class CanvasGroup : public Component {
  public:
-  float alpha = 1.f;            // multiplies every graphic beneath
-  bool interactable = true;     // false: buttons, scroll views and dropdowns beneath ignore input
-  bool blocksRaycasts = true;   // false: graphics beneath are skipped by the hit test
+  float alpha = 1.f;           // multiplies every graphic beneath
+  bool interactable = true;    // false: buttons, scroll views and dropdowns beneath ignore input
+  bool blocksRaycasts = true;  // false: graphics beneath are skipped by the hit test
   bool ignoreParentGroups = false;
 };
 

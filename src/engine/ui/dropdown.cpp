@@ -29,7 +29,8 @@ void Dropdown::Awake() {
 
 void Dropdown::SetOptions(std::vector<std::string> options) {
   options_ = std::move(options);
-  if (value_ >= static_cast<int>(options_.size())) value_ = options_.empty() ? 0 : static_cast<int>(options_.size()) - 1;
+  if (value_ >= static_cast<int>(options_.size()))
+    value_ = options_.empty() ? 0 : static_cast<int>(options_.size()) - 1;
   if (isShown()) Hide();
   RefreshShownValue();
 }
@@ -62,9 +63,7 @@ void Dropdown::RefreshShownValue() {
   if (Text* t = captionText.get()) t->text = options_.empty() ? std::string() : options_[value_];
 }
 
-bool Dropdown::CanInteract() const {
-  return interactable && isActiveAndEnabled() && GroupsAllowInteraction(object());
-}
+bool Dropdown::CanInteract() const { return interactable && isActiveAndEnabled() && GroupsAllowInteraction(object()); }
 
 void Dropdown::OnPointerClick(PointerEventData&) {
   if (!CanInteract()) return;

@@ -60,9 +60,8 @@ void Dropdown::Show() {
   const float width = glm::length(topRight - topLeft);
   const float contentHeight = itemHeight * static_cast<float>(options_.size());
   const float height = std::min(contentHeight, std::max(maxListHeight, itemHeight));
-  const float visibleBottom = glm::vec2(overlay->transform().InverseTransformPoint(
-                                            {0.f, Screen::VisibleWorldRect().y, 0.f}))
-                                  .y;
+  const float visibleBottom =
+      glm::vec2(overlay->transform().InverseTransformPoint({0.f, Screen::VisibleWorldRect().y, 0.f})).y;
   const bool below = lowLeft.y - height >= visibleBottom;
 
   Object* list = CreateUIObject("Dropdown List", overlay);

@@ -32,13 +32,18 @@ State& S() {
 
 bool TriggerWants(const EventTrigger& t, Kind k) {
   switch (k) {
-    case Kind::Down: return static_cast<bool>(t.onPointerDown);
-    case Kind::Up: return static_cast<bool>(t.onPointerUp);
-    case Kind::Click: return static_cast<bool>(t.onPointerClick);
-    case Kind::InitDrag: return false;
+    case Kind::Down:
+      return static_cast<bool>(t.onPointerDown);
+    case Kind::Up:
+      return static_cast<bool>(t.onPointerUp);
+    case Kind::Click:
+      return static_cast<bool>(t.onPointerClick);
+    case Kind::InitDrag:
+      return false;
     case Kind::BeginDrag:
     case Kind::Drag:
-    case Kind::EndDrag: return t.handlesDrag();
+    case Kind::EndDrag:
+      return t.handlesDrag();
   }
   return false;
 }
@@ -129,8 +134,7 @@ void Move(PointerSlot& p, glm::vec2 at) {
       d.pressTarget.reset();
     }
   }
-  if (d.dragging && !p.cancelled)
-    Execute<DragHandler>(d.dragTarget, Kind::Drag, [&](DragHandler& h) { h.OnDrag(d); });
+  if (d.dragging && !p.cancelled) Execute<DragHandler>(d.dragTarget, Kind::Drag, [&](DragHandler& h) { h.OnDrag(d); });
 }
 
 void Release(PointerSlot& p, glm::vec2 at) {

@@ -13,9 +13,9 @@ namespace eng {
 
 // What the draw-list walk knows when it reaches a graphic.
 struct GraphicDrawState {
-  glm::mat4 world{1.f};       // the graphic's world matrix
-  float alpha = 1.f;          // product of the canvas groups above it
-  std::optional<Rect> clip;   // world-space clip from the masks above it
+  glm::mat4 world{1.f};      // the graphic's world matrix
+  float alpha = 1.f;         // product of the canvas groups above it
+  std::optional<Rect> clip;  // world-space clip from the masks above it
 };
 
 class Graphic : public Component {

@@ -19,8 +19,7 @@ bool Image::textureSizeKnown() const { return textureSizeOverride_ || RendererSi
 glm::vec2 Image::TextureSize() const {
   if (textureSizeOverride_) return glm::max(glm::vec2(*textureSizeOverride_), glm::vec2(1.f));
   if (auto s = RendererSize(texture)) return glm::vec2(*s);
-  if (type == Type::Sliced)
-    return glm::max(glm::vec2(border.x + border.z, border.y + border.w) * 2.f, glm::vec2(1.f));
+  if (type == Type::Sliced) return glm::max(glm::vec2(border.x + border.z, border.y + border.w) * 2.f, glm::vec2(1.f));
   return glm::max(transform().size(), glm::vec2(1.f));
 }
 
@@ -53,10 +52,18 @@ void Image::Populate(DrawListBuilder& out, const GraphicDrawState& s) {
   const Rect r = DrawRect();
   DrawMesh& mesh = out.AddMesh(texture, s.clip);
   switch (type) {
-    case Type::Simple: PopulateSimple(mesh, s, r); break;
-    case Type::Sliced: PopulateSliced(mesh, s, r); break;
-    case Type::Filled: PopulateFilled(mesh, s, r); break;
-    case Type::Tiled: PopulateTiled(mesh, s, r); break;
+    case Type::Simple:
+      PopulateSimple(mesh, s, r);
+      break;
+    case Type::Sliced:
+      PopulateSliced(mesh, s, r);
+      break;
+    case Type::Filled:
+      PopulateFilled(mesh, s, r);
+      break;
+    case Type::Tiled:
+      PopulateTiled(mesh, s, r);
+      break;
   }
 }
 

@@ -18,10 +18,14 @@ glm::vec2 EdgePoint(float degrees) {
 
 float StartAngle(Image::FillOrigin origin) {
   switch (origin) {
-    case Image::FillOrigin::Right: return 0.f;
-    case Image::FillOrigin::Top: return 90.f;
-    case Image::FillOrigin::Left: return 180.f;
-    case Image::FillOrigin::Bottom: return 270.f;
+    case Image::FillOrigin::Right:
+      return 0.f;
+    case Image::FillOrigin::Top:
+      return 90.f;
+    case Image::FillOrigin::Left:
+      return 180.f;
+    case Image::FillOrigin::Bottom:
+      return 270.f;
   }
   return 270.f;
 }

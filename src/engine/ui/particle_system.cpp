@@ -182,9 +182,14 @@ void ParticleSystem::CheckStopped() {
   if (isAlive() || !aliveSincePlay_) return;
   aliveSincePlay_ = false;
   switch (stopAction) {
-    case StopAction::None: break;
-    case StopAction::Destroy: Destroy(object()); break;
-    case StopAction::Disable: object()->SetActive(false); break;
+    case StopAction::None:
+      break;
+    case StopAction::Destroy:
+      Destroy(object());
+      break;
+    case StopAction::Disable:
+      object()->SetActive(false);
+      break;
     case StopAction::Callback:
       if (onStopped) onStopped();
       break;

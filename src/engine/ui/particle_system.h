@@ -32,9 +32,9 @@ struct ColorCurve {
 };
 
 struct ParticleBurst {
-  float time = 0;      // seconds into the cycle
+  float time = 0;  // seconds into the cycle
   int count = 10;
-  int cycles = 1;      // how many times it fires (each cycle of a looping system)
+  int cycles = 1;  // how many times it fires (each cycle of a looping system)
   float interval = 0.01f;
 };
 
@@ -127,7 +127,7 @@ class ParticleSystem : public Graphic {
   bool playing_ = false;
   bool emitting_ = false;
   bool aliveSincePlay_ = false;  // the stop action is due when this goes dead
-  float time_ = 0.f;      // into the current cycle
+  float time_ = 0.f;             // into the current cycle
   float delayLeft_ = 0.f;
   float emitCarry_ = 0.f;
   std::vector<int> burstFired_;

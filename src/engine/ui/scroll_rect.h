@@ -27,7 +27,7 @@ class ScrollRect : public Component,
   bool horizontal = false;
   bool vertical = true;
   Movement movementType = Movement::Elastic;
-  float elasticity = 0.1f;         // seconds to spring back
+  float elasticity = 0.1f;  // seconds to spring back
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept per second
   bool interactable = true;

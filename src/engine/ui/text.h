@@ -11,9 +11,9 @@ class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
 
-  std::string text;                 // UTF-8
+  std::string text;  // UTF-8
   std::string font = "Quicksand-Bold";
-  float fontSize = 40.f;            // canvas units
+  float fontSize = 40.f;  // canvas units
   TextAlignH alignH = TextAlignH::Center;
   TextAlignV alignV = TextAlignV::Middle;
   bool wrap = true;

@@ -20,30 +20,34 @@ bool Check(const void* p, const char* what) {
 
 Tween FadeAlpha(Graphic* g, float endAlpha, float duration) {
   if (!Check(g, "graphic")) return {};
-  return Fade(g->object(), [g] { return g->color; }, [g](Color c) { g->color = c; }, endAlpha, duration);
+  return Fade(
+      g->object(), [g] { return g->color; }, [g](Color c) { g->color = c; }, endAlpha, duration);
 }
 
 Tween ColorTo(Graphic* g, Color end, float duration) {
   if (!Check(g, "graphic")) return {};
-  return To(g->object(), [g] { return g->color; }, [g](Color c) { g->color = c; }, end, duration);
+  return To(
+      g->object(), [g] { return g->color; }, [g](Color c) { g->color = c; }, end, duration);
 }
 
 Tween FadeAlpha(CanvasGroup* group, float endAlpha, float duration) {
   if (!Check(group, "canvas group")) return {};
-  return To(group->object(), [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, endAlpha,
-            duration);
+  return To(
+      group->object(), [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, endAlpha, duration);
 }
 
 Tween ScrollTo(ScrollRect* s, glm::vec2 normalized, float duration) {
   if (!Check(s, "scroll view")) return {};
-  return To(s->object(), [s] { return s->normalizedPosition(); }, [s](glm::vec2 p) { s->SetNormalizedPosition(p); },
-            normalized, duration);
+  return To(
+      s->object(), [s] { return s->normalizedPosition(); }, [s](glm::vec2 p) { s->SetNormalizedPosition(p); },
+      normalized, duration);
 }
 
 Tween ScrollToVertical(ScrollRect* s, float normalizedY, float duration) {
   if (!Check(s, "scroll view")) return {};
-  return To(s->object(), [s] { return s->verticalNormalizedPosition(); },
-            [s](float y) { s->SetVerticalNormalizedPosition(y); }, normalizedY, duration);
+  return To(
+      s->object(), [s] { return s->verticalNormalizedPosition(); },
+      [s](float y) { s->SetVerticalNormalizedPosition(y); }, normalizedY, duration);
 }
 
 }  // namespace tw

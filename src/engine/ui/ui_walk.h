@@ -15,7 +15,7 @@ struct GraphicEntry {
   GraphicDrawState state;
   bool blocksRaycasts;  // no canvas group above says otherwise
   int sortingOrder;
-  int sequence;         // tree order
+  int sequence;  // tree order
 };
 
 // Fills `out` (cleared first) with every enabled graphic on an active object,

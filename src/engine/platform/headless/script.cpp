@@ -59,8 +59,8 @@ struct LineParser {
       return std::nullopt;
     }
     if (v < lo || v > hi) {
-      Fail(t->column, std::string(what) + " must be within " + Trim(lo) + ".." + Trim(hi) + ", got " +
-                          std::string(t->text));
+      Fail(t->column,
+           std::string(what) + " must be within " + Trim(lo) + ".." + Trim(hi) + ", got " + std::string(t->text));
       return std::nullopt;
     }
     return v;
@@ -72,8 +72,8 @@ struct LineParser {
     if (!t) return std::nullopt;
     Int v{};
     auto [end, ec] = std::from_chars(t->text.data(), t->text.data() + t->text.size(), v);
-    if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == t->text.data() + t->text.size() &&
-                                                 (v < lo || v > hi))) {
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc() && end == t->text.data() + t->text.size() && (v < lo || v > hi))) {
       Fail(t->column, std::string(what) + " must be within " + std::to_string(lo) + ".." + std::to_string(hi) +
                           ", got " + std::string(t->text));
       return std::nullopt;
@@ -108,8 +108,8 @@ struct LineParser {
 bool ValidShotName(std::string_view name) {
   if (name.empty() || name.size() > 100 || name.front() == '.') return false;
   for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-              c == '.';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     if (!ok) return false;
   }
   return true;
@@ -144,9 +144,12 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
     cmd.kind = Kind::Key;
     const Token* k = p.Arg(1, "key name (back, space or enter)");
     if (!k) return std::nullopt;
-    if (k->text == "back") cmd.key = Key::Back;
-    else if (k->text == "space") cmd.key = Key::Space;
-    else if (k->text == "enter") cmd.key = Key::Enter;
+    if (k->text == "back")
+      cmd.key = Key::Back;
+    else if (k->text == "space")
+      cmd.key = Key::Space;
+    else if (k->text == "enter")
+      cmd.key = Key::Enter;
     else {
       p.Fail(k->column, "unknown key '" + std::string(k->text) + "' (back, space or enter)");
       return std::nullopt;

@@ -36,9 +36,15 @@ int ScriptPlayer::Run(const Script& script) {
   for (const auto& cmd : script.commands) {
     if (quit || !runner_.running()) break;
     switch (cmd.kind) {
-      case Kind::Down: Pointer(PointerEvent::Type::Down, cmd.from); break;
-      case Kind::Move: Pointer(PointerEvent::Type::Move, cmd.from); break;
-      case Kind::Up: Pointer(PointerEvent::Type::Up, cmd.from); break;
+      case Kind::Down:
+        Pointer(PointerEvent::Type::Down, cmd.from);
+        break;
+      case Kind::Move:
+        Pointer(PointerEvent::Type::Move, cmd.from);
+        break;
+      case Kind::Up:
+        Pointer(PointerEvent::Type::Up, cmd.from);
+        break;
       case Kind::Drag:
         Pointer(PointerEvent::Type::Down, cmd.from);
         for (int i = 1; i <= cmd.steps && runner_.running(); ++i)
@@ -49,11 +55,21 @@ int ScriptPlayer::Run(const Script& script) {
         Input::PushKeyDown(cmd.key);
         runner_.Step();
         break;
-      case Kind::Wait: runner_.StepFrames(runner_.FramesFor(cmd.seconds)); break;
-      case Kind::Frames: runner_.StepFrames(cmd.frames); break;
-      case Kind::Shot: Shot(cmd); break;
-      case Kind::Seed: Random::Seed(cmd.seed); break;
-      case Kind::Quit: quit = true; break;
+      case Kind::Wait:
+        runner_.StepFrames(runner_.FramesFor(cmd.seconds));
+        break;
+      case Kind::Frames:
+        runner_.StepFrames(cmd.frames);
+        break;
+      case Kind::Shot:
+        Shot(cmd);
+        break;
+      case Kind::Seed:
+        Random::Seed(cmd.seed);
+        break;
+      case Kind::Quit:
+        quit = true;
+        break;
     }
   }
   World::Get().Quit();

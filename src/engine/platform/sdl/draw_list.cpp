@@ -35,10 +35,10 @@ void ReportOnce(const std::string& key, const std::string& line) {
 SDL_Vertex LerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
   auto mix = [t](float x, float y) { return x + (y - x) * t; };
   auto mixc = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
-  return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
-          {mixc(a.color.r, b.color.r), mixc(a.color.g, b.color.g), mixc(a.color.b, b.color.b),
-           mixc(a.color.a, b.color.a)},
-          {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+  return {
+      {mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+      {mixc(a.color.r, b.color.r), mixc(a.color.g, b.color.g), mixc(a.color.b, b.color.b), mixc(a.color.a, b.color.a)},
+      {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
 }
 
 // SDL's software rasteriser drops parts of triangles that reach past the target, so
@@ -115,8 +115,8 @@ bool DrawTurnedQuad(SdlRenderer::Impl& m, const DrawMesh& mesh, SDL_Texture* tex
     if (q.texture) {
       SDL_Vertex out[4];
       for (int i = 0; i < 4; ++i)
-        out[i] = {{p[i].x, p[i].y}, ToSdl(mesh.vertices[i].color),
-                  {1.f - mesh.vertices[i].uv.y, mesh.vertices[i].uv.x}};
+        out[i] = {
+            {p[i].x, p[i].y}, ToSdl(mesh.vertices[i].color), {1.f - mesh.vertices[i].uv.y, mesh.vertices[i].uv.x}};
       static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
       SDL_RenderGeometry(m.renderer, q.texture, out, 4, kQuad, 6);
       return true;
@@ -195,9 +195,7 @@ void DrawTextItem(SdlRenderer::Impl& m, const DrawText& t) {
   if (t.text.empty() || t.color.a <= 0.f) return;
   const float scale = Screen::scale();
   const int px = std::clamp(static_cast<int>(std::lround(t.fontSize * scale)), 1, 1024);
-  const int wrapPx = t.wrap && t.rect.width > 0
-                         ? std::max(1, static_cast<int>(std::floor(t.rect.width * scale)))
-                         : 0;
+  const int wrapPx = t.wrap && t.rect.width > 0 ? std::max(1, static_cast<int>(std::floor(t.rect.width * scale))) : 0;
   const TextLayout* layout = m.text->Layout(t.text, t.font, px, wrapPx, t.lineSpacing);
   if (!layout || layout->lines.empty()) return;
 
@@ -267,15 +265,17 @@ void SdlRenderer::Render(const DrawList& list) {
       clip = PixelClip(*item.clip, m.width, m.height);
       if (!clip) continue;  // clipped away entirely; an empty SDL clip would mean "no clip"
     }
-    bool same = clip.has_value() == activeClip.has_value() &&
-                (!clip || (clip->x == activeClip->x && clip->y == activeClip->y && clip->w == activeClip->w &&
-                           clip->h == activeClip->h));
+    bool same =
+        clip.has_value() == activeClip.has_value() && (!clip || (clip->x == activeClip->x && clip->y == activeClip->y &&
+                                                                 clip->w == activeClip->w && clip->h == activeClip->h));
     if (!same) {
       SDL_RenderSetClipRect(m.renderer, clip ? &*clip : nullptr);
       activeClip = clip;
     }
-    if (auto* mesh = std::get_if<DrawMesh>(&item.what)) DrawMeshItem(m, *mesh);
-    else DrawTextItem(m, std::get<DrawText>(item.what));
+    if (auto* mesh = std::get_if<DrawMesh>(&item.what))
+      DrawMeshItem(m, *mesh);
+    else
+      DrawTextItem(m, std::get<DrawText>(item.what));
   }
   SDL_RenderSetClipRect(m.renderer, nullptr);
   {

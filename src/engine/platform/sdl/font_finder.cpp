@@ -15,8 +15,9 @@ namespace eng::sdl {
 namespace {
 
 bool ContainsNoCase(std::string_view hay, std::string_view needle) {
-  auto it = std::search(hay.begin(), hay.end(), needle.begin(), needle.end(),
-                        [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
+  auto it = std::search(hay.begin(), hay.end(), needle.begin(), needle.end(), [](char a, char b) {
+    return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+  });
   return it != hay.end();
 }
 
@@ -58,14 +59,22 @@ Weight WeightOfTerm(std::string_view term) {
 
 const char* FamilyForFace(Face face) {
   switch (face) {
-    case Face::Latin: return "";
-    case Face::Cyrillic: return "Noto Sans";
-    case Face::Hebrew: return "Noto Sans Hebrew";
-    case Face::Arabic: return "Noto Sans Arabic";
-    case Face::Thai: return "Noto Sans Thai";
-    case Face::Korean: return "Noto Sans CJK KR";
-    case Face::Japanese: return "Noto Sans CJK JP";
-    case Face::Chinese: return "Noto Sans CJK SC";
+    case Face::Latin:
+      return "";
+    case Face::Cyrillic:
+      return "Noto Sans";
+    case Face::Hebrew:
+      return "Noto Sans Hebrew";
+    case Face::Arabic:
+      return "Noto Sans Arabic";
+    case Face::Thai:
+      return "Noto Sans Thai";
+    case Face::Korean:
+      return "Noto Sans CJK KR";
+    case Face::Japanese:
+      return "Noto Sans CJK JP";
+    case Face::Chinese:
+      return "Noto Sans CJK SC";
   }
   return "";
 }
@@ -150,8 +159,7 @@ std::optional<FontFile> FontFinder::ForTerm(const std::string& term, Face face, 
       found = Covering(sample, weight);
       if (!found) found = Covering(U"Aa", weight);
       WarnOnce("term:" + term, "font '" + term + "' is not installed; using " +
-                                   (found ? Describe(*found) : std::string("nothing")) +
-                                   " (Debian: fonts-quicksand)");
+                                   (found ? Describe(*found) : std::string("nothing")) + " (Debian: fonts-quicksand)");
     }
   } else {
     std::string family = FamilyForFace(face);

@@ -30,9 +30,15 @@ void SdlWindow::Impl::SetPaused(bool p, SdlWindow& owner) {
 
 void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
   switch (e.type) {
-    case SDL_QUIT: closed = true; break;
-    case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, owner); break;
-    case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, owner); break;
+    case SDL_QUIT:
+      closed = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      SetPaused(true, owner);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetPaused(false, owner);
+      break;
     case SDL_RENDER_DEVICE_RESET: {
       // Every texture is gone with the device; the caches reload them lazily.
       auto& r = renderer->impl();
@@ -43,7 +49,9 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
     }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: SyncSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          SyncSize();
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           focused = true;
           World::Get().NotifyFocus(true);
@@ -65,7 +73,8 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
           minimized = false;
           if (focused) SetPaused(false, owner);
           break;
-        default: break;
+        default:
+          break;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -81,8 +90,7 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
       PushPointer(PointerEvent::Type::Move, 0, mouse);
       break;
     case SDL_MOUSEBUTTONUP:
-      if (!userInput || e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || !mouseDown)
-        break;
+      if (!userInput || e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
       mouse = glm::vec2(e.button.x, e.button.y) * pixelRatio;
       mouseDown = false;
       SDL_CaptureMouse(SDL_FALSE);
@@ -109,14 +117,22 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
       if (!userInput || e.key.repeat) break;
       switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: Input::PushKeyDown(Key::Back); break;
-        case SDLK_SPACE: Input::PushKeyDown(Key::Space); break;
+        case SDLK_AC_BACK:
+          Input::PushKeyDown(Key::Back);
+          break;
+        case SDLK_SPACE:
+          Input::PushKeyDown(Key::Space);
+          break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: Input::PushKeyDown(Key::Enter); break;
-        default: break;
+        case SDLK_KP_ENTER:
+          Input::PushKeyDown(Key::Enter);
+          break;
+        default:
+          break;
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -87,8 +87,8 @@ bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
   std::vector<uint8_t> pixels = ReadPixels();
   if (pixels.empty()) return false;
   auto& m = *impl_;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), m.width, m.height, 32, m.width * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), m.width, m.height, 32, m.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   // Written beside the target and renamed, so a failed write never leaves half a file.
   auto tmp = file;

@@ -17,7 +17,8 @@ bool BreaksAround(char32_t c) {
 
 // Closing punctuation may not start a line; opening punctuation may not end one.
 bool NoLineStart(char32_t c) {
-  static constexpr std::u32string_view kChars = U"、。，．：；！？）」』】〕〉》”’ゝゞーァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎ!?.,:;)]}%";
+  static constexpr std::u32string_view kChars =
+      U"、。，．：；！？）」』】〕〉》”’ゝゞーァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎ!?.,:;)]}%";
   return kChars.find(c) != std::u32string_view::npos;
 }
 bool NoLineEnd(char32_t c) {
@@ -38,8 +39,7 @@ std::u32string_view TrimRight(std::u32string_view s) {
   return s;
 }
 
-void BreakParagraph(std::u32string_view p, float maxWidth, const MeasureFn& measure,
-                    std::vector<std::u32string>& out) {
+void BreakParagraph(std::u32string_view p, float maxWidth, const MeasureFn& measure, std::vector<std::u32string>& out) {
   if (maxWidth <= 0 || measure(p) <= maxWidth) {
     out.emplace_back(p);
     return;

@@ -40,7 +40,7 @@ TTF_Font* TextRenderer::Open(const FontFile& file, int px) {
 }
 
 std::optional<TextRenderer::Fonts> TextRenderer::FontsFor(const std::string& term, Face face,
-                                                           std::u32string_view sample, int px) {
+                                                          std::u32string_view sample, int px) {
   Fonts fonts;
   fonts.weight = WeightOfTerm(term);
   auto latin = finder_.ForTerm(term, Face::Latin, U"Aa");

@@ -26,7 +26,7 @@ struct TextLayout {
   Face face = Face::Latin;
   int lineSkip = 0;  // pixels from one line's top to the next, spacing applied
   int fontHeight = 0;
-  int ascent = 0;    // of the text's main font
+  int ascent = 0;  // of the text's main font
   int width = 0, height = 0;
 };
 

@@ -49,7 +49,8 @@ const TextureCache::Entry& TextureCache::GetQuarterTurned(const std::string& pat
     // Destination (x, y) shows source (y, H - 1 - x): a clockwise quarter turn.
     for (int y = 0; y < turned->h; ++y)
       for (int x = 0; x < turned->w; ++x) {
-        const auto* src = static_cast<const Uint32*>(s->pixels) + static_cast<size_t>(s->h - 1 - x) * (s->pitch / 4) + y;
+        const auto* src =
+            static_cast<const Uint32*>(s->pixels) + static_cast<size_t>(s->h - 1 - x) * (s->pitch / 4) + y;
         static_cast<Uint32*>(turned->pixels)[static_cast<size_t>(y) * (turned->pitch / 4) + x] = *src;
       }
     e.texture = SDL_CreateTextureFromSurface(renderer_, turned);

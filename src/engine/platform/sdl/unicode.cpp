@@ -71,8 +71,7 @@ Script ScriptOf(char32_t c) {
   if (c >= 0xE00 && c <= 0xE7F) return Script::Thai;
   if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF))
     return Script::Hangul;
-  if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
-    return Script::Kana;
+  if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F)) return Script::Kana;
   if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
       (c >= 0x20000 && c <= 0x3FFFF))
     return Script::Han;
@@ -81,16 +80,26 @@ Script ScriptOf(char32_t c) {
 
 const char* ScriptTag(Script s) {
   switch (s) {
-    case Script::Latin: return "Latn";
-    case Script::Greek: return "Grek";
-    case Script::Cyrillic: return "Cyrl";
-    case Script::Hebrew: return "Hebr";
-    case Script::Arabic: return "Arab";
-    case Script::Thai: return "Thai";
-    case Script::Hangul: return "Hang";
-    case Script::Kana: return "Kana";
-    case Script::Han: return "Hani";
-    case Script::Common: break;
+    case Script::Latin:
+      return "Latn";
+    case Script::Greek:
+      return "Grek";
+    case Script::Cyrillic:
+      return "Cyrl";
+    case Script::Hebrew:
+      return "Hebr";
+    case Script::Arabic:
+      return "Arab";
+    case Script::Thai:
+      return "Thai";
+    case Script::Hangul:
+      return "Hang";
+    case Script::Kana:
+      return "Kana";
+    case Script::Han:
+      return "Hani";
+    case Script::Common:
+      break;
   }
   return "Zyyy";
 }
@@ -139,14 +148,22 @@ Face FaceOf(std::u32string_view text) {
 
 const char* FaceName(Face f) {
   switch (f) {
-    case Face::Latin: return "Latin";
-    case Face::Cyrillic: return "Cyrillic";
-    case Face::Hebrew: return "Hebrew";
-    case Face::Arabic: return "Arabic";
-    case Face::Thai: return "Thai";
-    case Face::Korean: return "Korean";
-    case Face::Japanese: return "Japanese";
-    case Face::Chinese: return "Chinese";
+    case Face::Latin:
+      return "Latin";
+    case Face::Cyrillic:
+      return "Cyrillic";
+    case Face::Hebrew:
+      return "Hebrew";
+    case Face::Arabic:
+      return "Arabic";
+    case Face::Thai:
+      return "Thai";
+    case Face::Korean:
+      return "Korean";
+    case Face::Japanese:
+      return "Japanese";
+    case Face::Chinese:
+      return "Chinese";
   }
   return "?";
 }
