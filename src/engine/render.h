@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -51,6 +52,12 @@ struct DrawItem {
   std::optional<Rect> clip;  // world-space clip rectangle (scroll views)
 };
 
+// An RGB picture, top row first, 3 bytes a pixel.
+struct PixelImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+
 struct DrawList {
   Color clearColor{0.02f, 0.03f, 0.06f, 1.f};
   std::vector<DrawItem> items;
@@ -63,6 +70,10 @@ class Renderer {
   virtual void Render(const DrawList& list) = 0;
   // Writes what was last rendered as a PNG; false when this renderer has no pixels.
   virtual bool SaveScreenshot(const std::filesystem::path& /*file*/) { return false; }
+  // What was last rendered, scaled to width x height; nullopt when this renderer has no pixels.
+  virtual std::optional<PixelImage> CaptureImage(int /*width*/, int /*height*/) { return std::nullopt; }
+  // Writes `image` as a JPEG (the encoder's default quality); false when it cannot.
+  virtual bool SaveJpeg(const PixelImage& /*image*/, const std::filesystem::path& /*file*/) { return false; }
   // Size of a texture in pixels, or nullopt when it cannot be found.
   virtual std::optional<glm::ivec2> TextureSize(const std::string& /*texture*/) { return std::nullopt; }
   // Size a text would take in world units (wrapping at maxWidth when > 0).

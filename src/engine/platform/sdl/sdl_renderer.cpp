@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "engine/log.h"
@@ -94,6 +95,56 @@ bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
   auto tmp = file;
   tmp += ".tmp";
   bool ok = IMG_SavePNG(s, tmp.string().c_str()) == 0;
+  SDL_FreeSurface(s);
+  std::error_code ec;
+  if (ok) std::filesystem::rename(tmp, file, ec);
+  if (!ok || ec) {
+    Log::Error("cannot write " + file.string() + ": " + (ok ? ec.message() : std::string(IMG_GetError())));
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::optional<PixelImage> SdlRenderer::CaptureImage(int width, int height) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  std::vector<uint8_t> pixels = ReadPixels();
+  if (pixels.empty()) return std::nullopt;
+  auto& m = *impl_;
+  SDL_Surface* src =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), m.width, m.height, 32, m.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+  std::optional<PixelImage> out;
+  if (src && dst) {
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    if (SDL_BlitScaled(src, nullptr, dst, nullptr) == 0) {
+      PixelImage img;
+      img.width = width;
+      img.height = height;
+      img.rgb.resize(static_cast<size_t>(width) * height * 3);
+      for (int y = 0; y < height; ++y)
+        std::memcpy(img.rgb.data() + static_cast<size_t>(y) * width * 3,
+                    static_cast<const uint8_t*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch,
+                    static_cast<size_t>(width) * 3);
+      out = std::move(img);
+    }
+  }
+  if (src) SDL_FreeSurface(src);
+  if (dst) SDL_FreeSurface(dst);
+  return out;
+}
+
+bool SdlRenderer::SaveJpeg(const PixelImage& image, const std::filesystem::path& file) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3)
+    return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgb.data()), image.width,
+                                                      image.height, 24, image.width * 3, SDL_PIXELFORMAT_RGB24);
+  if (!s) return false;
+  auto tmp = file;
+  tmp += ".tmp";
+  // Quality 0 is not the encoder's default; libjpeg's own default is 75.
+  bool ok = IMG_SaveJPG(s, tmp.string().c_str(), 75) == 0;
   SDL_FreeSurface(s);
   std::error_code ec;
   if (ok) std::filesystem::rename(tmp, file, ec);

@@ -25,6 +25,8 @@ class SdlRenderer : public Renderer {
 
   void Render(const DrawList& list) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
+  std::optional<PixelImage> CaptureImage(int width, int height) override;
+  bool SaveJpeg(const PixelImage& image, const std::filesystem::path& file) override;
   std::optional<glm::ivec2> TextureSize(const std::string& texture) override;
   glm::vec2 MeasureText(const DrawText& text, float maxWidth) override;
 
