@@ -31,6 +31,11 @@ const Expected kSprites[] = {
     {"icon_back", 128, 128, true},      {"icon_music", 128, 128, true},
     {"icon_sound", 128, 128, true},     {"icon_close", 128, 128, true},
     {"icon_play", 128, 128, true},
+    {"digit_0", 72, 104, true},         {"digit_1", 72, 104, true},
+    {"digit_2", 72, 104, true},         {"digit_3", 72, 104, true},
+    {"digit_4", 72, 104, true},         {"digit_5", 72, 104, true},
+    {"digit_6", 72, 104, true},         {"digit_7", 72, 104, true},
+    {"digit_8", 72, 104, true},         {"digit_9", 72, 104, true},
 };
 
 TEST(Sprites, CatalogueMatchesTheDocumentedTable) {

@@ -34,6 +34,16 @@ const std::vector<SpriteSpec>& SpriteCatalog() {
       {"icon_sound", 128, 128, true, DrawIconSound},
       {"icon_close", 128, 128, true, DrawIconClose},
       {"icon_play", 128, 128, true, DrawIconPlay},
+      {"digit_0", 72, 104, true, [] { return DrawDigit(0); }},
+      {"digit_1", 72, 104, true, [] { return DrawDigit(1); }},
+      {"digit_2", 72, 104, true, [] { return DrawDigit(2); }},
+      {"digit_3", 72, 104, true, [] { return DrawDigit(3); }},
+      {"digit_4", 72, 104, true, [] { return DrawDigit(4); }},
+      {"digit_5", 72, 104, true, [] { return DrawDigit(5); }},
+      {"digit_6", 72, 104, true, [] { return DrawDigit(6); }},
+      {"digit_7", 72, 104, true, [] { return DrawDigit(7); }},
+      {"digit_8", 72, 104, true, [] { return DrawDigit(8); }},
+      {"digit_9", 72, 104, true, [] { return DrawDigit(9); }},
   };
   return kSprites;
 }

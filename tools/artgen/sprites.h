@@ -55,5 +55,7 @@ Image DrawIconMusic();
 Image DrawIconSound();
 Image DrawIconClose();
 Image DrawIconPlay();
+// Digits 0-9 (sprites_digits.cpp).
+Image DrawDigit(int d);
 
 }  // namespace artgen

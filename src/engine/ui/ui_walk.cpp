@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/sprite_renderer.h"
 
 namespace eng::detail {
 
@@ -35,8 +36,13 @@ void Walk(Object* o, WalkState s, std::vector<GraphicEntry>& out) {
   }
   const glm::mat4 world = s.parentWorld * o->transform().LocalMatrix();
   for (auto& c : o->components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
-      out.push_back({g, {world, s.alpha, s.clip}, s.blocks, s.order, static_cast<int>(out.size())});
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) {
+      // A world sprite outside any canvas sorts by its own order.
+      int order = s.order;
+      if (!s.insideCanvas)
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(g)) order = sprite->sortingOrder;
+      out.push_back({g, {world, s.alpha, s.clip}, s.blocks, order, static_cast<int>(out.size())});
+    }
   if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled())
     s.clip = Intersect(s.clip, WorldBounds(world, o->transform().rect()));
   s.parentWorld = world;
