@@ -76,6 +76,8 @@ class Renderer {
   virtual bool SaveJpeg(const PixelImage& /*image*/, const std::filesystem::path& /*file*/) { return false; }
   // Size of a texture in pixels, or nullopt when it cannot be found.
   virtual std::optional<glm::ivec2> TextureSize(const std::string& /*texture*/) { return std::nullopt; }
+  // Whether a font term names a font this renderer can draw with ("Quicksand-Bold").
+  virtual bool HasFont(const std::string& /*font*/) { return true; }
   // Size a text would take in world units (wrapping at maxWidth when > 0).
   virtual glm::vec2 MeasureText(const DrawText& text, float /*maxWidth*/) {
     return {text.fontSize * 0.5f * static_cast<float>(text.text.size()), text.fontSize};

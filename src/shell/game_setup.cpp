@@ -2,6 +2,7 @@
 #include "shell/game_setup.h"
 
 #include "core/board_templates.h"
+#include "engine/l10n/localization.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -34,6 +35,9 @@ void RegisterThemeTemplates() {
 
 void GameSetup(const GameOptions& options) {
   if (options.seed) eng::Random::Seed(*options.seed);
+  // The term table once per process; the desktop's language until the stored choice applies.
+  if (eng::Localization::Languages().empty() && eng::Localization::LoadDefaultTable())
+    eng::Localization::SetCurrentLanguage(eng::Localization::LanguageForLocale(eng::SystemLocale()));
   RegisterBoardTemplates();
   RegisterThemeTemplates();
   PrefabPool::RegisterTemplate();

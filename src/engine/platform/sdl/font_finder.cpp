@@ -146,15 +146,23 @@ std::optional<FontFile> FontFinder::Covering(std::u32string_view chars, Weight w
   return best;
 }
 
+std::optional<FontFile> FontFinder::Named(const std::string& term) {
+  if (auto it = byName_.find(term); it != byName_.end()) return it->second;
+  Weight weight = WeightOfTerm(term);
+  std::optional<FontFile> found = Exact(FC_POSTSCRIPT_NAME, term, weight);
+  if (!found) found = Exact(FC_FULLNAME, term, weight);
+  if (!found) found = Exact(FC_FAMILY, term, weight);
+  byName_[term] = found;
+  return found;
+}
+
 std::optional<FontFile> FontFinder::ForTerm(const std::string& term, Face face, std::u32string_view sample) {
   auto key = std::make_pair(term, face);
   if (auto it = byTerm_.find(key); it != byTerm_.end()) return it->second;
   Weight weight = WeightOfTerm(term);
   std::optional<FontFile> found;
   if (face == Face::Latin) {
-    found = Exact(FC_POSTSCRIPT_NAME, term, weight);
-    if (!found) found = Exact(FC_FULLNAME, term, weight);
-    if (!found) found = Exact(FC_FAMILY, term, weight);
+    found = Named(term);
     if (!found) {
       found = Covering(sample, weight);
       if (!found) found = Covering(U"Aa", weight);

@@ -34,6 +34,8 @@ class FontFinder {
   // The font for text of `face` under `term`; `sample` (characters of the text) steers
   // the fallback when the wanted family is not installed, which is logged once.
   std::optional<FontFile> ForTerm(const std::string& term, Face face, std::u32string_view sample);
+  // The installed font a term names by PostScript name, full name or family, or nullopt.
+  std::optional<FontFile> Named(const std::string& term);
   // Some scalable font that has the character, or nullopt.
   std::optional<FontFile> ForChar(char32_t c, Weight weight);
 
@@ -44,6 +46,7 @@ class FontFinder {
 
   std::map<std::pair<std::string, Face>, std::optional<FontFile>> byTerm_;
   std::map<std::pair<char32_t, Weight>, std::optional<FontFile>> byChar_;
+  std::map<std::string, std::optional<FontFile>> byName_;
   std::set<std::string> warned_;
 };
 

@@ -171,4 +171,6 @@ glm::vec2 SdlRenderer::MeasureText(const DrawText& text, float maxWidth) {
   return {layout->width / scale, layout->height / scale};
 }
 
+bool SdlRenderer::HasFont(const std::string& font) { return impl_->text->HasFont(font); }
+
 }  // namespace eng::sdl

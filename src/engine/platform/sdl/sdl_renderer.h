@@ -29,6 +29,7 @@ class SdlRenderer : public Renderer {
   bool SaveJpeg(const PixelImage& image, const std::filesystem::path& file) override;
   std::optional<glm::ivec2> TextureSize(const std::string& texture) override;
   glm::vec2 MeasureText(const DrawText& text, float maxWidth) override;
+  bool HasFont(const std::string& font) override;
 
   glm::ivec2 size() const;
   long long framesRendered() const;

@@ -21,6 +21,19 @@ std::string LayoutKey(const std::string& text, const std::string& term, int px, 
 }
 }  // namespace
 
+namespace {
+// Whether the font has every character of the text outside the common and Latin ones
+// (those come from the Latin font when it lacks them).
+bool Covers(TTF_Font* font, std::u32string_view text) {
+  for (char32_t c : text) {
+    Script s = ScriptOf(c);
+    if (s == Script::Common || s == Script::Latin || IsSpace(c) || c < 0x20) continue;
+    if (!TTF_GlyphIsProvided32(font, c)) return false;
+  }
+  return true;
+}
+}  // namespace
+
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TextRenderer::~TextRenderer() {
@@ -47,8 +60,13 @@ std::optional<TextRenderer::Fonts> TextRenderer::FontsFor(const std::string& ter
   if (latin) fonts.latin = Open(*latin, px);
   if (face == Face::Latin) {
     fonts.primary = fonts.latin;
-  } else if (auto file = finder_.ForTerm(term, face, sample)) {
-    fonts.primary = Open(*file, px);
+  } else {
+    // A term naming a font of the script (a language's own font, such as the Japanese
+    // one for kanji) wins over the script's default family.
+    if (auto named = finder_.Named(term))
+      if (TTF_Font* f = Open(*named, px); f && Covers(f, sample)) fonts.primary = f;
+    if (!fonts.primary)
+      if (auto file = finder_.ForTerm(term, face, sample)) fonts.primary = Open(*file, px);
   }
   if (!fonts.primary) fonts.primary = fonts.latin;
   if (!fonts.primary) {
