@@ -1,11 +1,13 @@
 // stagegen solve and check through RunCli: exit codes and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "cli.h"
+#include "rng.h"
 
 namespace stagegen {
 namespace {
@@ -29,6 +31,11 @@ class Cli : public testing::Test {
     return RunCli(args, out_, err_);
   }
 
+  long Lines() const {
+    const std::string o = out_.str();
+    return std::count(o.begin(), o.end(), '\n');
+  }
+
   std::filesystem::path dir_;
   std::ostringstream out_, err_;
 };
@@ -40,10 +47,11 @@ TEST_F(Cli, SolveReportsUniqueSeveralAndNone) {
     const char* says;
   };
   const Case cases[] = {
-      {"A.\nA.\n", kExitUnique, "unique: yes"},
-      {"5::0,1,2,3,4;5,6,7,8,9;10,11,12,13,14,19,24,23,22,21,20;15,16,17,18\n", kExitUnique, "unique: yes"},
-      {"A..\n...\n..A\n", kExitSeveral, "unique: no"},
-      {"AB\nBA\n", kExitNoSolution, "no solution"},
+      {"A.\nA.\n", kExitUnique, ": unique; plain grid, 2 x 2, 1 pairs;"},
+      {"5::0,1,2,3,4;5,6,7,8,9;10,11,12,13,14,19,24,23,22,21,20;15,16,17,18\n", kExitUnique,
+       ": unique; stage text, 5 x 5, 4 pairs;"},
+      {"A..\n...\n..A\n", kExitSeveral, ": several solutions;"},
+      {"AB\nBA\n", kExitNoSolution, ": no solution covers every cell;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -52,9 +60,139 @@ TEST_F(Cli, SolveReportsUniqueSeveralAndNone) {
   }
 }
 
-TEST_F(Cli, SolveShowsTheLinksOfEachSolution) {
-  EXPECT_EQ(Run({"solve", Write("u.txt", "AA\n..\n")}), kExitUnique);
-  EXPECT_NE(out_.str().find("A A\n| |\nA-A\n"), std::string::npos) << out_.str();
+TEST_F(Cli, PrintDrawsTheSolution) {
+  EXPECT_EQ(Run({"solve", "--print", Write("u.txt", "AA\n..\n")}), kExitUnique);
+  EXPECT_NE(out_.str().find("\nAA\nAA\n"), std::string::npos) << out_.str();
+  // Two covers that colour the cells alike are told apart by their links.
+  EXPECT_EQ(Run({"solve", "--print", Write("two.txt", "A..\n...\n..A\n")}), kExitSeveral);
+  EXPECT_NE(out_.str().find("another solution:\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("A-A-A\n    |\n"), std::string::npos) << out_.str();
+  // --first stops at a solution without a proof, and draws it too.
+  EXPECT_EQ(Run({"solve", "--first", "--print", Write("two.txt", "A..\n...\n..A\n")}), kExitUnique);
+  EXPECT_NE(out_.str().find("solved (uniqueness not checked)"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("\nAAA\nAAA\nAAA\n"), std::string::npos) << out_.str();
+  EXPECT_EQ(out_.str().find("another"), std::string::npos) << out_.str();
+}
+
+TEST_F(Cli, SolveTakesSeveralFilesOneLineEachAndTheWorstExit) {
+  const std::string unique = Write("one.txt", "A.\nA.\n"), none = Write("none.txt", "AB\nBA\n");
+  EXPECT_EQ(Run({"solve", unique, none, unique}), kExitNoSolution);
+  EXPECT_EQ(Lines(), 3) << out_.str();
+  EXPECT_EQ(Run({"solve", unique, Write("bad.txt", "A?\n"), none}), kExitError);
+  EXPECT_EQ(Lines(), 2) << out_.str();
+}
+
+TEST_F(Cli, JsonGivesEachResultWithItsWorkAndTime) {
+  const std::string unique = Write("one.txt", "A.\nA.\n");
+  EXPECT_EQ(Run({"solve", "--json", unique, Write("quo\"te.txt", "A..\n...\n..A\n"), dir_.string()}), kExitError);
+  const std::string j = out_.str();
+  EXPECT_EQ(j.front(), '[') << j;
+  EXPECT_NE(j.find("\"result\": \"unique\", \"kind\": \"plain grid\", \"width\": 2, \"height\": 2, \"pairs\": 1, "
+                   "\"solutions\": 1, \"ms\": "),
+            std::string::npos)
+      << j;
+  EXPECT_NE(j.find("\"nodes\": 1, \"trial_moves\": 0"), std::string::npos) << j;
+  EXPECT_NE(j.find("\"solution\": [[0,1,3,2]]"), std::string::npos) << j;
+  EXPECT_NE(j.find("quo\\\"te.txt\", \"result\": \"several\""), std::string::npos) << j;
+  EXPECT_NE(j.find("\"result\": \"error\", \"error\": \"is a folder\"}\n]\n"), std::string::npos) << j;
+}
+
+// A board with 16 pairs on 64 x 64, each pair's ends on opposite chessboard
+// shades so that no quick rule refutes it: far beyond what can be settled.
+std::string HugeBoard() {
+  const int n = 64;
+  std::string g(n * n, '.');
+  Rng rng(5);
+  for (int k = 0; k < 16; ++k)
+    for (int shade = 0; shade < 2; ++shade)
+      for (;;) {
+        const int c = static_cast<int>(rng.Below(n * n));
+        if (g[c] != '.' || (c / n + c % n) % 2 != shade) continue;
+        g[c] = static_cast<char>('A' + k);
+        break;
+      }
+  std::string text;
+  for (int r = 0; r < n; ++r) text += g.substr(r * n, n) + "\n";
+  return text;
+}
+
+// A 64 x 64 stage of 16 snakes, four rows each: a valid stage whose proof
+// takes far longer than a test may.
+std::string SnakeStage() {
+  const int n = 64;
+  std::string text = "64,v1::";
+  for (int k = 0; k < 16; ++k) {
+    for (int i = 0; i < 4 * n; ++i) {
+      const int r = 4 * k + i / n, c = (i / n) % 2 ? n - 1 - i % n : i % n;
+      if (i) text += ',';
+      text += std::to_string(r * n + c);
+    }
+    text += k < 15 ? ";" : "\n";
+  }
+  return text;
+}
+
+TEST_F(Cli, BoundsTurnIntoGaveUp) {
+  const std::string huge = Write("huge.txt", HugeBoard());
+  EXPECT_EQ(Run({"solve", "--memory", "1", huge}), kExitGaveUp);
+  EXPECT_NE(out_.str().find("gave up (memory bound)"), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"solve", "--timeout", "0.2", huge}), kExitGaveUp);
+  EXPECT_NE(out_.str().find("gave up (time limit)"), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"solve", "--first", "--timeout", "0.2", "--strategy", "search", huge}), kExitGaveUp);
+  for (const char* bad : {"0", "-1", "x", "1e99"}) EXPECT_EQ(Run({"solve", "--timeout", bad, huge}), kExitError) << bad;
+  EXPECT_EQ(Run({"solve", "--memory", "0", huge}), kExitError);
+  // check: one stage that cannot be settled in time no longer keeps the
+  // check from finishing; it is reported as a proof that gave up.
+  const auto pack = dir_ / "huge_pack";
+  std::filesystem::remove_all(pack);
+  std::filesystem::create_directories(pack);
+  for (int s = 1; s <= 900; ++s)
+    std::ofstream(pack / ("stage_" + std::to_string(s) + ".txt"))
+        << "5,v1::0,1,2,3,4;5,6,7,8,9;10,11,12,13,14,19,24,23,22,21,20;15,16,17,18\n";
+  std::ofstream(pack / "stage_7.txt") << SnakeStage();
+  EXPECT_EQ(Run({"check", pack.string(), "--threads", "2", "--timeout", "0.3"}), kExitGaveUp);
+  EXPECT_NE(err_.str().find("stage 7: gave up: time limit"), std::string::npos) << err_.str();
+  EXPECT_NE(out_.str().find("stages passing: 899 of 900"), std::string::npos) << out_.str();
+}
+
+TEST_F(Cli, SolveOnAFolderSaysItIsAFolder) {
+  EXPECT_EQ(Run({"solve", dir_.string()}), kExitError);
+  EXPECT_NE(err_.str().find(dir_.string() + " is a folder"), std::string::npos) << err_.str();
+  EXPECT_EQ(Run({"check", Write("plain.txt", "A.\nA.\n")}), kExitError);
+  EXPECT_NE(err_.str().find("is not a folder"), std::string::npos) << err_.str();
+}
+
+TEST_F(Cli, GenerateRefusesBeforeBuilding) {
+  const std::string file = Write("not_a_folder.txt", "x");
+  // Size 14 would take minutes to build: the refusal must come first.
+  EXPECT_EQ(Run({"generate", "--seed", "1", "--out", file, "--size", "14"}), kExitError);
+  EXPECT_NE(err_.str().find(file + " is not a folder"), std::string::npos) << err_.str();
+  EXPECT_EQ(err_.str().find("generated"), std::string::npos) << err_.str();
+  EXPECT_EQ(Run({"generate", "--seed", "1", "--out", file + "/sub", "--size", "14"}), kExitError);
+  EXPECT_EQ(Run({"generate", "--seed", "1", "--out", (dir_ / "gen64").string(), "--size", "64"}), kExitError);
+  EXPECT_NE(err_.str().find("the pack plan has no stages of size 64 (its sizes run from 5 to 14)"), std::string::npos)
+      << err_.str();
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "gen64"));
+  EXPECT_EQ(Run({"generate", "--seed", "1", "--out", (dir_ / "g").string(), "--size", "26", "--pairs", "9"}),
+            kExitError);
+  EXPECT_EQ(Run({"generate", "--seed", "1", "--out", (dir_ / "g").string(), "--size", "6", "--pairs", "9"}),
+            kExitError);
+}
+
+TEST_F(Cli, GenerateBoardsOfAnySizeWithAPairCount) {
+  const auto out = dir_ / "boards";
+  std::filesystem::remove_all(out);
+  for (const char* style : {"dense", "sparse"}) {
+    ASSERT_EQ(Run({"generate", "--seed", "3", "--out", out.string(), "--size", "7", "--pairs", "4", "--count", "2",
+                   "--style", style, "--threads", "2"}),
+              0)
+        << err_.str();
+    for (const char* name : {"stage_1.txt", "stage_2.txt"}) {
+      const std::string path = (out / name).string();
+      ASSERT_EQ(Run({"solve", path}), kExitUnique) << style << " " << out_.str();
+      EXPECT_NE(out_.str().find("stage text, 7 x 7, 4 pairs"), std::string::npos) << out_.str();
+    }
+  }
 }
 
 TEST_F(Cli, MalformedFilesNameLineAndColumn) {

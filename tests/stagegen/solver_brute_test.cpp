@@ -22,9 +22,10 @@ Puzzle RandomEnds(Rng& rng, int w, int h, int pairs) {
   return p;
 }
 
-// Every rule set, with and without trial moves, and a search that keeps
-// restarting, must agree with enumeration: the rules may only cut branches
-// that hold no solution, and restarts must not count a solution twice.
+// Every rule set, with and without trial moves, a search that keeps
+// restarting, and every other strategy must agree with enumeration: the rules
+// may only cut branches that hold no solution, restarts must not count a
+// solution twice, and the frontier program must count each cover once.
 std::vector<SolveOptions> RuleSets() {
   std::vector<SolveOptions> sets;
   for (int v = 0; v < 32; ++v) {
@@ -39,8 +40,18 @@ std::vector<SolveOptions> RuleSets() {
   }
   // Restarts after almost no work: every search is begun again many times.
   SolveOptions restarts;
+  restarts.strategy = Strategy::kSearch;
   restarts.first_run_work = 2;
   sets.push_back(restarts);
+  for (SolveOptions& o : sets) o.strategy = Strategy::kSearch;
+  // The frontier program, and the portfolio with a search cut short at once
+  // (so the program settles the board after it).
+  SolveOptions frontier;
+  frontier.strategy = Strategy::kFrontier;
+  sets.push_back(frontier);
+  SolveOptions portfolio;
+  portfolio.auto_search_work = 1;
+  sets.push_back(portfolio);
   return sets;
 }
 
@@ -54,7 +65,9 @@ void ExpectAgrees(const Puzzle& p, Tally& tally) {
   (brute.count == 0 ? tally.none : brute.count == 1 ? tally.unique : tally.several)++;
   for (SolveOptions o : RuleSets()) {
     o.limit = 1 << 30;
+    SCOPED_TRACE(StrategyName(o.strategy));
     const auto all = Solve(p, o);
+    ASSERT_TRUE(all.complete);
     ASSERT_EQ(static_cast<uint64_t>(all.count), brute.count);
     for (const auto& s : all.solutions) EXPECT_EQ(CheckSolution(p, s), "");
     o.limit = 2;
@@ -62,6 +75,20 @@ void ExpectAgrees(const Puzzle& p, Tally& tally) {
     ASSERT_EQ(capped.count, static_cast<int>(std::min<uint64_t>(brute.count, 2)));
     if (brute.count == 1) {
       EXPECT_EQ(capped.solutions.at(0), brute.solutions.at(0));
+    }
+    // Both answers of a capped count are solutions, and different ones.
+    ASSERT_EQ(capped.solutions.size(), static_cast<size_t>(capped.count));
+    for (const auto& s : capped.solutions) {
+      EXPECT_EQ(CheckSolution(p, s), "");
+    }
+    if (capped.count == 2) {
+      EXPECT_FALSE(capped.solutions[0] == capped.solutions[1]);
+    }
+    o.limit = 1;
+    const auto first = Solve(p, o);
+    ASSERT_EQ(first.count, brute.count ? 1 : 0);
+    if (first.count) {
+      EXPECT_EQ(CheckSolution(p, first.solutions.at(0)), "");
     }
   }
 }

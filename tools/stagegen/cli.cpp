@@ -1,17 +1,22 @@
 // Command dispatch and the three commands.
 #include "cli.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
+#include "generator.h"
 #include "grid_text.h"
 #include "pack_build.h"
 #include "pack_check.h"
 #include "pack_plan.h"
 #include "parallel.h"
+#include "rng.h"
 #include "solver.h"
 #include "stage_text.h"
 
@@ -24,11 +29,16 @@ constexpr const char* kUsage =
     "  stagegen generate --seed S --out DIR [--threads N] [--size N] [--stages A-B]\n"
     "      builds the pack (or the stages of one board size, or a range) from seed S;\n"
     "      a slice regenerates the whole size classes it touches, as the pack does\n"
-    "  stagegen solve FILE\n"
-    "      solves a stage text or a plain grid ('.' empty, a letter or digit per pair)\n"
-    "      exit 0 unique, 2 no solution, 3 several solutions, 1 bad input\n"
-    "  stagegen check DIR [--threads N]\n"
-    "      validates stage_1.txt .. stage_900.txt and prints the curve\n";
+    "  stagegen generate --seed S --out DIR --size N --pairs P [--count C] [--style sparse] [--threads N]\n"
+    "      C boards of N x N (5..25) with P pairs, each proved unique, outside the pack;\n"
+    "      sparse starts from a few long winding paths\n"
+    "  stagegen solve [--first] [--print] [--json] [--timeout SECONDS] [--memory MB]\n"
+    "                 [--strategy auto|search|frontier] FILE...\n"
+    "      solves stage texts or plain grids ('.' empty, a letter or digit per pair), one line each;\n"
+    "      --first stops at a solution without proving it unique, --print draws it\n"
+    "      exit 0 unique (or found), 2 no solution, 3 several, 4 gave up, 1 bad input\n"
+    "  stagegen check DIR [--threads N] [--timeout SECONDS] [--memory MB]\n"
+    "      validates stage_1.txt .. stage_900.txt and prints the curve (exit 4 when a proof gave up)\n";
 
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& v) {
   try {
@@ -38,6 +48,30 @@ bool ParseInt(const std::string& s, long long lo, long long hi, long long& v) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+bool ParseSeconds(const std::string& s, double& v) {
+  try {
+    size_t used = 0;
+    v = std::stod(s, &used);
+    return used == s.size() && v > 0 && v < 1e9;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// --timeout and --memory, shared by solve and check; false when `k` is neither.
+bool BoundOption(const std::string& k, const std::string& val, SolveOptions& o, bool& ok) {
+  long long mb = 0;
+  if (k == "--timeout") {
+    ok = ParseSeconds(val, o.time_limit);
+  } else if (k == "--memory") {
+    ok = ParseInt(val, 1, 1 << 24, mb);
+    o.memory_limit = static_cast<size_t>(mb) << 20;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // --name value pairs after the command word.
@@ -53,14 +87,70 @@ bool Options(const std::vector<std::string>& args, std::vector<std::pair<std::st
   return true;
 }
 
+// Makes `dir` and proves a file can be written in it, before any work is done.
+bool WritableFolder(const std::string& dir, std::ostream& err) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+    err << "stagegen generate: " << dir << " is not a folder\n";
+    return false;
+  }
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir)) {
+    err << "stagegen generate: cannot make the folder " << dir << (ec ? ": " + ec.message() : "") << "\n";
+    return false;
+  }
+  const fs::path probe = fs::path(dir) / ".stagegen-write-test";
+  {
+    std::ofstream f(probe, std::ios::binary);
+    f << "x";
+    if (!f) {
+      err << "stagegen generate: cannot write into " << dir << "\n";
+      return false;
+    }
+  }
+  fs::remove(probe, ec);
+  return true;
+}
+
+// Boards of any size from 5 to 25, outside the pack's plan.
+std::vector<BuiltStage> GenerateBoards(uint64_t seed, int size, int pairs, int count, bool sparse, int threads,
+                                       std::ostream& err) {
+  std::vector<BuiltStage> out(count);
+  std::atomic<int> done{0};
+  std::mutex log;
+  ParallelFor(count, threads, [&](int i) {
+    GenParams p;
+    p.size = size;
+    p.pairs = pairs;
+    p.max_pairs = pairs;
+    p.any_strategy = true;
+    p.check_seconds = 2;
+    p.checks = 4000;
+    p.attempts = 1;
+    if (sparse) p.start_walk = std::max(8, size * size / std::max(1, pairs));
+    for (int retry = 0;; ++retry) {
+      Rng rng(StageSeed(seed, 1000000 + static_cast<uint64_t>(i) * 1024 + retry));
+      if (std::optional<Generated> g = Generate(rng, p)) {
+        out[i] = {i + 1, size, g->solution, 0};
+        break;
+      }
+    }
+    std::lock_guard<std::mutex> lock(log);
+    err << "generated " << ++done << " of " << count << " boards\n";
+  });
+  return out;
+}
+
 int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::pair<std::string, std::string>> opts;
   if (!Options(args, opts, err)) return kExitError;
   BuildOptions b;
   b.threads = DefaultThreads();
   std::string dir;
-  bool have_seed = false;
-  long long size = 0, first = 1, last = kStages, v = 0;
+  bool have_seed = false, sparse = false;
+  long long size = 0, first = 1, last = kStages, v = 0, pairs = 0, count = 1;
+  bool have_range = false, have_count = false;
   for (const auto& [k, val] : opts) {
     if (k == "--seed" && ParseInt(val, 0, INT64_MAX, v)) {
       b.seed = static_cast<uint64_t>(v);
@@ -69,10 +159,16 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
       dir = val;
     } else if (k == "--threads" && ParseInt(val, 1, 1024, v)) {
       b.threads = static_cast<int>(v);
-    } else if (k == "--size" && ParseInt(val, 1, 64, size)) {
+    } else if (k == "--size" && ParseInt(val, 1, 1 << 20, size)) {
+    } else if (k == "--pairs" && ParseInt(val, 1, 64, pairs)) {
+    } else if (k == "--count" && ParseInt(val, 1, 100000, count)) {
+      have_count = true;
+    } else if (k == "--style" && (val == "sparse" || val == "dense")) {
+      sparse = val == "sparse";
     } else if (k == "--stages" && val.find('-') != std::string::npos &&
                ParseInt(val.substr(0, val.find('-')), 1, kStages, first) &&
                ParseInt(val.substr(val.find('-') + 1), first, kStages, last)) {
+      have_range = true;
     } else {
       err << "stagegen generate: bad option " << k << " " << val << "\n" << kUsage;
       return kExitError;
@@ -82,12 +178,48 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << "stagegen generate: --seed and --out are required\n" << kUsage;
     return kExitError;
   }
-  b.wanted = [=](int s) { return s >= first && s <= last && (size == 0 || SlotOf(s).size == size); };
-  b.progress = [&](const std::string& line) { err << line << "\n"; };
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  const bool boards = pairs > 0;
+  if (boards) {
+    if (size < 5 || size > 25 || have_range) {
+      err << "stagegen generate: --pairs makes boards of --size 5 to 25 (no --stages)\n";
+      return kExitError;
+    }
+    if (pairs < 2 || 2 * pairs > size * size / 3) {
+      err << "stagegen generate: " << pairs << " pairs do not fit a " << size << " x " << size
+          << " board (2 to " << size * size / 6 << ")\n";
+      return kExitError;
+    }
+  } else {
+    if (have_count || sparse) {
+      err << "stagegen generate: --count and --style need --pairs\n";
+      return kExitError;
+    }
+    if (size) {
+      bool planned = false;
+      int lo = 1 << 30, hi = 0;
+      for (int s = 1; s <= kStages; ++s) {
+        planned |= SlotOf(s).size == size;
+        lo = std::min(lo, SlotOf(s).size);
+        hi = std::max(hi, SlotOf(s).size);
+      }
+      if (!planned) {
+        err << "stagegen generate: the pack plan has no stages of size " << size << " (its sizes run from " << lo
+            << " to " << hi << "); add --pairs P to make boards of any size from 5 to 25\n";
+        return kExitError;
+      }
+    }
+  }
+  if (!WritableFolder(dir, err)) return kExitError;
   const auto t0 = std::chrono::steady_clock::now();
-  const std::vector<BuiltStage> stages = BuildPack(b);
+  std::vector<BuiltStage> stages;
+  if (boards) {
+    stages = GenerateBoards(b.seed, static_cast<int>(size), static_cast<int>(pairs), static_cast<int>(count), sparse,
+                            b.threads, err);
+  } else {
+    b.wanted = [=](int s) { return s >= first && s <= last && (size == 0 || SlotOf(s).size == size); };
+    b.progress = [&](const std::string& line) { err << line << "\n"; };
+    stages = BuildPack(b);
+  }
   for (const auto& s : stages) {
     const std::string path = dir + "/stage_" + std::to_string(s.stage) + ".txt";
     std::ofstream f(path, std::ios::binary);
@@ -98,7 +230,7 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  out << "wrote " << stages.size() << " stages to " << dir << " in " << secs << " s\n";
+  out << "wrote " << stages.size() << (boards ? " boards" : " stages") << " to " << dir << " in " << secs << " s\n";
   return 0;
 }
 
@@ -144,42 +276,194 @@ bool LoadBoard(const std::string& file, const std::string& text, Puzzle& puzzle,
   return true;
 }
 
-int SolveFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 2) {
-    err << kUsage;
-    return kExitError;
+std::string Json(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
   }
-  const std::string& file = args[1];
+  return out + "\"";
+}
+
+// A name fit for one line of output: control characters shown as '?'.
+std::string Shown(std::string s) {
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return s;
+}
+
+struct SolveArgs {
+  SolveOptions options;
+  bool first = false, print = false, json = false;
+  std::vector<std::string> files;
+};
+
+bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& a, std::ostream& err) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& k = args[i];
+    if (k == "--first") {
+      a.first = true;
+    } else if (k == "--print") {
+      a.print = true;
+    } else if (k == "--json") {
+      a.json = true;
+    } else if (k == "--timeout" || k == "--memory" || k == "--strategy") {
+      bool ok = false;
+      if (i + 1 < args.size()) {
+        const std::string& val = args[++i];
+        if (k == "--strategy") {
+          for (Strategy s : {Strategy::kAuto, Strategy::kSearch, Strategy::kFrontier})
+            if (val == StrategyName(s)) {
+              a.options.strategy = s;
+              ok = true;
+            }
+        } else {
+          BoundOption(k, val, a.options, ok);
+        }
+      }
+      if (!ok) {
+        err << "stagegen solve: bad value for " << k << "\n" << kUsage;
+        return false;
+      }
+    } else if (k.rfind("--", 0) == 0) {
+      err << "stagegen solve: unknown option " << Shown(k) << "\n" << kUsage;
+      return false;
+    } else {
+      a.files.push_back(k);
+    }
+  }
+  if (a.files.empty()) {
+    err << "stagegen solve: no file given\n" << kUsage;
+    return false;
+  }
+  if (a.first) a.options.limit = 1;
+  return true;
+}
+
+// Solves one file; writes its line (and picture) to out, problems to err.
+int SolveOne(const SolveArgs& a, const std::string& file, std::ostream& out, std::ostream& err, bool comma) {
+  const std::string name = Shown(file);
+  auto fail = [&](const std::string& message) {
+    if (a.json)
+      out << (comma ? "," : "") << "\n  {\"file\": " << Json(file) << ", \"result\": \"error\", \"error\": "
+          << Json(message) << "}";
+    return kExitError;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    err << "stagegen solve: " << name << " is a folder; give a stage file or a plain grid\n";
+    return fail("is a folder");
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    err << "stagegen solve: cannot read " << file << "\n";
-    return kExitError;
+    err << "stagegen solve: cannot read " << name << "\n";
+    return fail("cannot read");
   }
   std::ostringstream buf;
   buf << in.rdbuf();
   Puzzle puzzle;
   std::string kind;
   std::vector<std::vector<int>> lines;
-  if (!LoadBoard(file, buf.str(), puzzle, kind, &lines, err)) return kExitError;
-  out << file << ": " << kind << ", " << puzzle.width << " x " << puzzle.height << ", " << puzzle.Pairs() << " pairs\n";
+  std::ostringstream why;
+  if (!LoadBoard(name, buf.str(), puzzle, kind, &lines, why)) {
+    err << why.str();
+    std::string message = why.str();
+    if (!message.empty() && message.back() == '\n') message.pop_back();
+    return fail(message);
+  }
   const auto t0 = std::chrono::steady_clock::now();
-  const SolveResult r = Solve(puzzle);
+  const SolveResult r = Solve(puzzle, a.options);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  if (r.count == 0) {
-    out << "no solution covers every cell\n";
-    return kExitNoSolution;
+  int code = kExitUnique;
+  std::string verdict, word;
+  if (!r.complete) {
+    code = kExitGaveUp;
+    word = "gave_up";
+    verdict = std::string("gave up (") + (r.gave_up == GaveUp::kTime ? "time limit" : "memory bound") + ")";
+  } else if (r.count == 0) {
+    code = kExitNoSolution;
+    word = "none";
+    verdict = "no solution covers every cell";
+  } else if (a.first) {
+    word = "found";
+    verdict = "solved (uniqueness not checked)";
+  } else if (r.count == 1) {
+    word = "unique";
+    verdict = "unique";
+  } else {
+    code = kExitSeveral;
+    word = "several";
+    verdict = "several solutions";
   }
-  out << RenderLinks(puzzle, r.solutions[0]);
-  if (puzzle.width == puzzle.height) out << "as a stage: " << FormatStage(puzzle.width, r.solutions[0]);
-  if (!lines.empty() && !(Solution{lines} == r.solutions[0]))
-    out << "note: the file's own lines differ from this solution\n";
-  out << "solved in " << ms << " ms (" << r.stats.nodes << " nodes, " << r.stats.probes << " trial moves)\n";
-  if (r.count == 1) {
-    out << "unique: yes\n";
-    return kExitUnique;
+  const bool differs = !lines.empty() && r.complete && r.count > 0 && !(Solution{lines} == r.solutions[0]);
+  char when[32];
+  std::snprintf(when, sizeof when, "%.3f", ms);
+  const SolveStats& st = r.stats;
+  if (a.json) {
+    out << (comma ? "," : "") << "\n  {\"file\": " << Json(file) << ", \"result\": \"" << word
+        << "\", \"kind\": " << Json(kind) << ", \"width\": " << puzzle.width << ", \"height\": " << puzzle.height
+        << ", \"pairs\": " << puzzle.Pairs() << ", \"solutions\": " << r.count << ", \"ms\": " << when
+        << ", \"strategy\": \"" << StrategyName(r.settled_by) << "\", \"nodes\": " << st.nodes
+        << ", \"trial_moves\": " << st.probes << ", \"frontier_states\": " << st.frontier_states
+        << ", \"frontier_peak_states\": " << st.frontier_peak << ", \"frontier_bytes\": " << st.frontier_bytes
+        << ", \"search_bytes\": " << st.state_bytes;
+    if (!r.complete) out << ", \"gave_up\": \"" << (r.gave_up == GaveUp::kTime ? "time" : "memory") << "\"";
+    if (differs) out << ", \"differs_from_file\": true";
+    for (size_t i = 0; i < r.solutions.size(); ++i) {
+      out << (i == 0 ? ", \"solution\": [" : ", \"other_solution\": [");
+      for (size_t k = 0; k < r.solutions[i].paths.size(); ++k) {
+        out << (k ? ", [" : "[");
+        for (size_t j = 0; j < r.solutions[i].paths[k].size(); ++j) out << (j ? "," : "") << r.solutions[i].paths[k][j];
+        out << "]";
+      }
+      out << "]";
+    }
+    out << "}";
+    return code;
   }
-  out << "unique: no; another solution:\n" << RenderLinks(puzzle, r.solutions[1]);
-  return kExitSeveral;
+  out << name << ": " << verdict << "; " << kind << ", " << puzzle.width << " x " << puzzle.height << ", "
+      << puzzle.Pairs() << " pairs; " << when << " ms by " << StrategyName(r.settled_by) << " (" << st.nodes
+      << " nodes, " << st.probes << " trial moves, " << st.frontier_states << " frontier states)\n";
+  if (differs) out << "  note: the file's own lines differ from this solution\n";
+  if (a.print && r.complete && r.count > 0) {
+    const std::string one = RenderSolution(puzzle, r.solutions[0]);
+    if (r.solutions.size() < 2) {
+      out << one;
+    } else {
+      // Two covers can colour the cells alike; then only the links tell them apart.
+      const std::string two = RenderSolution(puzzle, r.solutions[1]);
+      const bool alike = one == two;
+      out << (alike ? RenderLinks(puzzle, r.solutions[0]) : one) << "another solution:\n"
+          << (alike ? RenderLinks(puzzle, r.solutions[1]) : two);
+    }
+  }
+  return code;
+}
+
+// Exit code of several files: bad input first, then gave up, several, none.
+int Worst(int a, int b) {
+  auto rank = [](int c) {
+    return c == kExitError ? 4 : c == kExitGaveUp ? 3 : c == kExitSeveral ? 2 : c == kExitNoSolution ? 1 : 0;
+  };
+  return rank(b) > rank(a) ? b : a;
+}
+
+int SolveFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  SolveArgs a;
+  if (!ParseSolveArgs(args, a, err)) return kExitError;
+  int code = kExitUnique;
+  if (a.json) out << "[";
+  for (size_t i = 0; i < a.files.size(); ++i) code = Worst(code, SolveOne(a, a.files[i], out, err, i > 0));
+  if (a.json) out << "\n]\n";
+  return code;
 }
 
 int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -192,21 +476,30 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (!Options(rest, opts, err)) return kExitError;
   int threads = DefaultThreads();
   long long v = 0;
+  SolveOptions proof;
   for (const auto& [k, val] : opts) {
+    bool ok = false;
     if (k == "--threads" && ParseInt(val, 1, 1024, v)) {
       threads = static_cast<int>(v);
+    } else if (BoundOption(k, val, proof, ok) && ok) {
     } else {
       err << "stagegen check: bad option " << k << " " << val << "\n" << kUsage;
       return kExitError;
     }
   }
-  const PackReport report = CheckPack(args[1], threads);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(args[1], ec)) {
+    err << "stagegen check: " << Shown(args[1]) << " is not a folder\n";
+    return kExitError;
+  }
+  const PackReport report = CheckPack(args[1], threads, proof);
   for (const auto& s : report.stages)
     if (!s.error.empty()) err << "stage " << s.stage << ": " << s.error << "\n";
   out << CurveTable(report);
   out << "stages passing: " << kStages - report.failures << " of " << kStages << "; uniqueness proofs took "
       << report.proof_ms << " ms on one core\n";
-  return report.failures ? kExitError : 0;
+  if (report.failures == 0) return 0;
+  return report.failures == report.gave_up ? kExitGaveUp : kExitError;
 }
 
 }  // namespace

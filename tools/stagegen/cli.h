@@ -12,6 +12,7 @@ inline constexpr int kExitUnique = 0;
 inline constexpr int kExitError = 1;  // bad usage or a malformed file (any command)
 inline constexpr int kExitNoSolution = 2;
 inline constexpr int kExitSeveral = 3;
+inline constexpr int kExitGaveUp = 4;  // a time or memory bound stopped the solver (solve and check)
 
 // Runs one command (args exclude the program name); returns the exit code.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -41,7 +41,7 @@ class Attempt {
   // end points: each split rules out the alternative just found.
   std::optional<Solution> UniqueStart() {
     // Short walks, but not so short that the solver's 64 colours run out.
-    const int walk = std::max(4, p_.size * p_.size / 40);
+    const int walk = p_.start_walk ? p_.start_walk : std::max(4, p_.size * p_.size / 40);
     std::optional<Solution> s = RandomCover(rng_, {p_.size, p_.size, p_.size * p_.size, 3, walk, 80});
     if (!s || HasParallelRun(p_.size, p_.size, *s)) return std::nullopt;
     for (;;) {
@@ -58,7 +58,12 @@ class Attempt {
     if (s.paths.size() > kSolverColours || HasParallelRun(p_.size, p_.size, s)) return 0;
     ++checks_;
     SolveOptions o;
-    o.work_limit = p_.check_work;
+    if (p_.any_strategy) {
+      o.time_limit = p_.check_seconds;
+    } else {
+      o.strategy = Strategy::kSearch;
+      o.work_limit = p_.check_work;
+    }
     const Solution tidy = Tidy(s);
     const SolveResult r = Solve(PuzzleOf(p_.size, p_.size, tidy), o);
     if (!r.complete) return 0;

@@ -16,6 +16,11 @@ struct GenParams {
   uint64_t check_work = 20000;  // solver work allowed for each uniqueness check
   int checks = 4000;            // uniqueness checks allowed per attempt
   int attempts = 8;             // fresh starting covers before giving up
+  // Off the pack's path: settle each check with any strategy within
+  // `check_seconds` instead of the search's work budget.
+  bool any_strategy = false;
+  double check_seconds = 2;
+  int start_walk = 0;  // length of the starting cover's walks; 0 picks short ones
 };
 
 struct Generated {

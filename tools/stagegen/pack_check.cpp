@@ -15,7 +15,7 @@
 
 namespace stagegen {
 
-StageReport CheckStageText(int stage, const std::string& text, int max_pairs) {
+StageReport CheckStageText(int stage, const std::string& text, int max_pairs, const SolveOptions& options) {
   StageReport r;
   r.stage = stage;
   StageText st;
@@ -36,8 +36,14 @@ StageReport CheckStageText(int stage, const std::string& text, int max_pairs) {
   Solution lines{st.lines};
   const Puzzle puzzle = PuzzleOf(st.size, st.size, lines);
   const auto t0 = std::chrono::steady_clock::now();
-  const SolveResult proof = Solve(puzzle);
+  const SolveResult proof = Solve(puzzle, options);
   r.proof_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  if (!proof.complete) {
+    r.gave_up = true;
+    r.error = std::string("gave up: ") + (proof.gave_up == GaveUp::kTime ? "time limit" : "memory bound") +
+              " reached before the proof finished";
+    return r;
+  }
   if (proof.count != 1) {
     r.error = proof.count == 0 ? "the solver finds no solution" : "more than one full cover solves it";
     return r;
@@ -50,7 +56,7 @@ StageReport CheckStageText(int stage, const std::string& text, int max_pairs) {
   return r;
 }
 
-PackReport CheckPack(const std::string& dir, int threads) {
+PackReport CheckPack(const std::string& dir, int threads, const SolveOptions& proof) {
   PackReport report;
   report.stages.resize(kStages);
   ParallelFor(kStages, threads, [&](int i) {
@@ -64,10 +70,11 @@ PackReport CheckPack(const std::string& dir, int threads) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    report.stages[i] = CheckStageText(stage, text.str(), kMaxPairs);
+    report.stages[i] = CheckStageText(stage, text.str(), kMaxPairs, proof);
   });
   for (const auto& s : report.stages) {
     report.failures += !s.error.empty();
+    report.gave_up += s.gave_up;
     report.proof_ms += s.proof_ms;
   }
   return report;

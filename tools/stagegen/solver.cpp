@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <deque>
 #include <stdexcept>
 
+#include "frontier.h"
 #include "solver_state.h"
 
 namespace stagegen {
@@ -40,9 +42,11 @@ struct Frame {
 
 class Search {
  public:
-  Search(const Puzzle& p, const SolveOptions& o) : puzzle_(p), options_(o), engine_(p, o) {}
+  Search(const Puzzle& p, const SolveOptions& o, const detail::Limits& limits)
+      : puzzle_(p), options_(o), limits_(limits), engine_(p, o) {}
 
   SolveResult Run() {
+    if (!Room(0)) return Finish();
     Frame& root = FrameAt(0);
     root.work = engine_.Initial();
     engine_.QueueAll();
@@ -56,6 +60,7 @@ class Search {
     State* out[2] = {&solved_[0], &solved_[1]};
     if (options_.work_limit) {
       result_.count = Count(0, all, options_.limit, out, 2);
+      if (!result_.complete && result_.gave_up == GaveUp::kNo) result_.gave_up = GaveUp::kWork;
       // An interrupted search may not have finished the states it counted.
       if (result_.complete)
         for (int i = 0; i < std::min(result_.count, 2); ++i) result_.solutions.push_back(Extract(solved_[i]));
@@ -72,6 +77,7 @@ class Search {
       result_.complete = true;
       frames_[0].work = start;
       const int c = Count(0, all, options_.limit, out, 2);
+      if (stop_) break;
       if (result_.complete) {
         result_.count = c;
         for (int i = 0; i < std::min(c, 2); ++i) result_.solutions.push_back(Extract(solved_[i]));
@@ -98,6 +104,7 @@ class Search {
 
  private:
   SolveResult Finish() {
+    if (!result_.complete) result_.solutions.clear();
     if (!frames_.empty()) result_.stats.state_bytes = frames_.size() * 4 * frames_[0].work.size() * sizeof(Cell);
     return std::move(result_);
   }
@@ -119,12 +126,32 @@ class Search {
   bool RegionRules() const { return options_.flood || options_.dead_ends; }
 
   bool OutOfWork() {
+    if (stop_) return true;
     const uint64_t limit = options_.work_limit ? options_.work_limit : run_limit_;
     if (limit && result_.stats.Work() >= limit) {
       result_.complete = false;
       return true;
     }
+    if (limits_.TimeUp(ticks_)) return GiveUp(GaveUp::kTime);
     return false;
+  }
+
+  bool GiveUp(GaveUp why) {
+    stop_ = true;
+    result_.complete = false;
+    result_.gave_up = why;
+    return true;
+  }
+
+  // Whether the state stack may grow to depth + 1 frames within the memory bound.
+  bool Room(int depth) {
+    if (depth < static_cast<int>(frames_.size())) return true;
+    const size_t frame = 4 * static_cast<size_t>(engine_.Cells()) * sizeof(Cell);
+    if (limits_.memory && (static_cast<size_t>(depth) + 1) * frame > limits_.memory) {
+      GiveUp(GaveUp::kMemory);
+      return false;
+    }
+    return true;
   }
 
   // The open chain end with the fewest choices, among chains from terminals
@@ -152,6 +179,7 @@ class Search {
   // end with the fewest surviving moves, -1 when all are joined, -2 on failure
   // or when the work limit runs out.
   int Probe(int depth, uint64_t scope) {
+    if (!Room(depth + 1)) return -2;
     State& s = frames_[depth].work;
     State& t = FrameAt(depth + 1).work;
     for (;;) {
@@ -283,6 +311,7 @@ class Search {
       return 1;
     }
     ++result_.stats.branches;
+    if (!Room(depth + 1)) return 0;
     int count = 0;
     const unsigned unk = detail::Unknown(s[x]);
     for (int d = 0; d < kDirs && count < limit; ++d) {
@@ -302,6 +331,7 @@ class Search {
   }
 
   int CountParts(int depth, const std::vector<uint64_t>& groups, int limit, State** out, int slots) {
+    if (!Room(depth + 1)) return 0;
     Frame& f = frames_[depth];
     f.keep = f.work;  // the state with groups solved so far (first answers)
     int total = 1;
@@ -353,7 +383,10 @@ class Search {
 
   const Puzzle& puzzle_;
   SolveOptions options_;
+  const detail::Limits& limits_;
   Engine engine_;
+  bool stop_ = false;  // a time or memory bound was reached
+  uint64_t ticks_ = 0;
   uint64_t run_limit_ = 0;
   int rotation_ = 0;          // which colour the scans start from, changed by restarts
   std::deque<Frame> frames_;  // a deque keeps references to frames valid as it grows
@@ -365,9 +398,43 @@ class Search {
 
 }  // namespace
 
+const char* StrategyName(Strategy s) {
+  switch (s) {
+    case Strategy::kAuto:
+      return "auto";
+    case Strategy::kSearch:
+      return "search";
+    case Strategy::kFrontier:
+      return "frontier";
+  }
+  return "?";
+}
+
 SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
   if (std::string why = ValidatePuzzle(puzzle); !why.empty()) throw std::invalid_argument("Solve: " + why);
-  return Search(puzzle, options).Run();
+  const detail::Limits limits(options);
+  if (options.strategy == Strategy::kSearch || options.work_limit) return Search(puzzle, options, limits).Run();
+  if (options.strategy == Strategy::kFrontier) return detail::SolveFrontier(puzzle, options.limit, limits);
+  // A short search settles the dense boards of the pack at once; the frontier
+  // program takes wide open boards; the search without bound is the last resort
+  // when the program's tables outgrow the memory bound.
+  SolveOptions quick = options;
+  quick.work_limit = options.auto_search_work;
+  SolveResult r = Search(puzzle, quick, limits).Run();
+  if (r.complete) return r;
+  const SolveStats first = r.stats;
+  r = detail::SolveFrontier(puzzle, options.limit, limits);
+  if (r.complete || r.gave_up == GaveUp::kTime) {
+    r.stats.nodes += first.nodes;
+    r.stats.probes += first.probes;
+    return r;
+  }
+  const SolveStats second = r.stats;
+  r = Search(puzzle, options, limits).Run();
+  r.stats.frontier_peak = second.frontier_peak;
+  r.stats.frontier_states = second.frontier_states;
+  r.stats.frontier_bytes = second.frontier_bytes;
+  return r;
 }
 
 }  // namespace stagegen

@@ -4,14 +4,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "puzzle.h"
 
 namespace stagegen {
 
+// How the solver settles a board (see docs/solver.md).
+enum class Strategy {
+  kAuto,      // a short search, then the frontier program, then the search without bound
+  kSearch,    // depth-first search over chain ends with propagation
+  kFrontier,  // dynamic program over the cells with merged frontier states
+};
+
+// Why a search stopped before settling the count.
+enum class GaveUp { kNo, kWork, kTime, kMemory };
+
 struct SolveOptions {
   int limit = 2;            // stop once this many solutions are found
   uint64_t work_limit = 0;  // give up after this many nodes plus probes; 0 means never
+  double time_limit = 0;    // seconds; 0 means never
+  // Bytes the solver's own tables may hold before it gives up; 0 means never.
+  size_t memory_limit = size_t{1} << 30;
+  Strategy strategy = Strategy::kAuto;
+  // kAuto: the search's budget before the frontier program takes over. Pack
+  // stages are settled within it, so their proofs (and difficulty) are those
+  // of the plain search.
+  uint64_t auto_search_work = 20000;
   // With no work limit, a search that runs past this much work starts again
   // with the colours in another order and twice the budget. The default is
   // above every generation budget, so pack stages are proved by the very
@@ -38,14 +57,22 @@ struct SolveStats {
   int restarts = 0;        // searches begun again in another order (no work limit only)
   int root_open = 0;       // cells still open after propagation at the root
   size_t state_bytes = 0;  // peak bytes held by the search's state stack
+  // Frontier program: the most states one step held, all states made, peak table bytes.
+  uint64_t frontier_peak = 0;
+  uint64_t frontier_states = 0;
+  size_t frontier_bytes = 0;
 };
 
 struct SolveResult {
   int count = 0;                    // solutions found, at most options.limit
-  bool complete = true;             // false when work_limit stopped the search early
+  bool complete = true;             // false when a limit stopped the search early
+  GaveUp gave_up = GaveUp::kNo;     // which limit, when not complete
+  Strategy settled_by = Strategy::kSearch;
   std::vector<Solution> solutions;  // the first two found; empty unless complete
   SolveStats stats;
 };
+
+const char* StrategyName(Strategy s);
 
 // Empty when the solver can take the board; otherwise why not (bad size,
 // end point off the board, a cell shared by two end points, over 64 pairs).

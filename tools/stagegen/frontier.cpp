@@ -1,0 +1,326 @@
+// Frontier program: the cells in reading order, one table of frontier states
+// per step, equal states merged and their counts added (capped at the limit).
+#include <algorithm>
+#include <cstring>
+
+#include "frontier.h"
+
+namespace stagegen::detail {
+
+namespace {
+
+// A plug is the edge from a done cell into the rest of the board: 0 when it is
+// not in a path, colour + 1 when its chain starts at an end point, and a label
+// from kFree on for a chain with no end point yet (its two plugs share it).
+constexpr uint8_t kFree = 0x80;
+constexpr uint8_t kFresh = 0xFF;  // a new free chain, before renumbering
+constexpr int kMaxWidth = 120;    // keeps free labels below kFresh
+constexpr uint32_t kMaxStates = 1u << 29;
+
+class Program {
+ public:
+  Program(const Puzzle& p, int limit, const Limits& limits)
+      : puzzle_(p), limits_(limits), limit_(std::max(1, limit)) {
+    transposed_ = p.width > p.height;  // the frontier runs along the shorter side
+    w_ = transposed_ ? p.height : p.width;
+    h_ = transposed_ ? p.width : p.height;
+    n_ = w_ * h_;
+    stride_ = (w_ + 1 + 7) / 8 * 8;
+    witnesses_ = limit_ >= 2 ? 2 : 1;
+    term_.assign(n_, 0);
+    for (int k = 0; k < p.Pairs(); ++k)
+      for (int e : p.ends[k]) term_[ToProgram(e)] = static_cast<uint8_t>(k + 1);
+  }
+
+  SolveResult Run() {
+    result_.settled_by = Strategy::kFrontier;
+    if (w_ > kMaxWidth) {
+      GiveUp(GaveUp::kMemory);
+      return Finish();
+    }
+    cur_.Reset(stride_);
+    next_.Reset(stride_);
+    std::vector<uint8_t> zero(stride_, 0);
+    Insert(cur_, zero.data(), 1, 1, 0, wit_);
+    history_.push_back(std::move(wit_));
+    for (int x = 0; x < n_; ++x) {
+      if (!Step(x)) return Finish();
+      if (cur_.n == 0) break;
+    }
+    result_.count = cur_.n ? static_cast<int>(cur_.count[0]) : 0;
+    if (cur_.n)
+      for (int w = 0; w < std::min(result_.count, witnesses_); ++w) result_.solutions.push_back(Extract(w));
+    return Finish();
+  }
+
+ private:
+  struct Table {
+    std::vector<uint8_t> keys;  // stride bytes per state
+    std::vector<uint64_t> count;
+    std::vector<uint32_t> slots;  // open addressing: state index + 1, 0 when empty
+    uint32_t n = 0;
+    int stride = 0;
+
+    void Reset(int s) {
+      stride = s;
+      n = 0;
+      keys.clear();
+      count.clear();
+      slots.assign(1024, 0);
+    }
+    size_t Bytes() const { return keys.capacity() + count.capacity() * 8 + slots.capacity() * 4; }
+  };
+
+  int ToProgram(int cell) const {
+    if (!transposed_) return cell;
+    const int r = cell / puzzle_.width, c = cell % puzzle_.width;
+    return c * w_ + r;
+  }
+  int ToBoard(int x) const {
+    if (!transposed_) return x;
+    const int r = x / w_, c = x % w_;
+    return c * puzzle_.width + r;
+  }
+
+  uint64_t Hash(const uint8_t* k) const {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < stride_; i += 8) {
+      uint64_t v;
+      std::memcpy(&v, k + i, 8);
+      h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 31;
+    }
+    return h;
+  }
+
+  void Grow(Table& t) {
+    std::vector<uint32_t> slots(t.slots.size() * 2, 0);
+    const size_t mask = slots.size() - 1;
+    for (uint32_t i = 0; i < t.n; ++i) {
+      size_t at = Hash(&t.keys[static_cast<size_t>(i) * stride_]) & mask;
+      while (slots[at]) at = (at + 1) & mask;
+      slots[at] = i + 1;
+    }
+    t.slots = std::move(slots);
+  }
+
+  // Adds `count` ways (and witnesses from the parent's first `parent_wits`) to
+  // state `key`; false when the state could not be stored.
+  bool Insert(Table& t, const uint8_t* key, uint64_t count, int parent_wits,
+              uint32_t parent, std::vector<uint32_t>& wit) {
+    size_t mask = t.slots.size() - 1;
+    size_t at = Hash(key) & mask;
+    for (;;) {
+      const uint32_t s = t.slots[at];
+      if (!s) break;
+      if (std::memcmp(&t.keys[static_cast<size_t>(s - 1) * stride_], key, stride_) == 0) {
+        const uint32_t i = s - 1;
+        t.count[i] = std::min<uint64_t>(limit_, t.count[i] + count);
+        uint32_t* mine = &wit[static_cast<size_t>(i) * witnesses_];
+        for (int j = 0; j < parent_wits; ++j)
+          for (int m = 0; m < witnesses_; ++m)
+            if (mine[m] == kNone) {
+              mine[m] = parent << 3 | static_cast<uint32_t>(j) << 2 | choice_;
+              break;
+            }
+        return true;
+      }
+      at = (at + 1) & mask;
+    }
+    if (t.n >= kMaxStates) return false;
+    const uint32_t i = t.n++;
+    t.keys.insert(t.keys.end(), key, key + stride_);
+    t.count.push_back(std::min<uint64_t>(limit_, count));
+    for (int m = 0; m < witnesses_; ++m)
+      wit.push_back(m < parent_wits ? parent << 3 | static_cast<uint32_t>(m) << 2 | choice_ : kNone);
+    t.slots[at] = i + 1;
+    if (2 * static_cast<size_t>(t.n) > t.slots.size()) Grow(t);
+    return true;
+  }
+
+  size_t Bytes() const {
+    return history_bytes_ + cur_.Bytes() + next_.Bytes() + wit_.capacity() * 4;
+  }
+
+  // Renumbers free labels in order of first appearance, so equal states match.
+  void Normalise(uint8_t* k) const {
+    uint8_t map[256];
+    std::memset(map, 0, sizeof map);
+    uint8_t next = kFree;
+    for (int j = 0; j <= w_; ++j) {
+      const uint8_t v = k[j];
+      if (v < kFree) continue;
+      if (!map[v]) map[v] = next++;
+      k[j] = map[v];
+    }
+  }
+
+  void Relabel(uint8_t* k, uint8_t from, uint8_t to) const {
+    for (int j = 0; j <= w_; ++j)
+      if (k[j] == from) k[j] = to;
+  }
+
+  // One cell: every state of cur_ extended by each way to give the cell its
+  // edges, into next_; then next_ becomes cur_.
+  bool Step(int x) {
+    const int r = x / w_, c = x % w_;
+    const bool can_down = r + 1 < h_, can_right = c + 1 < w_;
+    const uint8_t below = can_down ? term_[x + w_] : 0, beside = can_right ? term_[x + 1] : 0;
+    const uint8_t t = term_[x];
+    next_.Reset(stride_);
+    wit_.clear();
+    const std::vector<uint32_t>& parent_wit = history_.back();
+    std::vector<uint8_t> base(stride_), key(stride_);
+    for (uint32_t i = 0; i < cur_.n; ++i) {
+      if (limits_.TimeUp(ticks_)) {
+        GiveUp(GaveUp::kTime);
+        return false;
+      }
+      const uint8_t* s = &cur_.keys[static_cast<size_t>(i) * stride_];
+      const uint8_t up = s[c], left = s[w_];
+      std::memcpy(base.data(), s, stride_);
+      base[c] = 0;
+      base[w_] = 0;
+      const uint32_t* pw = &parent_wit[static_cast<size_t>(i) * witnesses_];
+      int pws = 0;
+      while (pws < witnesses_ && pw[pws] != kNone) ++pws;
+      // A plug of one colour may not run into another colour's end point.
+      auto emit = [&](uint8_t down, uint8_t right) -> bool {
+        if (down && down < kFree && below && below != down) return true;
+        if (right && right < kFree && beside && beside != right) return true;
+        std::memcpy(key.data(), base.data(), stride_);
+        key[c] = down;
+        key[w_] = right;
+        Normalise(key.data());
+        choice_ = (down ? 1u : 0u) | (right ? 2u : 0u);
+        if (!Insert(next_, key.data(), cur_.count[i], pws, i, wit_)) return GiveUp(GaveUp::kMemory), false;
+        if ((next_.n & 4095) == 0 && limits_.memory && Bytes() > limits_.memory) return GiveUp(GaveUp::kMemory), false;
+        return true;
+      };
+      bool ok = true;
+      if (t) {
+        // An end point: exactly one edge.
+        if (!up && !left) {
+          if (can_down) ok = emit(t, 0);
+          if (ok && can_right) ok = emit(0, t);
+        } else if (!up || !left) {
+          const uint8_t a = up | left;
+          if (a >= kFree) {
+            Relabel(base.data(), a, t);  // the chain's far plug takes the colour
+            ok = emit(0, 0);
+          } else if (a == t) {
+            ok = emit(0, 0);  // the pair is joined
+          }
+        }
+      } else if (!up && !left) {
+        if (can_down && can_right) ok = emit(kFresh, kFresh);
+      } else if (!up || !left) {
+        const uint8_t a = up | left;
+        if (can_down) ok = emit(a, 0);
+        if (ok && can_right) ok = emit(0, a);
+      } else if (up >= kFree && left >= kFree) {
+        if (up != left) {  // equal labels would close a cycle
+          Relabel(base.data(), left, up);
+          ok = emit(0, 0);
+        }
+      } else if (up < kFree && left < kFree) {
+        if (up == left) ok = emit(0, 0);  // the two chains of one colour meet
+      } else {
+        const uint8_t colour = up < kFree ? up : left, chain = up < kFree ? left : up;
+        Relabel(base.data(), chain, colour);
+        ok = emit(0, 0);
+      }
+      if (!ok) return false;
+    }
+    std::swap(cur_, next_);
+    history_bytes_ += wit_.size() * 4;
+    history_.push_back(std::move(wit_));
+    wit_ = {};
+    result_.stats.frontier_states += cur_.n;
+    result_.stats.frontier_peak = std::max<uint64_t>(result_.stats.frontier_peak, cur_.n);
+    result_.stats.frontier_bytes = std::max(result_.stats.frontier_bytes, Bytes());
+    if (limits_.memory && Bytes() > limits_.memory) {
+      GiveUp(GaveUp::kMemory);
+      return false;
+    }
+    return true;
+  }
+
+  // Follows witness w of the final state back to the first cell.
+  Solution Extract(int w) const {
+    std::vector<uint8_t> choice(n_);
+    uint32_t idx = 0, wi = static_cast<uint32_t>(w);
+    for (int x = n_ - 1; x >= 0; --x) {
+      const uint32_t v = history_[x + 1][static_cast<size_t>(idx) * witnesses_ + wi];
+      choice[x] = v & 3;
+      wi = v >> 2 & 1;
+      idx = v >> 3;
+    }
+    const int cells = puzzle_.Cells();
+    std::vector<std::array<int, 2>> link(cells, {-1, -1});
+    auto add = [&](int a, int b) {
+      a = ToBoard(a);
+      b = ToBoard(b);
+      link[a][link[a][0] < 0 ? 0 : 1] = b;
+      link[b][link[b][0] < 0 ? 0 : 1] = a;
+    };
+    for (int x = 0; x < n_; ++x) {
+      if (choice[x] & 1) add(x, x + w_);
+      if (choice[x] & 2) add(x, x + 1);
+    }
+    Solution sol;
+    for (const auto& e : puzzle_.ends) {
+      std::vector<int> path{e[0]};
+      int prev = -1, at = e[0];
+      while (at != e[1] && static_cast<int>(path.size()) <= cells) {
+        const int next = link[at][0] != prev ? link[at][0] : link[at][1];
+        if (next < 0) break;
+        prev = at;
+        at = next;
+        path.push_back(at);
+      }
+      sol.paths.push_back(std::move(path));
+    }
+    return sol;
+  }
+
+  void GiveUp(GaveUp why) {
+    result_.complete = false;
+    result_.gave_up = why;
+  }
+
+  SolveResult Finish() {
+    if (!result_.complete) {
+      result_.count = 0;
+      result_.solutions.clear();
+    }
+    return std::move(result_);
+  }
+
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+  const Puzzle& puzzle_;
+  const Limits& limits_;
+  uint64_t limit_;
+  bool transposed_ = false;
+  int w_ = 0, h_ = 0, n_ = 0, stride_ = 8, witnesses_ = 1;
+  std::vector<uint8_t> term_;  // colour + 1 of the end point on each cell, 0 for none
+  Table cur_, next_;
+  std::vector<uint32_t> wit_;  // witnesses of next_'s states
+  // Per step, each state's witnesses: parent index << 3 | parent witness << 2 | edges
+  // (1 down, 2 right), so a solution is read back from the last step.
+  std::vector<std::vector<uint32_t>> history_;
+  size_t history_bytes_ = 0;
+  uint32_t choice_ = 0;
+  uint64_t ticks_ = 0;
+  SolveResult result_;
+};
+
+}  // namespace
+
+SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits) {
+  Program program(puzzle, limit, limits);
+  return program.Run();
+}
+
+}  // namespace stagegen::detail

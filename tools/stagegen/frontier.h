@@ -1,0 +1,36 @@
+// Internal to the solver: shared bounds and the frontier program.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "puzzle.h"
+#include "solver.h"
+
+namespace stagegen::detail {
+
+// The time and memory bounds of one Solve call, shared by its strategies.
+struct Limits {
+  explicit Limits(const SolveOptions& o)
+      : memory(o.memory_limit),
+        timed(o.time_limit > 0),
+        deadline(std::chrono::steady_clock::now() +
+                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                     std::chrono::duration<double>(timed ? o.time_limit : 0))) {}
+
+  // Reads the clock once every 256 calls; `ticks` is the caller's counter.
+  bool TimeUp(uint64_t& ticks) const {
+    return timed && (++ticks & 255) == 0 && std::chrono::steady_clock::now() >= deadline;
+  }
+
+  size_t memory;
+  bool timed;
+  std::chrono::steady_clock::time_point deadline;
+};
+
+// Counts solutions (up to `limit`) by a dynamic program over the cells in
+// reading order, keeping for each distinct frontier state how many partial
+// covers lead to it (see docs/solver.md).
+SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits);
+
+}  // namespace stagegen::detail
