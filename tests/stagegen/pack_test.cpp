@@ -79,7 +79,9 @@ const std::vector<Loaded>& Pack() {
       if (!l.error.empty()) return;
       Solution lines;
       for (const auto& line : l.data.lines) lines.paths.emplace_back(line.begin(), line.end());
-      const SolveResult r = Solve(PuzzleOf(l.data.boardSize, l.data.boardSize, lines));
+      SolveOptions search;  // difficulty is the plain search's work
+      search.strategy = Strategy::kSearch;
+      const SolveResult r = Solve(PuzzleOf(l.data.boardSize, l.data.boardSize, lines), search);
       if (r.count != 1) {
         l.error = r.count ? "more than one full cover" : "no full cover";
       } else if (!(r.solutions[0] == lines)) {

@@ -19,8 +19,8 @@ constexpr uint32_t kMaxStates = 1u << 29;
 
 class Program {
  public:
-  Program(const Puzzle& p, int limit, const Limits& limits)
-      : puzzle_(p), limits_(limits), limit_(std::max(1, limit)) {
+  Program(const Puzzle& p, int limit, const Limits& limits, uint64_t state_limit)
+      : puzzle_(p), limits_(limits), limit_(std::max(1, limit)), state_limit_(state_limit) {
     transposed_ = p.width > p.height;  // the frontier runs along the shorter side
     w_ = transposed_ ? p.height : p.width;
     h_ = transposed_ ? p.width : p.height;
@@ -128,6 +128,7 @@ class Program {
       at = (at + 1) & mask;
     }
     if (t.n >= kMaxStates) return false;
+    ++made_;
     const uint32_t i = t.n++;
     t.keys.insert(t.keys.end(), key, key + stride_);
     t.count.push_back(std::min<uint64_t>(limit_, count));
@@ -194,7 +195,10 @@ class Program {
         Normalise(key.data());
         choice_ = (down ? 1u : 0u) | (right ? 2u : 0u);
         if (!Insert(next_, key.data(), cur_.count[i], pws, i, wit_)) return GiveUp(GaveUp::kMemory), false;
-        if ((next_.n & 4095) == 0 && limits_.memory && Bytes() > limits_.memory) return GiveUp(GaveUp::kMemory), false;
+        if ((next_.n & 4095) == 0) {
+          if (limits_.memory && Bytes() > limits_.memory) return GiveUp(GaveUp::kMemory), false;
+          if (state_limit_ && made_ > state_limit_) return GiveUp(GaveUp::kWork), false;
+        }
         return true;
       };
       bool ok = true;
@@ -302,6 +306,8 @@ class Program {
   const Puzzle& puzzle_;
   const Limits& limits_;
   uint64_t limit_;
+  uint64_t state_limit_;
+  uint64_t made_ = 0;  // states made, over all steps
   bool transposed_ = false;
   int w_ = 0, h_ = 0, n_ = 0, stride_ = 8, witnesses_ = 1;
   std::vector<uint8_t> term_;  // colour + 1 of the end point on each cell, 0 for none
@@ -318,8 +324,8 @@ class Program {
 
 }  // namespace
 
-SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits) {
-  Program program(puzzle, limit, limits);
+SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit) {
+  Program program(puzzle, limit, limits, state_limit);
   return program.Run();
 }
 

@@ -30,7 +30,8 @@ struct Limits {
 
 // Counts solutions (up to `limit`) by a dynamic program over the cells in
 // reading order, keeping for each distinct frontier state how many partial
-// covers lead to it (see docs/solver.md).
-SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits);
+// covers lead to it (see docs/solver.md). Gives up (kWork) after making
+// `state_limit` states, when that is not 0.
+SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit);
 
 }  // namespace stagegen::detail

@@ -45,7 +45,10 @@ std::vector<int> CanonicalKey(int n, const Solution& s) {
 }
 
 uint64_t ProofDifficulty(int size, const Solution& s) {
-  const SolveResult r = Solve(PuzzleOf(size, size, s));
+  // Difficulty is the plain search's work, whatever strategy would be faster.
+  SolveOptions o;
+  o.strategy = Strategy::kSearch;
+  const SolveResult r = Solve(PuzzleOf(size, size, s), o);
   if (r.count != 1 || !(r.solutions[0] == s)) throw std::logic_error("generated stage is not unique");
   return Difficulty(r.stats);
 }

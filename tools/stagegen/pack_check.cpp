@@ -36,7 +36,10 @@ StageReport CheckStageText(int stage, const std::string& text, int max_pairs, co
   Solution lines{st.lines};
   const Puzzle puzzle = PuzzleOf(st.size, st.size, lines);
   const auto t0 = std::chrono::steady_clock::now();
-  const SolveResult proof = Solve(puzzle, options);
+  // The pack's difficulty is the plain search's work (see docs/stage-pack.md).
+  SolveOptions o = options;
+  o.strategy = Strategy::kSearch;
+  const SolveResult proof = Solve(puzzle, o);
   r.proof_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   if (!proof.complete) {
     r.gave_up = true;

@@ -42,8 +42,8 @@ struct Frame {
 
 class Search {
  public:
-  Search(const Puzzle& p, const SolveOptions& o, const detail::Limits& limits)
-      : puzzle_(p), options_(o), limits_(limits), engine_(p, o) {}
+  Search(const Puzzle& p, const SolveOptions& o, const detail::Limits& limits, int rotation = 0)
+      : puzzle_(p), options_(o), limits_(limits), engine_(p, o), rotation_(rotation) {}
 
   SolveResult Run() {
     if (!Room(0)) return Finish();
@@ -62,8 +62,14 @@ class Search {
       result_.count = Count(0, all, options_.limit, out, 2);
       if (!result_.complete && result_.gave_up == GaveUp::kNo) result_.gave_up = GaveUp::kWork;
       // An interrupted search may not have finished the states it counted.
-      if (result_.complete)
-        for (int i = 0; i < std::min(result_.count, 2); ++i) result_.solutions.push_back(Extract(solved_[i]));
+      for (int i = 0; i < std::min(result_.count, 2); ++i) {
+        Solution sol = Extract(solved_[i]);
+        if (result_.complete) {
+          result_.solutions.push_back(std::move(sol));
+        } else if (CheckSolution(puzzle_, sol).empty()) {
+          result_.found.push_back(std::move(sol));
+        }
+      }
       return Finish();
     }
     // No limit: searches can take far longer in one order of the colours
@@ -388,7 +394,7 @@ class Search {
   bool stop_ = false;  // a time or memory bound was reached
   uint64_t ticks_ = 0;
   uint64_t run_limit_ = 0;
-  int rotation_ = 0;          // which colour the scans start from, changed by restarts
+  int rotation_;              // which colour the scans start from, changed by restarts
   std::deque<Frame> frames_;  // a deque keeps references to frames valid as it grows
   State solved_[2];
   std::vector<int> part_;
@@ -410,31 +416,78 @@ const char* StrategyName(Strategy s) {
   return "?";
 }
 
+namespace {
+
+void AddStats(SolveStats& to, const SolveStats& from) {
+  to.nodes += from.nodes;
+  to.branches += from.branches;
+  to.failures += from.failures;
+  to.probes += from.probes;
+  to.refuted += from.refuted;
+  to.lifted += from.lifted;
+  to.max_depth = std::max(to.max_depth, from.max_depth);
+  to.restarts += from.restarts;
+  to.root_open = std::max(to.root_open, from.root_open);
+  to.state_bytes = std::max(to.state_bytes, from.state_bytes);
+  to.frontier_peak = std::max(to.frontier_peak, from.frontier_peak);
+  to.frontier_states += from.frontier_states;
+  to.frontier_bytes = std::max(to.frontier_bytes, from.frontier_bytes);
+}
+
+// The portfolio: rounds of a bounded search (its colours scanned from another
+// start each round) and a bounded frontier program, each round with twice the
+// budgets of the last, so the board costs at most a small factor more than its
+// better strategy alone. Distinct solutions met by unfinished rounds count.
+SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const detail::Limits& limits) {
+  SolveStats total;
+  std::vector<Solution> met;
+  bool frontier_fits = true;
+  SolveResult r;
+  auto settle = [&](SolveResult& got) {
+    AddStats(total, got.stats);
+    if (got.complete) return true;
+    for (const Solution& sol : got.found)
+      if (std::find(met.begin(), met.end(), sol) == met.end()) met.push_back(sol);
+    return options.limit <= 2 && static_cast<int>(met.size()) >= options.limit;
+  };
+  auto done = [&](SolveResult got, bool complete) {
+    if (!complete) {
+      got.complete = true;
+      got.count = static_cast<int>(met.size());
+      got.solutions = met;
+      got.gave_up = GaveUp::kNo;
+    }
+    got.stats = total;
+    got.found.clear();
+    return got;
+  };
+  uint64_t budget = std::max<uint64_t>(1, options.auto_search_work);
+  for (int round = 0;; ++round, budget *= 2) {
+    SolveOptions o = options;
+    o.work_limit = budget;
+    r = Search(puzzle, o, limits, round).Run();
+    if (settle(r)) return done(std::move(r), r.complete);
+    if (r.gave_up == GaveUp::kTime || r.gave_up == GaveUp::kMemory) break;
+    if (frontier_fits) {
+      r = detail::SolveFrontier(puzzle, options.limit, limits, budget * options.frontier_states_per_work);
+      if (settle(r)) return done(std::move(r), r.complete);
+      if (r.gave_up == GaveUp::kTime) break;
+      frontier_fits = r.gave_up != GaveUp::kMemory;
+    }
+  }
+  r.stats = total;
+  r.found.clear();
+  return r;
+}
+
+}  // namespace
+
 SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
   if (std::string why = ValidatePuzzle(puzzle); !why.empty()) throw std::invalid_argument("Solve: " + why);
   const detail::Limits limits(options);
   if (options.strategy == Strategy::kSearch || options.work_limit) return Search(puzzle, options, limits).Run();
-  if (options.strategy == Strategy::kFrontier) return detail::SolveFrontier(puzzle, options.limit, limits);
-  // A short search settles the dense boards of the pack at once; the frontier
-  // program takes wide open boards; the search without bound is the last resort
-  // when the program's tables outgrow the memory bound.
-  SolveOptions quick = options;
-  quick.work_limit = options.auto_search_work;
-  SolveResult r = Search(puzzle, quick, limits).Run();
-  if (r.complete) return r;
-  const SolveStats first = r.stats;
-  r = detail::SolveFrontier(puzzle, options.limit, limits);
-  if (r.complete || r.gave_up == GaveUp::kTime) {
-    r.stats.nodes += first.nodes;
-    r.stats.probes += first.probes;
-    return r;
-  }
-  const SolveStats second = r.stats;
-  r = Search(puzzle, options, limits).Run();
-  r.stats.frontier_peak = second.frontier_peak;
-  r.stats.frontier_states = second.frontier_states;
-  r.stats.frontier_bytes = second.frontier_bytes;
-  return r;
+  if (options.strategy == Strategy::kFrontier) return detail::SolveFrontier(puzzle, options.limit, limits, 0);
+  return Portfolio(puzzle, options, limits);
 }
 
 }  // namespace stagegen

@@ -12,7 +12,7 @@ namespace stagegen {
 
 // How the solver settles a board (see docs/solver.md).
 enum class Strategy {
-  kAuto,      // a short search, then the frontier program, then the search without bound
+  kAuto,      // rounds of both below, with budgets doubling each round
   kSearch,    // depth-first search over chain ends with propagation
   kFrontier,  // dynamic program over the cells with merged frontier states
 };
@@ -27,10 +27,10 @@ struct SolveOptions {
   // Bytes the solver's own tables may hold before it gives up; 0 means never.
   size_t memory_limit = size_t{1} << 30;
   Strategy strategy = Strategy::kAuto;
-  // kAuto: the search's budget before the frontier program takes over. Pack
-  // stages are settled within it, so their proofs (and difficulty) are those
-  // of the plain search.
-  uint64_t auto_search_work = 20000;
+  // kAuto: the search's work budget in the first round, and the frontier
+  // program's budget (states made) per unit of it; both double each round.
+  uint64_t auto_search_work = 4000;
+  uint64_t frontier_states_per_work = 30;
   // With no work limit, a search that runs past this much work starts again
   // with the colours in another order and twice the budget. The default is
   // above every generation budget, so pack stages are proved by the very
@@ -69,6 +69,8 @@ struct SolveResult {
   GaveUp gave_up = GaveUp::kNo;     // which limit, when not complete
   Strategy settled_by = Strategy::kSearch;
   std::vector<Solution> solutions;  // the first two found; empty unless complete
+  // With a work limit and not complete: solutions met before it stopped.
+  std::vector<Solution> found;
   SolveStats stats;
 };
 
