@@ -5,6 +5,7 @@ TETHER_PACKAGES=(
   libbox2d-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libfontconfig-dev libharfbuzz-dev libpng-dev zlib1g-dev
   fonts-quicksand fonts-noto-core fonts-noto-cjk
+  libnotify-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

@@ -144,6 +144,10 @@ eng::Routine ConfigManager::UpdateRoutine(ConfigUpdateEventArgs) {
   FetchValues();
 }
 
+void ConfigManager::Update() {
+  if (service_) service_->DispatchPending();
+}
+
 void ConfigManager::OnDestroy() {
   if (isListenerInit && service_) service_->RemoveUpdateListener(listenerId_);
   isListenerInit = false;

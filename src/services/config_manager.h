@@ -41,6 +41,7 @@ class ConfigManager : public VxSingleton<ConfigManager> {
   static const char* const kKeys[13];
 
  protected:
+  void Update() override;
   void OnDestroy() override;
 
  private:

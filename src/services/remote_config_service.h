@@ -40,4 +40,6 @@ class RemoteConfigService {
   using UpdateHandler = std::function<void(const ConfigUpdateEventArgs&)>;
   virtual int AddUpdateListener(UpdateHandler handler) = 0;
   virtual void RemoveUpdateListener(int id) = 0;
+  // Main thread, every frame: raises pending notices and writes pending log lines.
+  virtual void DispatchPending() {}
 };
