@@ -70,6 +70,18 @@ TEST_F(LocalizedTextTest, DisabledTextCatchesUpAndDestroyedTextIsForgotten) {
   EXPECT_EQ(asleep->text, "Stage");
   asleep->object()->SetActive(true);
   EXPECT_EQ(asleep->text, "关卡");
+
+  // A listener ahead of a bound text tears it down in the middle of the notice.
+  Object* victim = nullptr;
+  Localization::onLanguageChanged().AddListener([&](const std::string&) {
+    if (victim) DestroyImmediate(victim);
+    victim = nullptr;
+  });
+  auto [text, textL] = Bound("victim");
+  textL->SetTerm("Stage");
+  victim = text->object();
+  Localization::SetCurrentLanguage("English");
+  EXPECT_EQ(asleep->text, "Stage");
 }
 
 TEST_F(LocalizedTextTest, FontTermAndMirroredAlignment) {

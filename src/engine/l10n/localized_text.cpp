@@ -59,7 +59,10 @@ void LocalizedText::Apply() {
 }
 
 void LocalizedText::OnEnable() {
-  listener_ = Localization::onLanguageChanged().AddListener([this](const std::string&) { Apply(); });
+  // Checked: a listener earlier in the same notice may destroy this text at once.
+  listener_ = Localization::onLanguageChanged().AddListener([self = RefTo(this)](const std::string&) {
+    if (LocalizedText* text = self.get()) text->Apply();
+  });
   if (applied_ != Localization::revision()) Apply();
 }
 

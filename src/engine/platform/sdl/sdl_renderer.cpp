@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "engine/platform/sdl/sdl_renderer_impl.h"
+#include "engine/platform/sdl/unicode.h"
 #include "engine/screen.h"
 
 namespace eng::sdl {
@@ -135,11 +136,10 @@ std::optional<PixelImage> SdlRenderer::CaptureImage(int width, int height) {
 }
 
 bool SdlRenderer::SaveJpeg(const PixelImage& image, const std::filesystem::path& file) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3)
+  if (image.width <= 0 || image.height <= 0 || image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3)
     return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgb.data()), image.width,
-                                                      image.height, 24, image.width * 3, SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgb.data()), image.width, image.height,
+                                                      24, image.width * 3, SDL_PIXELFORMAT_RGB24);
   if (!s) return false;
   auto tmp = file;
   tmp += ".tmp";
@@ -172,5 +172,9 @@ glm::vec2 SdlRenderer::MeasureText(const DrawText& text, float maxWidth) {
 }
 
 bool SdlRenderer::HasFont(const std::string& font) { return impl_->text->HasFont(font); }
+
+std::string SdlRenderer::MissingGlyphs(const std::string& text, const std::string& font) {
+  return EncodeUtf8(impl_->text->MissingGlyphs(text, font, 32));
+}
 
 }  // namespace eng::sdl

@@ -30,6 +30,8 @@ class SdlRenderer : public Renderer {
   std::optional<glm::ivec2> TextureSize(const std::string& texture) override;
   glm::vec2 MeasureText(const DrawText& text, float maxWidth) override;
   bool HasFont(const std::string& font) override;
+  // The characters of a text no installed font can draw (UTF-8; empty: none).
+  std::string MissingGlyphs(const std::string& text, const std::string& font);
 
   glm::ivec2 size() const;
   long long framesRendered() const;

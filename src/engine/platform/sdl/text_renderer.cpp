@@ -228,6 +228,18 @@ const LineTexture* TextRenderer::Line(const TextLayout& layout, size_t index, co
   return line.texture ? &entry.line : nullptr;
 }
 
+std::u32string TextRenderer::MissingGlyphs(const std::string& text, const std::string& term, int px) {
+  std::u32string u = DecodeUtf8(text), missing;
+  auto fonts = FontsFor(term, FaceOf(u), u, px);
+  for (char32_t c : u) {
+    // Joiners and marks of direction draw nothing of their own.
+    if (c < 0x20 || IsSpace(c) || (c >= 0x200B && c <= 0x200F) || c == 0xFEFF) continue;
+    TTF_Font* f = fonts ? FontForChar(c, *fonts, px) : nullptr;
+    if (!f || !TTF_GlyphIsProvided32(f, c)) missing.push_back(c);
+  }
+  return missing;
+}
+
 void TextRenderer::EndFrame() {
   ++frame_;
   if (lines_.size() > kMaxLines || lineBytes_ > kMaxLineBytes) {

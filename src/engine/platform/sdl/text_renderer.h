@@ -47,6 +47,8 @@ class TextRenderer {
   const TextLayout* Layout(const std::string& text, const std::string& term, int px, int wrapPx, float lineSpacing);
   // The texture of one line of a layout; null for an empty line or a failed render.
   const LineTexture* Line(const TextLayout& layout, size_t index, const std::string& term, int px);
+  // Characters of the text that no font has (they would show as boxes), in text order.
+  std::u32string MissingGlyphs(const std::string& text, const std::string& term, int px);
   // Whether the term names an installed font.
   bool HasFont(const std::string& term) { return finder_.Named(term).has_value(); }
   // Drops cached entries not used lately once the caches grow past their budget.
