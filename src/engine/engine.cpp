@@ -130,8 +130,12 @@ void World::StopRoutinesUnder(Object* object) {
 void World::RunRoutines(bool endOfFrame) {
   const long long frame = Time::frameCount();
   const double now = Time::timeExact(), real = Time::realtimeExact();
-  // Index loop: routines started while resuming are appended and wait for a later frame.
+  // Index loop: routines started while resuming are appended and wait for a later frame. The
+  // end-of-frame pass stops at the routines it began with, so one that starts another waiting for
+  // the end of the frame hands it the next frame's end instead of looping here forever.
+  const size_t count = routines_.size();
   for (size_t i = 0; i < routines_.size(); ++i) {
+    if (endOfFrame && i >= count) break;
     ActiveRoutine r = routines_[i];
     RoutineState& s = *r.state;
     if (s.done || s.stopped || !r.owner->alive) continue;

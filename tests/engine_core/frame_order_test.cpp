@@ -70,4 +70,24 @@ TEST(FrameOrder, ComponentAddedDuringUpdateStartsNextFrame) {
   World::Reset();
 }
 
+// A routine that starts its successor at the end of the frame hands it the next frame's end.
+Routine ChainAtFrameEnd(Component* host, int* runs) {
+  co_await EndOfFrame();
+  ++*runs;
+  if (*runs < 100) host->StartRoutine(ChainAtFrameEnd(host, runs));
+}
+
+TEST(FrameOrder, EndOfFrameChainRunsOncePerFrame) {
+  World::Reset();
+  Object* o = Object::Create("chain");
+  auto* host = o->AddComponent<Host>();
+  int runs = 0;
+  host->StartRoutine(ChainAtFrameEnd(host, &runs));
+  for (int frame = 1; frame <= 3; ++frame) {
+    World::Get().Step(1.0 / 60);
+    EXPECT_EQ(runs, frame);
+  }
+  World::Reset();
+}
+
 }  // namespace

@@ -55,6 +55,25 @@ Image DrawIconMusic();
 Image DrawIconSound();
 Image DrawIconClose();
 Image DrawIconPlay();
+// Stage map (sprites_map.cpp).
+Image DrawStageCircle();
+Image DrawStageGlow();
+Image DrawStageLocked();
+Image DrawStars1();
+Image DrawStars2();
+Image DrawStars3();
+Image DrawSwitchKnob();
+Image DrawRoadmapPoint();
+Image DrawRoadmapLine();
+Image DrawRoadmapBlind();
+Image DrawIconMap();
+Image DrawIconBlackhole();
+Image DrawIconLike();
+Image DrawIconTrophy();
+Image DrawIconRecords();
+Image DrawIconGlobe();
+Image DrawIconGift();
+Image DrawIconVideo();
 // Digits 0-9 (sprites_digits.cpp).
 Image DrawDigit(int d);
 
