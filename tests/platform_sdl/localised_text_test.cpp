@@ -156,4 +156,28 @@ TEST_F(LocalisationSheet, AllLanguages) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Wrapped paragraphs in popup-sized boxes: line breaks of spaced, CJK, Thai and Arabic text.
+TEST_F(LocalisationSheet, WrappedParagraphs) {
+  DrawList list;
+  list.clearColor = Color::FromRgba8(14, 22, 44);
+  const float boxW = 500, boxH = 262;
+  int i = 0;
+  for (const auto& lang : Localization::Languages()) {
+    const float x = i % 2 ? 20 : -520, y = 960 - 10 - boxH * float(i / 2 + 1);
+    list.items.push_back(sdl_test::Quad({x, y + 4, boxW, boxH - 8}, Color::FromRgba8(30, 44, 78)));
+    auto item = TextItem(Text("BlackHoleIntro", lang.name), {x + 16, y + 12, boxW - 32, boxH - 24}, 30, Color::White(),
+                         Text("Quicksand-Light", lang.name));
+    std::get<DrawText>(item.what).alignH = lang.rightToLeft ? eng::TextAlignH::Right : eng::TextAlignH::Left;
+    std::get<DrawText>(item.what).alignV = eng::TextAlignV::Top;
+    list.items.push_back(item);
+    ++i;
+  }
+  auto img = Draw(list);
+  auto dir = std::filesystem::path(TETHER_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(dir);
+  std::string error;
+  EXPECT_TRUE(test_images::WritePng(dir / "localisation_wrapped.png", img, &error)) << error;
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }  // namespace

@@ -41,6 +41,14 @@ TEST(BreakLines, Table) {
   for (const auto& c : cases) EXPECT_EQ(Lines(c.text, c.width), c.lines) << c.text;
 }
 
+TEST(BreakLines, ThaiBreaksBetweenWords) {
+  if (!eng::sdl::ThaiWordBreaking()) GTEST_SKIP() << "built without libthai";
+  // No spaces: the lines end where words do, never inside "ครับ" or "ต้อนรับ".
+  EXPECT_EQ(Lines("สวัสดีครับยินดีต้อนรับ", 10), (V{"สวัสดีครับ", "ยินดี", "ต้อนรับ"}));
+  // Spaces still break, and a Latin word inside stays whole.
+  EXPECT_EQ(Lines("ด่าน 12 ผ่านด่านแล้ว", 8), (V{"ด่าน 12", "ผ่านด่าน", "แล้ว"}));
+}
+
 std::vector<std::pair<std::string, bool>> Runs(const std::string& text) {
   auto u = DecodeUtf8(text);
   std::vector<std::pair<std::string, bool>> out;

@@ -6,9 +6,41 @@
 
 #include "engine/platform/sdl/unicode.h"
 
+#ifdef TETHER_HAVE_LIBTHAI
+#include <thai/thbrk.h>
+#include <thai/thwbrk.h>
+
+#include <memory>
+#endif
+
 namespace eng::sdl {
 
 namespace {
+
+// Thai writes words without spaces: word starts inside a run of Thai letters come from
+// libthai's dictionary (breaks[i]: a line may start at i). Without libthai, none.
+std::vector<bool> ThaiWordStarts(std::u32string_view p) {
+  std::vector<bool> breaks(p.size() + 1, false);
+#ifdef TETHER_HAVE_LIBTHAI
+  static const std::unique_ptr<ThBrk, void (*)(ThBrk*)> brk(th_brk_new(nullptr), th_brk_delete);
+  if (!brk) return breaks;
+  for (size_t a = 0; a < p.size();) {
+    if (ScriptOf(p[a]) != Script::Thai) {
+      ++a;
+      continue;
+    }
+    size_t b = a;
+    while (b < p.size() && ScriptOf(p[b]) == Script::Thai) ++b;
+    std::wstring run(p.begin() + static_cast<std::ptrdiff_t>(a), p.begin() + static_cast<std::ptrdiff_t>(b));
+    std::vector<int> pos(run.size() + 1);
+    int n = th_brk_wc_find_breaks(brk.get(), reinterpret_cast<const thwchar_t*>(run.c_str()), pos.data(), pos.size());
+    for (int k = 0; k < n; ++k)
+      if (pos[k] > 0 && static_cast<size_t>(pos[k]) < run.size()) breaks[a + static_cast<size_t>(pos[k])] = true;
+    a = b;
+  }
+#endif
+  return breaks;
+}
 
 bool BreaksAround(char32_t c) {
   Script s = ScriptOf(c);
@@ -26,10 +58,11 @@ bool NoLineEnd(char32_t c) {
   return kChars.find(c) != std::u32string_view::npos;
 }
 
-bool CanBreakBefore(std::u32string_view p, size_t i) {
+bool CanBreakBefore(std::u32string_view p, size_t i, const std::vector<bool>& thai) {
   char32_t a = p[i - 1], b = p[i];
   if (IsCombining(b) || IsSpace(b)) return false;
   if (IsSpace(a)) return true;
+  if (ScriptOf(a) == Script::Thai && ScriptOf(b) == Script::Thai) return thai[i];
   if (!BreaksAround(a) && !BreaksAround(b)) return false;
   return !NoLineStart(b) && !NoLineEnd(a);
 }
@@ -44,6 +77,7 @@ void BreakParagraph(std::u32string_view p, float maxWidth, const MeasureFn& meas
     out.emplace_back(p);
     return;
   }
+  const std::vector<bool> thai = ThaiWordStarts(p);
   size_t start = 0;
   bool first = true;
   while (start < p.size()) {
@@ -54,7 +88,7 @@ void BreakParagraph(std::u32string_view p, float maxWidth, const MeasureFn& meas
     first = false;
     std::optional<size_t> best;
     for (size_t e = start + 1; e <= p.size(); ++e) {
-      if (e < p.size() && !CanBreakBefore(p, e)) continue;
+      if (e < p.size() && !CanBreakBefore(p, e, thai)) continue;
       if (measure(TrimRight(p.substr(start, e - start))) > maxWidth) break;
       best = e;
     }
@@ -75,6 +109,14 @@ void BreakParagraph(std::u32string_view p, float maxWidth, const MeasureFn& meas
 }
 
 }  // namespace
+
+bool ThaiWordBreaking() {
+#ifdef TETHER_HAVE_LIBTHAI
+  return true;
+#else
+  return false;
+#endif
+}
 
 std::vector<std::u32string> BreakLines(std::u32string_view text, float maxWidth, const MeasureFn& measure) {
   std::vector<std::u32string> out;

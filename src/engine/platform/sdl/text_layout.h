@@ -12,9 +12,13 @@ namespace eng::sdl {
 
 using MeasureFn = std::function<float(std::u32string_view)>;
 
-// Lines of `text`: hard breaks at '\n'; with maxWidth > 0, soft breaks after spaces and
-// around CJK characters, and inside a word only when the word alone is too wide.
+// Lines of `text`: hard breaks at '\n'; with maxWidth > 0, soft breaks after spaces, around
+// CJK characters and between Thai words (with libthai), and inside a word only when the word
+// alone is too wide.
 std::vector<std::u32string> BreakLines(std::u32string_view text, float maxWidth, const MeasureFn& measure);
+
+// Whether Thai lines break between words (built with libthai).
+bool ThaiWordBreaking();
 
 struct DirectionRun {
   size_t start = 0, length = 0;  // in codepoints of the line

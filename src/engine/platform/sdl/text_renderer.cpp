@@ -14,6 +14,7 @@ constexpr size_t kMaxLayouts = 4096;
 constexpr size_t kMaxLines = 1024;
 constexpr size_t kMaxLineBytes = 64u << 20;
 constexpr size_t kMaxFonts = 48;
+constexpr double kMaxLinePitch = 1.55;  // em
 
 std::string LayoutKey(const std::string& text, const std::string& term, int px, int wrapPx, float spacing) {
   return term + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(wrapPx) + '\x1f' +
@@ -183,7 +184,10 @@ const TextLayout* TextRenderer::Layout(const std::string& text, const std::strin
   layout->face = face;
   layout->fontHeight = TTF_FontHeight(fonts->primary);
   layout->ascent = TTF_FontAscent(fonts->primary);
-  layout->lineSkip = static_cast<int>(std::lround(TTF_FontLineSkip(fonts->primary) * lineSpacing));
+  // Some fonts declare room for their tallest mark stacks (Noto Sans Arabic: 2.1 em); UI
+  // text keeps a pitch of at most 1.55 em so a paragraph fits where its English one does.
+  const int skip = std::min(TTF_FontLineSkip(fonts->primary), static_cast<int>(std::lround(px * kMaxLinePitch)));
+  layout->lineSkip = static_cast<int>(std::lround(skip * lineSpacing));
   for (auto& line : BreakLines(u, static_cast<float>(wrapPx), measure)) {
     int w = static_cast<int>(measure(line));
     layout->width = std::max(layout->width, w);
