@@ -27,7 +27,7 @@ bool ParseSize(const std::string& s, int* w, int* h) {
 std::string UsageText() {
   return "Usage: tether [options]\n"
          "  --data-dir DIR   folder for saved progress and settings\n"
-         "  --stage N        start straight in stage N (1 or more)\n"
+         "  --stage N        start straight in stage N (1 to " + std::to_string(kLastStage) + ")\n"
          "  --seed N         seed of the random generator (0 to 2^64-1)\n"
          "  --script FILE    play a scripted run (in the window, or offscreen with --headless)\n"
          "  --headless       no window: run --script FILE offscreen and exit\n"
@@ -76,8 +76,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       o.outDir = value;
     } else if (name == "--stage") {
       int n = 0;
-      if (!ParseInt(value, 1, 1000000, &n))
-        return fail("--stage needs a stage number of 1 or more, got '" + value + "'");
+      if (!ParseInt(value, 1, kLastStage, &n))
+        return fail("--stage needs a stage number from 1 to " + std::to_string(kLastStage) + ", got '" + value + "'");
       o.stage = n;
     } else if (name == "--seed") {
       uint64_t n = 0;

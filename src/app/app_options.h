@@ -9,6 +9,9 @@
 
 namespace app {
 
+// The last stage of the pack; game_hook.cpp checks it against the game's own count.
+inline constexpr int kLastStage = 900;
+
 struct AppOptions {
   std::optional<std::filesystem::path> dataDir;
   std::optional<int> stage;

@@ -1,11 +1,16 @@
 // Starts the game: a fresh world with the UI and tweens installed, the game's set-up, its first scene.
 #include "game_hook.h"
 
+#include "app_options.h"
+
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "modes/define.h"
 #include "shell/game_setup.h"
+
+static_assert(app::kLastStage == Define::STAGE_MAX, "the command line must accept exactly the pack's stages");
 
 namespace app {
 

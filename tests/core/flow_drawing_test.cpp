@@ -9,9 +9,9 @@ namespace {
 // 10 11 12 13 14     pair 2: 1 along the top and down the right edge to 23
 // 15 16 17 18 19     pair 3: 6 snaking through the middle to 18
 // 20 21 22 23 24
-constexpr const char* kSnakes = "5::0,5,10,15,20,21,22;1,2,3,4,9,14,19,24,23;6,7,8,13,12,11,16,17,18";
+constexpr const char* kSnakeStage = "5::0,5,10,15,20,21,22;1,2,3,4,9,14,19,24,23;6,7,8,13,12,11,16,17,18";
 constexpr const char* kDrawPair1 = "press 0; drag 5; drag 10; drag 15; drag 20; drag 21; drag 22; end; release";
-constexpr const char* kDrawPair3 =
+constexpr const char* kDrawSnake3 =
     "press 6; drag 7; drag 8; drag 13; drag 12; drag 11; drag 16; drag 17; drag 18; end; release";
 // Pair 1 bends over the top and back along row 2; pair 2 starts below it at 22.
 constexpr const char* kHook = "5::0,1,2,3,4,9,14,13,12,11,10;22,23,24";
@@ -34,7 +34,7 @@ class FlowDrawing : public BoardTest {
 };
 
 TEST_F(FlowDrawing, DragExtendsAndBackingUpRetractsWithSegmentsRedrawnAtOnce) {
-  Make(kSnakes);
+  Make(kSnakeStage);
   Play("press 0; drag 5; drag 10; drag 11");
   EXPECT_EQ(Flow(1), (Ints{0, 5, 10, 11}));
   EXPECT_EQ(Fill(0), R::Bottom);
@@ -51,7 +51,7 @@ TEST_F(FlowDrawing, DragExtendsAndBackingUpRetractsWithSegmentsRedrawnAtOnce) {
 }
 
 TEST_F(FlowDrawing, APressOnAnEmptyCellStartsNothing) {
-  Make(kSnakes);
+  Make(kSnakeStage);
   std::vector<bool> idle;
   board->onIdleStatusChanged = [&](bool v) { idle.push_back(v); };
   Play("press 12; drag 13; drag 14");
@@ -62,7 +62,7 @@ TEST_F(FlowDrawing, APressOnAnEmptyCellStartsNothing) {
 }
 
 TEST_F(FlowDrawing, APressOnEitherEndOfALinkedFlowRestartsItThere) {
-  Make(kSnakes);
+  Make(kSnakeStage);
   Play(kDrawPair1);
   Play("press 22");
   EXPECT_EQ(Flow(1), Ints{22});
@@ -83,7 +83,7 @@ TEST_F(FlowDrawing, ErasingAFlowOfEndPointsOnlyIsNoCut) {
 }
 
 TEST_F(FlowDrawing, APressInsideAFlowCutsItBackToThatCell) {
-  Make(kSnakes);
+  Make(kSnakeStage);
   Play("press 0; drag 5; drag 10; drag 15; end; release; press 10");
   EXPECT_EQ(Flow(1), (Ints{0, 5, 10}));
   EXPECT_EQ(Fill(10), R::Top);
@@ -103,7 +103,7 @@ struct StepCase {
 class DragSteps : public FlowDrawing, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(DragSteps, OnlyAStepOntoAFreeNeighbourOfTheHeadExtends) {
-  Make(kSnakes);
+  Make(kSnakeStage);
   Play(GetParam().script);
   EXPECT_EQ(Flow(GetParam().pair), GetParam().flow) << GetParam().script;
   ExpectCanonical();
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"drag 0; drag 5", 1, {}}));                                   // no gesture
 
 TEST_F(FlowDrawing, DraggingIntoAnotherFlowCutsItAndBackingOutGivesItBackCellByCell) {
-  Make(kSnakes);
-  Play(kDrawPair3);
+  Make(kSnakeStage);
+  Play(kDrawSnake3);
   const Ints pair3 = Flow(3);
   const int startEffects = CountNamed(board->cells[18]->object(), "StartEffect");
   Play("press 0; drag 5; drag 10; drag 11");
@@ -212,7 +212,7 @@ TEST_F(FlowDrawing, ACutThatMeetsACellStillOnTheStackTakesNothing) {
 }
 
 TEST_F(FlowDrawing, ALinkedFlowIsLockedButCanBeRetracted) {
-  Make(kSnakes);
+  Make(kSnakeStage);
   Play("press 0; drag 5; drag 10; drag 15; drag 20; drag 21; drag 22");
   Play("drag 17; drag 23");
   EXPECT_EQ(Flow(1), (Ints{0, 5, 10, 15, 20, 21, 22})) << "no step past the partner end point";
@@ -227,7 +227,7 @@ TEST_F(FlowDrawing, ALinkedFlowIsLockedButCanBeRetracted) {
 }
 
 TEST_F(FlowDrawing, LinkToneClimbsWithLengthAndLinkedFlows) {
-  Make(kSnakes);
+  Make(kSnakeStage);
   Play("press 0; drag 5; drag 10; drag 5");
   EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"Glockenspiel_bip_0", "Glockenspiel_bip_1", "Glockenspiel_bip_2",
                                                     "Glockenspiel_bip_1"}));
@@ -255,7 +255,7 @@ TEST_F(FlowDrawing, LinkToneStopsAtTheTopNote) {
 }
 
 TEST_F(FlowDrawing, PressPulsesBothEndPointsUntilRelease) {
-  Make(kSnakes);
+  Make(kSnakeStage);
   Play("press 5");  // empty
   EXPECT_TRUE(board->effectCells.empty());
   Play("press 0; drag 5");

@@ -21,7 +21,7 @@ struct Probe : Component {
   void OnDestroy() override { g_log.push_back("destroy"); }
 };
 
-struct Host : Component {};
+struct FrameHost : Component {};
 
 Routine Phases() {
   co_await NextFrame();
@@ -43,7 +43,7 @@ TEST(FrameOrder, EveryStepInItsPlace) {
   DontDestroyOnLoad(p);
   DontDestroyOnLoad(h);
   p->AddComponent<Probe>()->destroyNext = true;
-  h->AddComponent<Host>()->StartRoutine(Phases());
+  h->AddComponent<FrameHost>()->StartRoutine(Phases());
   SceneManager::LoadScene("S");
   world.Step(1.0 / 60);
   EXPECT_EQ(g_log, (std::vector<std::string>{"scene", "input", "start", "update", "routine", "tweens", "late",

@@ -46,6 +46,8 @@ TEST(AppOptions, RefusesMistakesWithAReason) {
       {{"--stage", "0"}, "--stage needs a stage number"},
       {{"--stage", "3a"}, "got '3a'"},
       {{"--stage", "-1"}, "--stage needs"},
+      {{"--stage", "901"}, "--stage needs a stage number from 1 to 900, got '901'"},
+      {{"--stage=99999999999"}, "got '99999999999'"},
       {{"--seed", "-5"}, "--seed needs a whole number"},
       {{"--seed", "18446744073709551616"}, "--seed needs"},
       {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},

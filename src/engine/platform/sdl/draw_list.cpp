@@ -169,9 +169,10 @@ void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
   const int* indices = mesh.indices.empty() ? nullptr : mesh.indices.data();
   int count = static_cast<int>(mesh.indices.size());
   const float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
-  bool crosses = false;
-  for (const auto& v : m.vertices)
-    crosses = crosses || v.position.x < 0 || v.position.y < 0 || v.position.x > w || v.position.y > h;
+  bool crosses = false;  // only the software rasteriser needs triangles clipped to the target
+  if (m.surface)
+    for (const auto& v : m.vertices)
+      crosses = crosses || v.position.x < 0 || v.position.y < 0 || v.position.x > w || v.position.y > h;
   const SDL_Vertex* draw = m.vertices.data();
   if (crosses) {
     static thread_local std::vector<SDL_Vertex> clipped;

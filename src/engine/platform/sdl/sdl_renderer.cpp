@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/platform/sdl/leak_check.h"
+#include "engine/platform/sdl/sdl_system.h"
 #include "engine/platform/sdl/sdl_renderer_impl.h"
 #include "engine/platform/sdl/unicode.h"
 #include "engine/screen.h"
@@ -32,6 +35,8 @@ void SdlRenderer::Impl::Destroy() {
   target = nullptr;
   if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
   renderer = nullptr;
+  if (hiddenWindow) SDL_DestroyWindow(hiddenWindow);
+  hiddenWindow = nullptr;
   if (surface) SDL_FreeSurface(surface);
   surface = nullptr;
 }
@@ -46,6 +51,79 @@ SdlRenderer::~SdlRenderer() {
   impl_->Destroy();
 }
 
+namespace {
+
+// OpenGL ES through SDL on a hidden window: with no display, SDL's "offscreen" video driver
+// gives an EGL context on Mesa, so offscreen pictures go through the same renderer as the
+// window. Null (and the reason in *why) where no OpenGL is to be had.
+std::unique_ptr<SdlRenderer::Impl> CreateGlOffscreen(int width, int height, std::string* why) {
+  std::string error;
+  if (!StartCore(&error)) {
+    *why = error;
+    return nullptr;
+  }
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // Only for this start: a window opened later by the same process must get a real display.
+    const char* before = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string previous = before ? before : "";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SystemAllocations system;
+    const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, previous.empty() ? nullptr : previous.c_str());
+    if (rc != 0) {
+      *why = std::string("no offscreen video: ") + SDL_GetError();
+      return nullptr;
+    }
+  }
+  auto impl = std::make_unique<SdlRenderer::Impl>();
+  {
+    SystemAllocations system;  // the GL driver's own
+    impl->hiddenWindow =
+        SDL_CreateWindow("Tether offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!impl->hiddenWindow) {
+      *why = std::string("no hidden window: ") + SDL_GetError();
+      return nullptr;
+    }
+    impl->renderer = CreateGlRenderer(impl->hiddenWindow, false);
+  }
+  if (!impl->renderer) {
+    *why = std::string("no OpenGL renderer: ") + SDL_GetError();
+    SDL_DestroyWindow(impl->hiddenWindow);
+    return nullptr;
+  }
+  impl->ownsRenderer = true;
+  impl->ResizeTarget(width, height);
+  if (!impl->target) {
+    *why = "no render target";
+    impl->Destroy();
+    return nullptr;
+  }
+  return impl;
+}
+
+}  // namespace
+
+SDL_Renderer* CreateGlRenderer(SDL_Window* window, bool vsync) {
+  // One renderer for the window and for offscreen pictures, so the golden pictures test what
+  // players see. Naming a driver turns SDL's batching off unless it is asked for.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  const char* before = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const std::string previous = before ? before : "";
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, previous.empty() ? nullptr : previous.c_str());
+  if (!r) r = SDL_CreateRenderer(window, -1, flags);  // whatever accelerated renderer there is
+  return r;
+}
+
+std::string RendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "none";
+  return info.name;
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height, std::string* error) {
   auto fail = [&](const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
@@ -53,7 +131,22 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height,
   };
   if (width < 1 || height < 1 || width > 16384 || height > 16384)
     return fail("offscreen size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
-  auto impl = std::make_unique<Impl>();
+  const char* wanted = std::getenv("TETHER_RENDERER");
+  const bool softwareOnly = wanted && std::string(wanted) == "software";
+  std::string why = "TETHER_RENDERER=software";
+  std::unique_ptr<Impl> impl = softwareOnly ? nullptr : CreateGlOffscreen(width, height, &why);
+  static std::string reported;
+  if (impl) {
+    const std::string line = "offscreen drawing: " + RendererName(impl->renderer) + " on a hidden window";
+    if (line != reported) Log::Info(reported = line);
+    Screen::Set(width, height, 160.f);
+    return std::make_unique<SdlRenderer>(std::move(impl));
+  }
+  {
+    const std::string line = "offscreen drawing: SDL software renderer (" + why + ")";
+    if (line != reported) Log::Info(reported = line);
+  }
+  impl = std::make_unique<Impl>();
   impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!impl->surface) return fail("cannot create the offscreen picture");
   impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);

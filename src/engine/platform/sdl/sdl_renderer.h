@@ -18,7 +18,9 @@ namespace eng::sdl {
 
 class SdlRenderer : public Renderer {
  public:
-  // A software renderer over an RGBA picture: needs no display and no video subsystem.
+  // An offscreen picture drawn by the window's renderer (OpenGL ES on a hidden window; with no
+  // display, SDL's offscreen video driver over EGL). Falls back to SDL's software renderer
+  // where no OpenGL is to be had, or when TETHER_RENDERER=software; the log says which runs.
   // Sets eng::Screen to its size. Null with a reason in *error when SDL refuses.
   static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height, std::string* error);
   ~SdlRenderer() override;

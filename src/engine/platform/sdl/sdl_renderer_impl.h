@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/platform/sdl/sdl_renderer.h"
@@ -14,7 +15,8 @@ namespace eng::sdl {
 
 struct SdlRenderer::Impl {
   SDL_Renderer* renderer = nullptr;
-  SDL_Surface* surface = nullptr;  // offscreen: the picture drawn into
+  SDL_Window* hiddenWindow = nullptr;  // offscreen through OpenGL: the hidden window the context lives on
+  SDL_Surface* surface = nullptr;      // offscreen in software: the picture drawn into
   SDL_Texture* target = nullptr;   // window: frames are drawn here, then copied to the window
   bool ownsRenderer = false;
   int width = 0, height = 0;
@@ -27,5 +29,10 @@ struct SdlRenderer::Impl {
   void ResizeTarget(int w, int h);
   void Destroy();
 };
+
+// The accelerated renderer the window and offscreen pictures share (OpenGL ES 2 where there
+// is one, else SDL's own pick); null when SDL has none for the window.
+SDL_Renderer* CreateGlRenderer(SDL_Window* window, bool vsync);
+std::string RendererName(SDL_Renderer* renderer);
 
 }  // namespace eng::sdl

@@ -52,9 +52,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string* er
     return nullptr;
   }
   SDL_SetWindowMinimumSize(impl->window, 180, 320);
-  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-  if (config.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-  impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, flags);
+  impl->sdlRenderer = CreateGlRenderer(impl->window, config.vsync);
   if (!impl->sdlRenderer) impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, 0);
   if (!impl->sdlRenderer) impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->sdlRenderer) {
@@ -65,6 +63,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string* er
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(impl->sdlRenderer, &info);
   impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  Log::Info(std::string("window drawing: ") + (info.name ? info.name : "unknown") + " renderer");
   auto r = std::make_unique<SdlRenderer::Impl>();
   r->renderer = impl->sdlRenderer;
   r->ownsRenderer = true;
