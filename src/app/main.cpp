@@ -6,10 +6,12 @@
 #include "app_options.h"
 #include "app_run.h"
 #include "resource_roots.h"
+#include "engine/prefs/file_size_limit.h"
 #include "startup_clock.h"
 
 int main(int argc, char** argv) {
   app::MarkMainStart();
+  eng::IgnoreFileSizeLimitSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParsedOptions parsed = app::ParseAppOptions(args);
   if (!parsed.error.empty()) {

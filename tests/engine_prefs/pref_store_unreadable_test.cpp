@@ -101,6 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 f,
                                 "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1)");
                           }},
+                      // Looks new (id 0, version 0, no tables) but its freelist points past the end.
+                      UnreadableCase{"empty_database_with_a_bad_freelist",
+                                     [](const fs::path& f) {
+                                       RunSql(f,
+                                              "CREATE TABLE t (x); INSERT INTO t VALUES (randomblob(5000)); "
+                                              "DROP TABLE t");
+                                       std::string bytes = ReadBytes(f);
+                                       ASSERT_GT(bytes.size(), 36u);
+                                       bytes.replace(32, 4, std::string("\0\0\x27\x0f", 4));  // page 9999
+                                       WriteBytes(f, bytes);
+                                     }},
                       UnreadableCase{"store_without_its_table",
                                      [](const fs::path& f) {
                                        MakeStore(f, 3);

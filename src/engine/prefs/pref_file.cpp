@@ -67,7 +67,12 @@ OpenResult PrefFile::Open(const std::filesystem::path& file, PrefMap& rows) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(raw);  // a handle comes back even on failure and must be closed
-  if (rc != SQLITE_OK) return Fail(rc, "could not open it");
+  if (rc != SQLITE_OK) {
+    // A handle left set would make every later flush try this file again.
+    OpenResult result = Fail(rc, "could not open it");
+    Close();
+    return result;
+  }
   sqlite3_extended_result_codes(db_.get(), 1);
   sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
   // Closing would checkpoint a WAL into the file: not before we know the file is ours and sound.
@@ -115,19 +120,27 @@ OpenResult PrefFile::Check(bool& fresh) {
   if (rc != SQLITE_OK) return Fail(rc, "could not read it");
 
   fresh = app_id == 0 && version == 0 && objects == 0;
-  if (fresh) return {};
-  if (app_id != kApplicationId) {
-    return {OpenStatus::kUnreadable,
-            "it is a database of another program (application id " + std::to_string(app_id) + ")"};
+  if (!fresh) {
+    if (app_id != kApplicationId) {
+      return {OpenStatus::kUnreadable,
+              "it is a database of another program (application id " + std::to_string(app_id) + ")"};
+    }
+    if (version > kFormatVersion) {
+      return {OpenStatus::kFailed, "it was written by a newer version of the game (format " +
+                                       std::to_string(version) + "); leaving it untouched"};
+    }
+    if (version != kFormatVersion) {
+      return {OpenStatus::kUnreadable, "it has an unknown format (" + std::to_string(version) + ")"};
+    }
   }
-  if (version > kFormatVersion) {
-    return {OpenStatus::kFailed, "it was written by a newer version of the game (format " + std::to_string(version) +
-                                     "); leaving it untouched"};
-  }
-  if (version != kFormatVersion) {
-    return {OpenStatus::kUnreadable, "it has an unknown format (" + std::to_string(version) + ")"};
-  }
+  // A file that looks new is checked too: damage can hide behind id 0 and no tables, and a file written
+  // into now would be rejected at a later start with everything saved in it.
+  return CheckIntegrity();
+}
 
+OpenResult PrefFile::CheckIntegrity() {
+  sqlite3* db = db_.get();
+  int rc = SQLITE_OK;
   int prc = SQLITE_OK;
   StmtPtr check = Prepare(db, "PRAGMA quick_check(1)", prc);
   if (!check) return Fail(prc, "could not check it");
@@ -135,8 +148,11 @@ OpenResult PrefFile::Check(bool& fresh) {
   if (rc != SQLITE_ROW) return Fail(rc, "could not check it");
   const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
   if (!verdict || std::string_view(verdict) != "ok") {
-    return {OpenStatus::kUnreadable,
-            std::string("it failed its integrity check: ") + (verdict ? verdict : "no answer")};
+    std::string why = verdict ? verdict : "no answer";
+    for (char& c : why) {
+      if (c == '\n' || c == '\r') c = ' ';  // one log line
+    }
+    return {OpenStatus::kUnreadable, "it failed its integrity check: " + why};
   }
   return {};
 }

@@ -39,6 +39,7 @@ class PrefFile {
 
  private:
   OpenResult Check(bool& fresh);
+  OpenResult CheckIntegrity();
   OpenResult Configure(bool fresh);
   OpenResult Load(PrefMap& rows);
   OpenResult Fail(int rc, std::string_view what);

@@ -1,6 +1,9 @@
 // The preference store's memory side: values, the set of pending changes, and when they reach the file.
 #include "engine/prefs/pref_store.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -18,6 +21,21 @@ std::string Quoted(const std::filesystem::path& p) {
   out += '\'';
   return out;
 }
+// Says in plain words why the file can't be opened, when the folder or its rights are the reason.
+std::string WhyNotUsable(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = file.parent_path();
+  const fs::file_status status = fs::status(folder, ec);
+  if (status.type() == fs::file_type::not_found) return "its folder " + Quoted(folder) + " does not exist";
+  if (!ec && status.type() != fs::file_type::directory) return Quoted(folder) + " is not a folder";
+  if (fs::is_directory(file, ec)) return "a folder of that name is in the way";
+  if (fs::exists(file, ec) ? access(file.c_str(), R_OK | W_OK) != 0 : access(folder.c_str(), W_OK | X_OK) != 0) {
+    return std::string("no permission to ") + (fs::exists(file, ec) ? "read and write it" : "create it in its folder");
+  }
+  return {};
+}
+
 }  // namespace
 
 PrefStore& PrefStore::Instance() {
@@ -54,7 +72,10 @@ bool PrefStore::Open(const std::filesystem::path& file) {
     result = file_->Open(path, loaded);
   }
   if (result.status != prefs::OpenStatus::kOk) {
-    Log::Error("prefs: could not use " + Quoted(path) + ": " + result.error + "; keeping preferences in memory");
+    const std::string why = WhyNotUsable(path);
+    Log::Error("prefs: could not use " + Quoted(path) + ": " + (why.empty() ? result.error : why) +
+               "; keeping preferences in memory, they will not be saved");
+    memory_only_ = true;
     return false;
   }
 
@@ -71,6 +92,8 @@ bool PrefStore::Open(const std::filesystem::path& file) {
   dirty_ = std::move(still_pending);
   clear_pending_ = false;
   path_ = path;
+  memory_only_ = false;
+  last_flush_error_.clear();
   return true;
 }
 
@@ -138,7 +161,10 @@ bool PrefStore::Flush() {
   if (!clear_pending_ && dirty_.empty()) return true;
   const size_t count = dirty_.size() + (clear_pending_ ? 1 : 0);
   if (!file_->IsOpen()) {
-    Log::Error("prefs: no store file is open; " + std::to_string(count) + " changes stay in memory only");
+    // Open already said why once; saying it again at every flush would only bury it.
+    if (!memory_only_) {
+      Log::Error("prefs: no store file is open; " + std::to_string(count) + " changes stay in memory only");
+    }
     return false;
   }
   std::vector<prefs::PrefChange> changes;
@@ -149,9 +175,17 @@ bool PrefStore::Flush() {
   }
   std::string error;
   if (!file_->Write(clear_pending_, changes, error)) {
-    Log::Error("prefs: could not write " + std::to_string(count) + " changes to " + Quoted(path_) + ": " + error +
-               "; they stay pending");
+    // A full disk or a file-size limit fails every flush alike until space comes back: say it once.
+    if (error != last_flush_error_) {
+      Log::Error("prefs: could not write " + std::to_string(count) + " changes to " + Quoted(path_) + ": " + error +
+                 "; they stay pending and are tried again at the next flush");
+      last_flush_error_ = error;
+    }
     return false;
+  }
+  if (!last_flush_error_.empty()) {
+    Log::Info("prefs: " + Quoted(path_) + " is written again");
+    last_flush_error_.clear();
   }
   dirty_.clear();
   clear_pending_ = false;

@@ -48,8 +48,8 @@ class PrefStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes every pending change in one transaction. On failure (or with no file open) logs an error,
-  // keeps the changes pending and returns false.
+  // Writes every pending change in one transaction. On failure (or with no file open) keeps the changes
+  // pending and returns false; the error is logged once, not at every flush that fails the same way.
   bool Flush();
 
  private:
@@ -63,6 +63,8 @@ class PrefStore {
   bool clear_pending_ = false;
   std::unique_ptr<prefs::PrefFile> file_;
   std::filesystem::path path_;
+  bool memory_only_ = false;      // Open failed and said so; flushes stay quiet
+  std::string last_flush_error_;  // the failure last logged, so a lasting one is logged once
 };
 
 // The folder for saved data: override_dir if set (the app's --data-dir), else $TETHER_DATA_DIR, else
