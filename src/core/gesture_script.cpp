@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
 
 #include "core/board.h"
 #include "engine/screen.h"
@@ -133,9 +132,10 @@ std::string FormatGestureEvent(const GestureEvent& e) {
     case GestureEvent::Kind::Release:
       return "release";
     case GestureEvent::Kind::Wait: {
-      std::ostringstream out;
-      out << "wait " << e.seconds;
-      return out.str();
+      // Shortest text that parses back to the same double: a stream's 6 digits would change long waits.
+      char digits[32];
+      const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, e.seconds);
+      return "wait " + std::string(digits, ec == std::errc() ? end : digits);
     }
   }
   return "";

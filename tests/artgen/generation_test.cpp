@@ -40,6 +40,7 @@ const Expected kSprites[] = {
     {"icon_like", 128, 128, true},      {"icon_trophy", 128, 128, true},
     {"icon_records", 128, 128, true},   {"icon_globe", 128, 128, true},
     {"icon_gift", 128, 128, true},      {"icon_video", 128, 128, true},
+    {"app_icon", 256, 256, false},
     {"digit_0", 72, 104, true},         {"digit_1", 72, 104, true},
     {"digit_2", 72, 104, true},         {"digit_3", 72, 104, true},
     {"digit_4", 72, 104, true},         {"digit_5", 72, 104, true},

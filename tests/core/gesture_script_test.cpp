@@ -27,13 +27,16 @@ TEST(GestureScript, ParsesCommandsSeparatedBySemicolonsAndLines) {
 }
 
 TEST(GestureScript, FormatsBackToTheSameEvents) {
-  const GestureScript s = ParseGestureScript("press 3; drag 4; drag board; end; release; wait 0.25; press none");
+  // Long and odd waits too: a six-digit format turned 123456789.125 into 1.23457e+08.
+  const GestureScript s = ParseGestureScript(
+      "press 3; drag 4; drag board; end; release; wait 0.25; press none; wait 123456789.125; wait 0.1; "
+      "wait 1e-7; wait 0");
   const GestureScript again = ParseGestureScript(FormatGestureScript(s));
   ASSERT_EQ(again.events.size(), s.events.size());
   for (size_t i = 0; i < s.events.size(); ++i) {
     EXPECT_EQ(again.events[i].kind, s.events[i].kind);
     EXPECT_EQ(again.events[i].cell, s.events[i].cell);
-    EXPECT_DOUBLE_EQ(again.events[i].seconds, s.events[i].seconds);
+    EXPECT_EQ(again.events[i].seconds, s.events[i].seconds) << FormatGestureEvent(s.events[i]);
   }
 }
 

@@ -52,6 +52,7 @@ const std::vector<SpriteSpec>& SpriteCatalog() {
       {"icon_globe", 128, 128, true, DrawIconGlobe},
       {"icon_gift", 128, 128, true, DrawIconGift},
       {"icon_video", 128, 128, true, DrawIconVideo},
+      {"app_icon", 256, 256, false, DrawAppIcon},
       {"digit_0", 72, 104, true, [] { return DrawDigit(0); }},
       {"digit_1", 72, 104, true, [] { return DrawDigit(1); }},
       {"digit_2", 72, 104, true, [] { return DrawDigit(2); }},

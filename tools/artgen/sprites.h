@@ -55,6 +55,7 @@ Image DrawIconMusic();
 Image DrawIconSound();
 Image DrawIconClose();
 Image DrawIconPlay();
+Image DrawAppIcon();
 // Stage map (sprites_map.cpp).
 Image DrawStageCircle();
 Image DrawStageGlow();
