@@ -284,6 +284,7 @@ void World::Step(double realDelta) {
     if (c.started_) c.Update();
   });
   RunRoutines(false);
+  if (auto& physics = phases_[static_cast<int>(Phase::Physics)]) physics();
   if (auto& tweens = phases_[static_cast<int>(Phase::Tweens)]) tweens();
   ForEachActive([](Component& c) {
     if (c.started_) c.LateUpdate();

@@ -6,11 +6,13 @@
 //   2. first-frame starts: Start() of every component that has not started yet
 //   3. updates: Update() of every active component, in tree order
 //   4. routines due this frame (next frame, seconds elapsed, condition met)
-//   5. tweens advance
-//   6. late updates: LateUpdate()
-//   7. deferred destroys: objects passed to Destroy() go, hooks first, refs read empty
-//   8. render: the draw list is built and handed to the renderer
-//   9. end-of-frame routines resume
+//   5. physics: fixed steps for the game time passed, body transforms written back to
+//      their objects, then begin-contact notices (physics2d.h)
+//   6. tweens advance
+//   7. late updates: LateUpdate()
+//   8. deferred destroys: objects passed to Destroy() go, hooks first, refs read empty
+//   9. render: the draw list is built and handed to the renderer
+//  10. end-of-frame routines resume
 //
 // Components added during a frame get Start() in the next frame's step 2
 // (or in this frame's, if added before step 2 ran).
@@ -25,7 +27,7 @@
 
 namespace eng {
 
-enum class Phase { Input, Tweens, Render };
+enum class Phase { Input, Physics, Tweens, Render };
 
 class World {
  public:
@@ -36,7 +38,7 @@ class World {
 
   // Runs one frame of `realDelta` seconds in the order above.
   void Step(double realDelta);
-  // Subsystems (event system, tweens, renderer) plug into their fixed step here.
+  // Subsystems (event system, physics, tweens, renderer) plug into their fixed step here.
   void SetPhaseHandler(Phase phase, std::function<void()> handler);
 
   const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
@@ -93,7 +95,7 @@ class World {
   std::vector<Component*> components_;
   bool needsCompact_ = false;
   std::vector<std::function<void(Component&)>> notices_;
-  std::function<void()> phases_[3];
+  std::function<void()> phases_[4];
   bool quitRequested_ = false;
 };
 

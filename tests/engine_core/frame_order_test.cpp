@@ -36,6 +36,7 @@ TEST(FrameOrder, EveryStepInItsPlace) {
   SceneManager::Register("S", [] { g_log.push_back("scene"); });
   auto& world = World::Get();
   world.SetPhaseHandler(Phase::Input, [] { g_log.push_back("input"); });
+  world.SetPhaseHandler(Phase::Physics, [] { g_log.push_back("physics"); });
   world.SetPhaseHandler(Phase::Tweens, [] { g_log.push_back("tweens"); });
   world.SetPhaseHandler(Phase::Render, [] { g_log.push_back("render"); });
   Object* p = Object::Create("p");
@@ -46,7 +47,7 @@ TEST(FrameOrder, EveryStepInItsPlace) {
   h->AddComponent<FrameHost>()->StartRoutine(Phases());
   SceneManager::LoadScene("S");
   world.Step(1.0 / 60);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"scene", "input", "start", "update", "routine", "tweens", "late",
+  EXPECT_EQ(g_log, (std::vector<std::string>{"scene", "input", "start", "update", "routine", "physics", "tweens", "late",
                                              "destroy", "render", "end-of-frame"}));
   World::Reset();
 }

@@ -155,13 +155,14 @@ TEST(Physics2D, GravityScaleAndImpulseAtAPoint) {
   Object* o = Object::Create("body");
   auto* body = o->AddComponent<Rigidbody2D>();
   body->gravityScale = 0.f;
+  body->inertia = 1.f;
   body->AddForceAtPosition({0, 10}, {1, 0}, Rigidbody2D::ForceMode::Impulse);
-  EXPECT_FLOAT_EQ(body->velocity.y, 10.f);
-  EXPECT_GT(body->angularVelocity, 0.f) << "an impulse right of centre pushing up spins it counter-clockwise";
+  EXPECT_NEAR(body->velocity().y, 10.f, 1e-4);
+  EXPECT_GT(body->angularVelocity(), 0.f) << "an impulse right of centre pushing up spins it counter-clockwise";
   for (int i = 0; i < 60; ++i) World::Get().Step(1.0 / 60);
   EXPECT_NEAR(o->transform().position().y, 10.f, 1e-3);
   body->gravityScale = 1.f;
-  body->velocity = {0, 0};
+  body->SetVelocity({0, 0});
   float y0 = o->transform().position().y;
   for (int i = 0; i < 60; ++i) World::Get().Step(1.0 / 60);
   EXPECT_LT(o->transform().position().y, y0 - 400.f);

@@ -7,7 +7,7 @@
 //   tw::MoveLocal(obj, {0, 40, 0}, 0.4f).SetEase(Ease::OutBack).OnComplete([] { ... });
 //
 // Timing (see docs/tweens.md): a tween first advances in the next tween step
-// (frame step 5) that begins after it was created, by that step's whole delta.
+// (frame step 6) that begins after it was created, by that step's whole delta.
 // A tween created before the step of frame N (Update, routines) therefore has
 // advanced by exactly Time::time() - creation time after frame N; one created
 // during or after the step (its callbacks, LateUpdate, render) starts in frame N+1.
@@ -190,7 +190,7 @@ class Sequence : public TweenOps<Sequence> {
   Sequence InsertCallback(float atTime, std::function<void()> fn) const;
 };
 
-// The registry of running tweens and its place in the frame loop (step 5).
+// The registry of running tweens and its place in the frame loop (step 6).
 class Tweens {
  public:
   // Clears every tween and registers the tween step with the current World. Call
