@@ -138,6 +138,11 @@ void RebuildBodyShapes(Rigidbody2D& rb, BodyId id) {
 
 void Rigidbody2D::OnEnable() {
   if (body_ >= 0) return;
+  // One body an object: a second Rigidbody2D stays inert rather than pulling the object two ways.
+  if (object()->GetComponent<Rigidbody2D>() != this) {
+    Log::Error("Rigidbody2D: '" + object()->name() + "' already has a body; the second one does nothing");
+    return;
+  }
   physics::BodyDesc d;
   d.type = bodyType;
   d.position = Pos2(transform());
@@ -206,6 +211,11 @@ void Rigidbody2D::AddForceAtPosition(glm::vec2 force, glm::vec2 worldPoint, Forc
     // Forces last one step; several in one frame add up about their own points.
     B().ApplyForce(body_, force, worldPoint);
   }
+}
+
+Rigidbody2D* Rigidbody2D::Of(Object& o) {
+  if (auto* rb = o.GetComponent<Rigidbody2D>()) return rb;
+  return o.AddComponent<Rigidbody2D>();
 }
 
 // ---- Colliders ----

@@ -44,6 +44,10 @@ class Rigidbody2D : public Component {
   enum class ForceMode { Force, Impulse };
   static constexpr float kGravity = -981.f;  // default world gravity, units per second squared
 
+  // The object's body, added if it has none. An object has at most one body: a second
+  // Rigidbody2D added to it logs an error and does nothing.
+  static Rigidbody2D* Of(Object& o);
+
   // Settings, applied before each step when changed.
   BodyType bodyType = BodyType::Dynamic;
   float gravityScale = 1.f;

@@ -235,3 +235,24 @@ TEST_F(PhysicsTest, ARigidbodyAddedLaterTakesTheStaticCollidersShape) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, AnObjectNeverGetsASecondBody) {
+  Object* o = Object::Create("o");
+  Rigidbody2D* first = Rigidbody2D::Of(*o);
+  EXPECT_EQ(Rigidbody2D::Of(*o), first);
+  EXPECT_EQ(eng::Physics2D::BodyCount(), 1);
+  auto* second = o->AddComponent<Rigidbody2D>();
+  EXPECT_EQ(eng::Physics2D::BodyCount(), 1);
+  ASSERT_EQ(errors.size(), 1u);
+  second->AddForce({0.f, 1000.f}, Rigidbody2D::ForceMode::Impulse);  // inert: refused, logged
+  first->gravityScale = 0.f;
+  Frames(10);
+  EXPECT_NEAR(o->transform().position().y, 0.f, 1e-3f);
+  // Both go with the object, the inert one without touching the backend.
+  eng::DestroyImmediate(o);
+  EXPECT_EQ(eng::Physics2D::BodyCount(), 0);
+}
+
+}  // namespace
