@@ -15,10 +15,10 @@
 #include "engine/screen.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "modes/data_controller.h"
-#include "modes/game_static.h"
+#include "modes/state/data_controller.h"
+#include "modes/state/game_static.h"
 #include "modes/play_scene.h"
-#include "shell/game_setup.h"
+#include "app/game_setup.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui.h"
-#include "modes/game_data.h"
-#include "modes/game_static.h"
-#include "shell/prefab_pool.h"
+#include "modes/state/game_data.h"
+#include "modes/state/game_static.h"
+#include "shell/registry/prefab_pool.h"
 #include "shell/sfx_manager.h"
 
 namespace {

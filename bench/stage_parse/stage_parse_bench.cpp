@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/stage_data.h"
+#include "model/stage_data.h"
 
 namespace {
 

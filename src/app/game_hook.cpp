@@ -7,8 +7,8 @@
 #include "engine/scene.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "modes/define.h"
-#include "shell/game_setup.h"
+#include "app/game_setup.h"
+#include "modes/state/define.h"
 
 static_assert(app::kLastStage == Define::STAGE_MAX, "the command line must accept exactly the pack's stages");
 

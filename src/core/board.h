@@ -10,7 +10,7 @@
 
 #include "core/cell.h"
 #include "core/hint_effect.h"
-#include "core/stage_data.h"
+#include "model/stage_data.h"
 #include "engine/object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/pointer_event.h"

@@ -6,8 +6,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
-#include "modes/game_static.h"
-#include "shell/prefab_pool.h"
+#include "modes/state/game_static.h"
+#include "shell/registry/prefab_pool.h"
 
 namespace {
 

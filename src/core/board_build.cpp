@@ -5,7 +5,7 @@
 #include "core/cell_palette.h"
 #include "engine/routine.h"
 #include "engine/ui/image.h"
-#include "shell/prefab_pool.h"
+#include "shell/registry/prefab_pool.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/cell_palette.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "shell/prefab_pool.h"
+#include "shell/registry/prefab_pool.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "core/board.h"
 #include "engine/log.h"
-#include "modes/game_data.h"
-#include "shell/prefab_pool.h"
+#include "modes/state/game_data.h"
+#include "shell/registry/prefab_pool.h"
 #include "shell/sfx_manager.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/board_templates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/particle_system.h"
-#include "shell/prefab_pool.h"
+#include "shell/registry/prefab_pool.h"
 
 namespace {
 

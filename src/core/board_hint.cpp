@@ -6,8 +6,8 @@
 #include "engine/tween/tw.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_system.h"
-#include "modes/game_static.h"
-#include "shell/prefab_pool.h"
+#include "modes/state/game_static.h"
+#include "shell/registry/prefab_pool.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "core/board.h"
-#include "modes/define.h"
-#include "modes/game_data.h"
+#include "modes/state/define.h"
+#include "modes/state/game_data.h"
 #include "shell/sfx_manager.h"
 
 Cell::Road Board::SideFacing(int32_t a, int32_t b, int32_t n) {

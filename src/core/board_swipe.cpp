@@ -2,7 +2,7 @@
 #include "core/board.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
-#include "modes/game_data.h"
+#include "modes/state/game_data.h"
 
 bool Board::Cut(Cell* x) {
   std::vector<Cell*>* flow = FlowOf(x->Pair());

@@ -1,6 +1,6 @@
 // The tutorial finger of stages 1 and 2: placed, moved or removed at the start and at each drag end.
 #include "core/board.h"
-#include "shell/prefab_pool.h"
+#include "shell/registry/prefab_pool.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/tween/tw.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "shell/prefab_pool.h"
+#include "shell/registry/prefab_pool.h"
 
 namespace {
 

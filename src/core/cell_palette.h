@@ -1,11 +1,12 @@
-// The pair colours: vivid on the dark boards and kept apart under common colour-vision deficiencies.
+// The pair colours as engine colours, for the cells that tint their pieces with them.
 #pragma once
 
 #include <array>
 
 #include "engine/color.h"
+#include "model/pair_palette.h"
 
-constexpr int kCellPaletteSize = 16;
+constexpr int kCellPaletteSize = kPairPaletteSize;
 
-// Ordered: small stages use the first entries, so those are the most distinct classics.
+// Entry p - 1 is pair p's colour; the table itself lives in the model (PairPaletteRgb).
 const std::array<eng::Color, kCellPaletteSize>& DefaultPairColors();

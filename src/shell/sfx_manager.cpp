@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/resources.h"
-#include "modes/define.h"
-#include "modes/game_data.h"
+#include "modes/state/define.h"
+#include "modes/state/game_data.h"
 
 void SFXManager::Awake() {
   VxSingleton<SFXManager>::Awake();

@@ -6,8 +6,8 @@
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/ui/canvas.h"
-#include "modes/game_static.h"
-#include "shell/prefab_pool.h"
+#include "modes/state/game_static.h"
+#include "shell/registry/prefab_pool.h"
 
 namespace board_test {
 namespace {

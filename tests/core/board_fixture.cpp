@@ -12,10 +12,10 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui.h"
-#include "modes/define.h"
-#include "modes/game_data.h"
-#include "modes/game_static.h"
-#include "shell/prefab_pool.h"
+#include "modes/state/define.h"
+#include "modes/state/game_data.h"
+#include "modes/state/game_static.h"
+#include "shell/registry/prefab_pool.h"
 #include "shell/sfx_manager.h"
 
 namespace board_test {

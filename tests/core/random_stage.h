@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "core/stage_data.h"
+#include "model/stage_data.h"
 
 namespace board_test {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "board_fixture.h"
-#include "modes/game_data.h"
+#include "modes/state/game_data.h"
 #include "random_stage.h"
 
 namespace board_test {

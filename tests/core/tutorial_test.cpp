@@ -2,9 +2,9 @@
 #include "board_fixture.h"
 #include "core/board_templates.h"
 #include "engine/resources.h"
-#include "modes/data_controller.h"
-#include "modes/game_static.h"
-#include "shell/prefab_pool.h"
+#include "modes/state/data_controller.h"
+#include "modes/state/game_static.h"
+#include "shell/registry/prefab_pool.h"
 
 namespace board_test {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "engine/engine.h"
 #include "engine/prefs/pref_store.h"
-#include "modes/data_controller.h"
-#include "modes/define.h"
-#include "modes/game_data.h"
-#include "modes/game_static.h"
+#include "modes/state/data_controller.h"
+#include "modes/state/define.h"
+#include "modes/state/game_data.h"
+#include "modes/state/game_static.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The stage text format, as one table of texts and what they must give.
 #include <gtest/gtest.h>
 
-#include "core/stage_data.h"
+#include "model/stage_data.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "core/stage_data.h"
+#include "model/stage_data.h"
 #include "difficulty.h"
 #include "pack_plan.h"
 #include "parallel.h"

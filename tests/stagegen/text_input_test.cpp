@@ -1,7 +1,7 @@
 // Reading plain grids and stage texts: results, and errors that say where.
 #include <gtest/gtest.h>
 
-#include "core/stage_data.h"
+#include "model/stage_data.h"
 #include "grid_text.h"
 #include "stage_text.h"
 

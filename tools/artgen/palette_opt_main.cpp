@@ -1,4 +1,4 @@
-// palette_opt: reruns the pair-palette search and prints the table for cell_palette.cpp and palette.md.
+// palette_opt: reruns the pair-palette search and prints the table for model/pair_palette.cpp and palette.md.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "palette_opt: options out of range\n");
     return 2;
   }
-  // Report on the 8-bit values that go into cell_palette.cpp, not the unrounded search result.
+  // Report on the 8-bit values that go into model/pair_palette.cpp, not the unrounded search result.
   auto pal = artgen::SearchPalette(opt);
   for (auto& c : pal)
     for (double& v : c) v = std::round(v * 255.0) / 255.0;

@@ -4,9 +4,9 @@
 
 #include "blit.h"
 #include "colour_science.h"
-#include "core/cell_palette.h"
 #include "fs_util.h"
 #include "generate.h"
+#include "model/pair_palette.h"
 #include "png_io.h"
 #include "raster.h"
 #include "sprites.h"
@@ -17,8 +17,9 @@ namespace artgen {
 namespace {
 
 Color PairColor(size_t i) {
-  const eng::Color& c = DefaultPairColors()[i % DefaultPairColors().size()];
-  return {c.r, c.g, c.b, c.a};
+  const uint32_t rgb = PairPaletteRgb()[i % PairPaletteRgb().size()];
+  return {static_cast<float>((rgb >> 16) & 255u) / 255.0f, static_cast<float>((rgb >> 8) & 255u) / 255.0f,
+          static_cast<float>(rgb & 255u) / 255.0f, 1.0f};
 }
 
 // A 5 x 5 stage, solved but for one cell, built from the pieces exactly as docs/art.md places them.
@@ -97,7 +98,7 @@ void MockBoard(Image& sheet, const std::map<std::string, Image>& sp, V2 origin, 
 void PaletteRows(Image& sheet, V2 origin, float step) {
   int row = 0;
   for (Vision v : kAllVisions) {
-    for (size_t i = 0; i < DefaultPairColors().size(); ++i) {
+    for (size_t i = 0; i < PairPaletteRgb().size(); ++i) {
       const Color c = PairColor(i);
       const Rgb sim = SimulateVision(v, {c.r, c.g, c.b});
       const V2 at = origin + V2{(static_cast<float>(i) + 0.5f) * step, (static_cast<float>(row) + 0.5f) * step};

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/stage_data.h"
+#include "model/stage_data.h"
 #include "difficulty.h"
 #include "pack_plan.h"
 #include "parallel.h"

@@ -1,5 +1,5 @@
 // Registers the game's templates and scenes with the engine.
-#include "shell/game_setup.h"
+#include "app/game_setup.h"
 
 #include "core/board_templates.h"
 #include "engine/l10n/localization.h"
@@ -8,12 +8,12 @@
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "modes/data_controller.h"
-#include "modes/define.h"
-#include "modes/game_static.h"
+#include "modes/state/data_controller.h"
+#include "modes/state/define.h"
+#include "modes/state/game_static.h"
 #include "modes/play_scene.h"
 #include "shell/music_manager.h"
-#include "shell/prefab_pool.h"
+#include "shell/registry/prefab_pool.h"
 #include "shell/sfx_manager.h"
 
 namespace {

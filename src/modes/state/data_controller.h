@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/stage_data.h"
+#include "model/stage_data.h"
 
 class StageDataController {
  public:

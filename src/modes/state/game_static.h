@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/stage_data.h"
+#include "model/stage_data.h"
 #include "engine/random.h"
 #include "engine/ref.h"
-#include "modes/user.h"
+#include "modes/state/user.h"
 
 class GameController;
 class StageScene;

@@ -1,5 +1,5 @@
 // Stage text parser: three levels of splitting, empty pieces dropped.
-#include "core/stage_data.h"
+#include "model/stage_data.h"
 
 #include <cctype>
 #include <charconv>

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/vx_singleton.h"
+#include "shell/registry/vx_singleton.h"
 
 class GameData : public VxSingleton<GameData> {
  public:
