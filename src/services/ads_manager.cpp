@@ -7,7 +7,7 @@
 #include "engine/analytics.h"
 #include "engine/log.h"
 #include "engine/prefs/pref_store.h"
-#include "modes/define.h"
+#include "modes/state/define.h"
 #include "services/config_manager.h"
 #include "services/network_reachability.h"
 #include "services/null_ad_sdk.h"
@@ -29,7 +29,9 @@ std::function<bool()>& NetworkSlot() {
   return n;
 }
 
-void SendAdEvent(const char* name, const char* type) { eng::Attribution::SendEvent(name, {{"af_adrev_ad_type", type}}); }
+void SendAdEvent(const char* name, const char* type) {
+  eng::Attribution::SendEvent(name, {{"af_adrev_ad_type", type}});
+}
 
 void PauseMusic() { MusicManager::Instance()->Pause(); }
 void ResumeMusic() { MusicManager::Instance()->Resume(); }
@@ -109,18 +111,21 @@ void AdsManager::SendRetentionEvents() {
 bool AdsManager::SwitchFor(Placement p) const {
   const ConfigManager* c = ConfigManager::Instance();
   switch (p) {
-    case Placement::Game: return c->ADS_IV_GAME;
-    case Placement::Main: return c->ADS_IV_MAIN;
-    case Placement::HighNumber: return c->ADS_IV_HIGH_NUMBER;
-    case Placement::AppFocus: return c->ADS_IV_FOCUS;
-    case Placement::None: return true;  // refused later by the interval rule
+    case Placement::Game:
+      return c->ADS_IV_GAME;
+    case Placement::Main:
+      return c->ADS_IV_MAIN;
+    case Placement::HighNumber:
+      return c->ADS_IV_HIGH_NUMBER;
+    case Placement::AppFocus:
+      return c->ADS_IV_FOCUS;
+    case Placement::None:
+      return true;  // refused later by the interval rule
   }
   return false;
 }
 
-double AdsManager::SecondsSinceLastAds() const {
-  return std::chrono::duration<double>(Now() - lastAdsTime).count();
-}
+double AdsManager::SecondsSinceLastAds() const { return std::chrono::duration<double>(Now() - lastAdsTime).count(); }
 
 bool AdsManager::ShowInterstitialAds(Placement p, std::function<void(bool)> callback,
                                      const std::string& placementName) {

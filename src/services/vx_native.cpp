@@ -17,7 +17,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs/pref_store.h"
-#include "modes/define.h"
+#include "modes/state/define.h"
 
 extern char** environ;
 
