@@ -9,7 +9,7 @@
 #include "engine/ref.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
-#include "shell/vx_singleton.h"
+#include "shell/registry/vx_singleton.h"
 
 class VxAnimation : public VxSingleton<VxAnimation> {
  public:
@@ -23,12 +23,11 @@ class VxAnimation : public VxSingleton<VxAnimation> {
 
   // Counts `text` from start to end over `duration` seconds with the default ease,
   // stopping any count already driving it where it stands. `delay` is not used.
-  void AnimateNumber(eng::Text* text, int32_t start, int32_t end, float duration, NumberStyle style,
-                     float delay = 0.f);
+  void AnimateNumber(eng::Text* text, int32_t start, int32_t end, float duration, NumberStyle style, float delay = 0.f);
   // Arbitrary-size integers as decimal text: no animation, the end value is written at
   // once. Text that is not an integer is refused with an error and changes nothing.
-  void AnimateNumber(eng::Text* text, std::string_view start, std::string_view end, float duration,
-                     NumberStyle style, float delay = 0.f);
+  void AnimateNumber(eng::Text* text, std::string_view start, std::string_view end, float duration, NumberStyle style,
+                     float delay = 0.f);
 
   // "{0}" or "{0:N0}" of the invariant format: 12345 reads "12345" or "12,345".
   static std::string FormatNumber(long long value, NumberStyle style);
