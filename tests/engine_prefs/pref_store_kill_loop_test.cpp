@@ -107,7 +107,7 @@ bool Matches(const PrefStore& store, const Model& model) {
   }
 }
 
-bool ReadReport(int fd, int& flush, int timeout_ms) {
+bool ReadFlushReport(int fd, int& flush, int timeout_ms) {
   pollfd p{fd, POLLIN, 0};
   if (poll(&p, 1, timeout_ms) != 1) return false;
   return read(fd, &flush, sizeof flush) == sizeof flush;
@@ -142,13 +142,13 @@ TEST_F(PrefsTest, StoreMatchesTheReplayedModelAfterEveryKill) {
     const int wait_flushes = static_cast<int>(timing() % 4 == 0 ? 0 : timing() % 60);
     int confirmed = 0;
     bool alive = true;
-    for (int i = 0; i < wait_flushes && alive; ++i) alive = ReadReport(fds[0], confirmed, 5000);
+    for (int i = 0; i < wait_flushes && alive; ++i) alive = ReadFlushReport(fds[0], confirmed, 5000);
     std::this_thread::sleep_for(std::chrono::microseconds(timing() % 3000));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, exit " << WEXITSTATUS(status);
-    for (int flush; ReadReport(fds[0], flush, 0);) confirmed = flush;
+    for (int flush; ReadFlushReport(fds[0], flush, 0);) confirmed = flush;
     close(fds[0]);
     if (confirmed > 0) ++kills_after_flushes;
 
