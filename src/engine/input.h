@@ -21,8 +21,11 @@ class Input {
  public:
   static void PushPointer(const PointerEvent& e);
   static void PushKeyDown(Key key);
+  static void PushKeyUp(Key key);
   // True during the frame in which the key went down.
   static bool GetKeyDown(Key key);
+  // True during the frame in which the key was released (the back key acts on release).
+  static bool GetKeyUp(Key key);
   static glm::vec2 pointerPosition() { return pointer_; }
 
   // Frame loop only: moves the queue into this frame's view.
@@ -33,7 +36,7 @@ class Input {
 
  private:
   static inline std::vector<PointerEvent> queue_, frame_;
-  static inline std::vector<Key> keyQueue_, keysDown_;
+  static inline std::vector<Key> keyQueue_, keysDown_, keyUpQueue_, keysUp_;
   static inline glm::vec2 pointer_{0.f};
 };
 

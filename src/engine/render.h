@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -82,6 +83,9 @@ class Renderer {
   virtual glm::vec2 MeasureText(const DrawText& text, float /*maxWidth*/) {
     return {text.fontSize * 0.5f * static_cast<float>(text.text.size()), text.fontSize};
   }
+  // Frees every cached picture whose path is not in `inUse`; returns how many went.
+  // A freed picture loads again on its next use.
+  virtual size_t ReleaseTexturesExcept(const std::unordered_set<std::string>& /*inUse*/) { return 0; }
 };
 
 // The renderer in use (null: nothing is drawn).

@@ -44,6 +44,10 @@ class Resources {
   static std::optional<Template> LoadTemplate(const std::string& path);
   static void ClearTemplates();
 
+  // Asks the renderer to free every cached picture that no graphic of the world
+  // (active or not) draws with. Returns how many were freed.
+  static size_t UnloadUnusedAssets();
+
   // Text assets registered in memory take precedence over files (tests, tools).
   static void RegisterText(const std::string& path, std::string text);
   static void ClearTexts();

@@ -43,13 +43,17 @@ Rect Screen::VisibleWorldRect() {
 
 void Input::PushPointer(const PointerEvent& e) { queue_.push_back(e); }
 void Input::PushKeyDown(Key key) { keyQueue_.push_back(key); }
+void Input::PushKeyUp(Key key) { keyUpQueue_.push_back(key); }
 bool Input::GetKeyDown(Key key) { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
+bool Input::GetKeyUp(Key key) { return std::find(keysUp_.begin(), keysUp_.end(), key) != keysUp_.end(); }
 
 void Input::BeginFrame() {
   frame_ = std::move(queue_);
   queue_.clear();
   keysDown_ = std::move(keyQueue_);
   keyQueue_.clear();
+  keysUp_ = std::move(keyUpQueue_);
+  keyUpQueue_.clear();
   if (!frame_.empty()) pointer_ = frame_.back().screen;
 }
 
@@ -58,6 +62,8 @@ void Input::Reset() {
   frame_.clear();
   keyQueue_.clear();
   keysDown_.clear();
+  keyUpQueue_.clear();
+  keysUp_.clear();
   pointer_ = {0.f, 0.f};
 }
 

@@ -85,13 +85,17 @@ TEST_F(Singletons, QuitClearsAndALaterLookupBuildsAnew) {
 TEST_F(Singletons, PrefabPoolFillsFieldsFromRegisteredTemplates) {
   eng::Resources::RegisterTemplate("Prefabs/Game/Cell",
                                    {"cell", [](eng::Object* p) { return eng::Object::Create("cell", p); }});
-  eng::Resources::RegisterTemplate(PrefabPool::ThemePath(1),
-                                   {"t1", [](eng::Object* p) { return eng::Object::Create("t1", p); }});
+  for (int n : {1, 3})
+    eng::Resources::RegisterTemplate(PrefabPool::ThemePath(n),
+                                     {"t", [](eng::Object* p) { return eng::Object::Create("t", p); }});
   PrefabPool::RegisterTemplate();
   PrefabPool* pool = PrefabPool::Instance();
   EXPECT_TRUE(pool->PREFAB_GAME_CELL);
   EXPECT_FALSE(pool->PREFAB_GAME_BOARD) << "unregistered templates stay empty";
-  EXPECT_EQ(pool->PREFAB_THEMES.size(), 1u);
+  ASSERT_EQ(pool->PREFAB_THEMES.size(), 3u) << "theme n sits at index n - 1";
+  EXPECT_TRUE(pool->PREFAB_THEMES[0]);
+  EXPECT_FALSE(pool->PREFAB_THEMES[1]) << "a missing theme leaves a gap, not a shift";
+  EXPECT_TRUE(pool->PREFAB_THEMES[2]);
 }
 
 }  // namespace

@@ -27,12 +27,14 @@ class Recorder : public eng::Component {
  public:
   std::vector<Seen>* pointer = nullptr;
   std::vector<long long>* backs = nullptr;
+  std::vector<long long> backReleases;
   int* quits = nullptr;
   long long quitAtFrame = -1;
   void Update() override {
     for (const auto& e : eng::Input::framePointerEvents())
       pointer->push_back({eng::Time::frameCount(), e.type, e.screen});
     if (eng::Input::GetKeyDown(eng::Key::Back)) backs->push_back(eng::Time::frameCount());
+    if (eng::Input::GetKeyUp(eng::Key::Back)) backReleases.push_back(eng::Time::frameCount());
     if (eng::Time::frameCount() == quitAtFrame) eng::World::Get().RequestQuit();
   }
   void OnApplicationQuit() override { ++*quits; }
@@ -127,6 +129,7 @@ TEST_F(ScriptPlayerTest, WaitsBecomeWholeFrames) {
 TEST_F(ScriptPlayerTest, BackKeyIsDownInItsOwnFrame) {
   Play("frames 2\nkey back\nframes 2\n");
   EXPECT_EQ(backs, std::vector<long long>{3});
+  EXPECT_EQ(recorder->backReleases, std::vector<long long>{3}) << "a scripted key is a tap: released in its frame";
 }
 
 TEST_F(ScriptPlayerTest, SeedReseedsTheGameRandom) {

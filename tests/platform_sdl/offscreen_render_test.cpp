@@ -2,7 +2,11 @@
 // clipping, bad input, and screenshots.
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
+#include "engine/resources.h"
 #include "engine/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "sdl_fixture.h"
 
 namespace {
@@ -147,6 +151,33 @@ TEST_F(OffscreenTest, ScreenshotsHoldWhatWasDrawn) {
 
   EXPECT_FALSE(renderer->SaveScreenshot(assets / "no_such_folder" / "shot.png"));
   EXPECT_FALSE(errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OffscreenTest, UnusedPicturesAreReleasedAndLoadAgainOnUse) {
+  test_images::Image red{1, 1, {255, 0, 0, 255}};
+  std::string kept = AddTexture("kept", red), dropped = AddTexture("dropped", red),
+              hidden = AddTexture("hidden", red), dying = AddTexture("dying", red);
+  for (auto& p : {kept, dropped, hidden, dying}) ASSERT_TRUE(renderer->TextureSize(p));
+  EXPECT_EQ(renderer->cachedTextureCount(), 4u);
+
+  eng::Object* canvas = eng::CreateCanvas("Canvas");
+  eng::CreateUIObject("Kept", canvas)->AddComponent<eng::Image>()->texture = kept;
+  eng::Object* off = eng::CreateUIObject("Hidden", canvas);
+  off->AddComponent<eng::Image>()->texture = hidden;
+  off->SetActive(false);  // inactive objects still hold their pictures
+  eng::Object* going = eng::CreateUIObject("Dying", canvas);
+  going->AddComponent<eng::Image>()->texture = dying;
+  eng::Destroy(going);  // a destroy already asked for counts as gone
+
+  EXPECT_EQ(eng::Resources::UnloadUnusedAssets(), 2u);
+  EXPECT_EQ(renderer->cachedTextureCount(), 2u);
+  EXPECT_EQ(eng::Resources::UnloadUnusedAssets(), 0u);
+  EXPECT_EQ(renderer->TextureSize(dropped), glm::ivec2(1, 1)) << "a released picture loads again";
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

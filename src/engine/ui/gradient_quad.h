@@ -18,6 +18,9 @@ class GradientQuad : public Graphic {
   void SetHorizontal(const Color& left, const Color& right);
 
   void Populate(DrawListBuilder& out, const GraphicDrawState& state) override;
+  void CollectTextures(std::vector<std::string>& out) const override {
+    if (!texture.empty()) out.push_back(texture);
+  }
 };
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -30,6 +32,8 @@ class Graphic : public Component {
   virtual void Populate(DrawListBuilder& out, const GraphicDrawState& state) = 0;
   // `local` is in this object's local space (the space of transform().rect()).
   virtual bool HitTest(glm::vec2 local) const;
+  // Appends the texture paths this graphic draws with (kept when unused assets are released).
+  virtual void CollectTextures(std::vector<std::string>& /*out*/) const {}
 
   // color * tint, with the group alpha applied.
   Color DrawColor(float groupAlpha) const;

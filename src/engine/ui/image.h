@@ -45,6 +45,9 @@ class Image : public Graphic {
   void SetNativeSize();
 
   void Populate(DrawListBuilder& out, const GraphicDrawState& state) override;
+  void CollectTextures(std::vector<std::string>& out) const override {
+    if (!texture.empty()) out.push_back(texture);
+  }
 
  private:
   Rect DrawRect() const;

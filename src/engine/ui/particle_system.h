@@ -118,6 +118,9 @@ class ParticleSystem : public Graphic {
   void Awake() override;
   void Update() override;
   void Populate(DrawListBuilder& out, const GraphicDrawState& state) override;
+  void CollectTextures(std::vector<std::string>& out) const override {
+    if (!texture.empty()) out.push_back(texture);
+  }
 
  private:
   void SpawnOne();

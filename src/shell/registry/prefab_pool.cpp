@@ -44,9 +44,13 @@ void PrefabPool::RegisterTemplate() {
                                       PrefabPool* pool = o->AddComponent<PrefabPool>();
                                       for (auto& [field, path] : kFields)
                                         if (auto t = eng::Resources::LoadTemplate(path)) pool->*field = *t;
+                                      // Theme n stays at index n - 1: a missing one leaves an empty
+                                      // gap rather than shifting the later themes down.
                                       for (int n = 1; n <= kThemeCount; ++n)
-                                        if (auto t = eng::Resources::LoadTemplate(ThemePath(n)))
-                                          pool->PREFAB_THEMES.push_back(*t);
+                                        if (auto t = eng::Resources::LoadTemplate(ThemePath(n))) {
+                                          pool->PREFAB_THEMES.resize(n);
+                                          pool->PREFAB_THEMES[n - 1] = *t;
+                                        }
                                       return o;
                                     }});
 }

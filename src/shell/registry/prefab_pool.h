@@ -27,6 +27,7 @@ class PrefabPool : public VxSingleton<PrefabPool> {
   eng::Template PREFAB_POPUP_SHOP;
   eng::Template PREFAB_POPUP_RATING;
   eng::Template PREFAB_POPUP_DAILY_BONUS;
+  // Theme n at index n - 1, up to the last theme found; a missing one is an empty template.
   std::vector<eng::Template> PREFAB_THEMES;
 
   // Registers the "VxSingleton/PrefabPool" template, which fills every field from

@@ -52,7 +52,9 @@ int ScriptPlayer::Run(const Script& script) {
         if (runner_.running()) Pointer(PointerEvent::Type::Up, cmd.to);
         break;
       case Kind::Key:
+        // A tap: pressed and released within the frame.
         Input::PushKeyDown(cmd.key);
+        Input::PushKeyUp(cmd.key);
         runner_.Step();
         break;
       case Kind::Wait:

@@ -114,23 +114,26 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
       break;
     }
     case SDL_KEYDOWN:
+    case SDL_KEYUP: {
       if (!userInput || e.key.repeat) break;
+      auto push = e.type == SDL_KEYDOWN ? &Input::PushKeyDown : &Input::PushKeyUp;
       switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
-          Input::PushKeyDown(Key::Back);
+          push(Key::Back);
           break;
         case SDLK_SPACE:
-          Input::PushKeyDown(Key::Space);
+          push(Key::Space);
           break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-          Input::PushKeyDown(Key::Enter);
+          push(Key::Enter);
           break;
         default:
           break;
       }
       break;
+    }
     default:
       break;
   }

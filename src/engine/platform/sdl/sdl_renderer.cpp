@@ -249,6 +249,12 @@ bool SdlRenderer::SaveJpeg(const PixelImage& image, const std::filesystem::path&
   return true;
 }
 
+size_t SdlRenderer::ReleaseTexturesExcept(const std::unordered_set<std::string>& inUse) {
+  return impl_->textures->EvictExcept(inUse);
+}
+
+size_t SdlRenderer::cachedTextureCount() const { return impl_->textures->size(); }
+
 std::optional<glm::ivec2> SdlRenderer::TextureSize(const std::string& texture) {
   const auto& e = impl_->textures->Get(texture);
   if (!e.texture) return std::nullopt;

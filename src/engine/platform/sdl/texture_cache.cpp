@@ -36,6 +36,23 @@ const TextureCache::Entry& TextureCache::Get(const std::string& path) {
   return entries_.emplace(path, e).first->second;
 }
 
+size_t TextureCache::EvictExcept(const std::unordered_set<std::string>& keep) {
+  static const std::string kTurned = "#quarter";
+  size_t freed = 0;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    std::string path = it->first;
+    if (path.size() > kTurned.size() && path.ends_with(kTurned)) path.resize(path.size() - kTurned.size());
+    if (keep.contains(path)) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it = entries_.erase(it);
+    ++freed;
+  }
+  return freed;
+}
+
 const TextureCache::Entry& TextureCache::GetQuarterTurned(const std::string& path) {
   const std::string key = path + "#quarter";
   if (auto it = entries_.find(key); it != entries_.end()) return it->second;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace eng::sdl {
 
@@ -25,6 +26,9 @@ class TextureCache {
   // The same picture turned a quarter turn clockwise (width and height swap): texel (u, v)
   // of the original sits at (1 - v, u). For renderers that map turned quads badly.
   const Entry& GetQuarterTurned(const std::string& path);
+  // Frees the pictures (and their turned copies) whose path is not in `keep`.
+  size_t EvictExcept(const std::unordered_set<std::string>& keep);
+  size_t size() const { return entries_.size(); }
 
  private:
   SDL_Renderer* renderer_;
