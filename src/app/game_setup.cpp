@@ -12,6 +12,8 @@
 #include "modes/state/define.h"
 #include "modes/state/game_static.h"
 #include "modes/play_scene.h"
+#include "shell/common_popup.h"
+#include "shell/indicator.h"
 #include "shell/music_manager.h"
 #include "shell/registry/prefab_pool.h"
 #include "shell/sfx_manager.h"
@@ -43,6 +45,8 @@ void GameSetup(const GameOptions& options) {
   PrefabPool::RegisterTemplate();
   SFXManager::RegisterTemplate();
   MusicManager::RegisterTemplate();
+  Indicator::RegisterTemplate();
+  CommonPopup::RegisterTemplate();
 
   const int firstStage = options.stage;
   eng::SceneManager::Register(Define::SCENE_GAME, [firstStage] {

@@ -1,0 +1,107 @@
+// The house style of popups, built from the shared sprites.
+#include "shell/popup_parts.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "shell/sfx_manager.h"
+
+namespace popup_parts {
+
+eng::Object* PopupRoot(const std::string& name, eng::Object* parent, float dim) {
+  eng::Object* root = eng::CreateUIObject(name, parent);
+  root->transform().StretchToParent();
+  eng::Object* back = eng::CreateUIObject("Dim", root);
+  back->transform().StretchToParent();
+  back->transform().SetOffsetMin({-1200, -1200});  // letterboxed windows stay dimmed too
+  back->transform().SetOffsetMax({1200, 1200});
+  auto* img = back->AddComponent<eng::Image>();
+  img->color = eng::Color(0.01f, 0.02f, 0.06f, dim);
+  return root;
+}
+
+eng::Image* Panel(eng::Object* parent, glm::vec2 size, glm::vec2 pos) {
+  eng::Object* o = eng::CreateUIObject("Panel", parent);
+  o->transform().sizeDelta = size;
+  o->transform().SetAnchoredPosition(pos);
+  auto* img = o->AddComponent<eng::Image>();
+  img->texture = "Sprites/panel";
+  img->type = eng::Image::Type::Sliced;
+  img->border = glm::vec4(80.f);
+  img->color = kPanelTint;
+  return img;
+}
+
+eng::Text* Label(eng::Object* parent, const std::string& name, glm::vec2 size, glm::vec2 pos, float fontSize,
+                 eng::Color color, const std::string& font) {
+  eng::Object* o = eng::CreateUIObject(name, parent);
+  o->transform().sizeDelta = size;
+  o->transform().SetAnchoredPosition(pos);
+  auto* t = o->AddComponent<eng::Text>();
+  t->fontSize = fontSize;
+  t->color = color;
+  t->font = font;
+  return t;
+}
+
+eng::Image* Picture(eng::Object* parent, const std::string& name, const std::string& texture, glm::vec2 size,
+                    glm::vec2 pos, eng::Color color) {
+  eng::Object* o = eng::CreateUIObject(name, parent);
+  o->transform().sizeDelta = size;
+  o->transform().SetAnchoredPosition(pos);
+  auto* img = o->AddComponent<eng::Image>();
+  img->texture = texture;
+  img->color = color;
+  img->raycastTarget = false;
+  return img;
+}
+
+namespace {
+eng::Button* MakeButton(eng::Object* o, std::function<void()> onClick) {
+  auto* button = o->AddComponent<eng::Button>();
+  button->onClick.AddListener([fn = std::move(onClick)] {
+    SFXManager::Instance()->PlayButtonEffect();
+    if (fn) fn();
+  });
+  return button;
+}
+}  // namespace
+
+eng::Button* PillButton(eng::Object* parent, const std::string& name, glm::vec2 size, glm::vec2 pos,
+                        eng::Color color, std::function<void()> onClick, eng::Text** caption,
+                        const std::string& icon) {
+  eng::Object* o = eng::CreateUIObject(name, parent);
+  o->transform().sizeDelta = size;
+  o->transform().SetAnchoredPosition(pos);
+  auto* img = o->AddComponent<eng::Image>();
+  img->texture = "Sprites/button_pill";
+  img->type = eng::Image::Type::Sliced;
+  img->border = glm::vec4(64.f);
+  img->pixelsPerUnitMultiplier = 64.f / (size.y * 0.5f);  // borders half the height: round ends
+  img->color = color;
+  float textLeft = 0.f;
+  if (!icon.empty()) {
+    const float s = size.y * 0.5f;
+    Picture(o, "Icon", icon, {s, s}, {-size.x * 0.5f + size.y * 0.55f, 0.f});
+    textLeft = size.y * 0.45f;
+  }
+  eng::Text* t = Label(o, "Caption", {size.x - size.y * 0.6f - textLeft, size.y}, {textLeft * 0.5f, 0.f},
+                       size.y * 0.40f, eng::Color::White());
+  if (caption) *caption = t;
+  return MakeButton(o, std::move(onClick));
+}
+
+eng::Button* RoundButton(eng::Object* parent, const std::string& name, float diameter, glm::vec2 pos,
+                         eng::Color color, const std::string& icon, std::function<void()> onClick) {
+  eng::Object* o = eng::CreateUIObject(name, parent);
+  o->transform().sizeDelta = {diameter, diameter};
+  o->transform().SetAnchoredPosition(pos);
+  auto* img = o->AddComponent<eng::Image>();
+  img->texture = "Sprites/button_round";
+  img->color = color;
+  Picture(o, "Icon", icon, glm::vec2(diameter * 0.56f), {0.f, 0.f});
+  return MakeButton(o, std::move(onClick));
+}
+
+}  // namespace popup_parts

@@ -1,0 +1,67 @@
+// The popup stack: entry on the first frame, exit on close or destruction.
+#include "shell/vx_popup.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace {
+void Prune() {
+  auto& list = VxPopup::listPopup;
+  list.erase(std::remove_if(list.begin(), list.end(), [](const eng::Ref<VxPopup>& p) { return !p.get(); }),
+             list.end());
+}
+}  // namespace
+
+int VxPopup::GetPopupCount() {
+  Prune();
+  return static_cast<int>(listPopup.size());
+}
+
+void VxPopup::BackButtonPressed() {
+  Prune();
+  if (listPopup.empty()) return;
+  listPopup.back()->OnBackButtonPressed();
+}
+
+bool VxPopup::RouteBackKey() {
+  if (GetPopupCount() <= 0) return false;
+  BackButtonPressed();
+  return true;
+}
+
+void VxPopup::LogShown(const std::string& className) {
+  // Analytics call site: "ShowPopup_{0}" goes to the analytics service once it is wired in.
+  eng::Log::Info("analytics event ShowPopup_" + className);
+}
+
+void VxPopup::Start() {
+  auto& t = transform();
+  t.localScale = {1.f, 1.f, 1.f};
+  t.SetLocalPosition({0.f, 0.f, 0.f});
+  t.sizeDelta = {0.f, 0.f};
+  listPopup.push_back(RefTo(this));
+}
+
+void VxPopup::Leave() {
+  isClosed = true;
+  auto& list = listPopup;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [this](const eng::Ref<VxPopup>& p) { return !p.get() || p.get() == this; }),
+             list.end());
+}
+
+void VxPopup::Close() {
+  if (isClosed) return;
+  Leave();
+  if (onClose) {
+    auto fn = onClose;  // the callback may replace onClose or open another popup
+    fn();
+  }
+  object()->SetActive(false);
+  eng::Destroy(object());
+}
+
+void VxPopup::OnDestroy() {
+  if (!isClosed) Leave();
+}
