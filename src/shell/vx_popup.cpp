@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/analytics.h"
 #include "engine/engine.h"
 
 namespace {
@@ -31,8 +32,7 @@ bool VxPopup::RouteBackKey() {
 }
 
 void VxPopup::LogShown(const std::string& className) {
-  // Analytics call site: "ShowPopup_{0}" goes to the analytics service once it is wired in.
-  eng::Log::Info("analytics event ShowPopup_" + className);
+  eng::Analytics::LogEvent("ShowPopup_" + className);
 }
 
 void VxPopup::Start() {

@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "services/analytics_recorder.h"
 #include "shell/common_popup.h"
 #include "shell/indicator.h"
 #include "shell/vx_popup.h"
@@ -136,7 +137,10 @@ class CommonPopups : public Popups {
 };
 
 TEST_F(CommonPopups, ShowDropsThePanelInAndCloseSlidesItOutBeforeClosing) {
+  auto recorder = AnalyticsRecorder::Install();
   CommonPopup* p = Make();
+  EXPECT_EQ(recorder->Count(RecordedReport::Kind::Event, "ShowPopup_CommonPopup"), 1);
+  eng::Analytics::SetSink(nullptr);
   int mains = 0, closes = 0;
   p->ShowWithActions("Title", "Body", "OK", 40.f, [&] { ++mains; }, [&] { ++closes; });
   EXPECT_EQ(p->txtTitle->text, "Title");
