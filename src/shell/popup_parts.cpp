@@ -1,11 +1,14 @@
 // The house style of popups, built from the shared sprites.
 #include "shell/popup_parts.h"
 
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "shell/sfx_manager.h"
+#include "shell/sb_button.h"
+#include "shell/vx_popup.h"
 
 namespace popup_parts {
 
@@ -18,6 +21,7 @@ eng::Object* PopupRoot(const std::string& name, eng::Object* parent, float dim) 
   back->transform().SetOffsetMax({1200, 1200});
   auto* img = back->AddComponent<eng::Image>();
   img->color = eng::Color(0.01f, 0.02f, 0.06f, dim);
+  back->AddComponent<eng::CanvasGroup>();  // the open and close states fade the backdrop through it
   return root;
 }
 
@@ -59,9 +63,10 @@ eng::Image* Picture(eng::Object* parent, const std::string& name, const std::str
 
 namespace {
 eng::Button* MakeButton(eng::Object* o, std::function<void()> onClick) {
-  auto* button = o->AddComponent<eng::Button>();
+  auto* button = o->AddComponent<SBButton>();
+  button->m_ClickSound = true;
+  button->m_TweenButton = true;  // the press squash of every button of the game
   button->onClick.AddListener([fn = std::move(onClick)] {
-    SFXManager::Instance()->PlayButtonEffect();
     if (fn) fn();
   });
   return button;
@@ -102,6 +107,37 @@ eng::Button* RoundButton(eng::Object* parent, const std::string& name, float dia
   img->color = color;
   Picture(o, "Icon", icon, glm::vec2(diameter * 0.56f), {0.f, 0.f});
   return MakeButton(o, std::move(onClick));
+}
+
+eng::Animator* AddPopupAnimations(VxPopup* popup, const std::string& panel, const std::string& openState) {
+  using eng::Ease;
+  eng::Object* root = popup->object();
+  // The states fade whole subtrees: give the panel and the backdrop a group to fade.
+  for (const std::string& path : {panel, std::string("Dim")})
+    if (eng::Object* o = root->Find(path); o && !o->GetComponent<eng::CanvasGroup>()) o->AddComponent<eng::CanvasGroup>();
+  auto* anim = root->AddComponent<eng::Animator>();
+  const float dim = 1.f;  // the backdrop's alpha multiplier at rest
+  anim->AddState(eng::AnimationClip("Popup Open", 0.35f)
+                     .Scale({{0.f, {0.6f, 0.6f}, Ease::OutBack}, {0.35f, {1.f, 1.f}}}, panel)
+                     .Alpha({{0.f, 0.f, Ease::OutQuad}, {0.2f, dim}}, "Dim"));
+  anim->AddState(eng::AnimationClip("Clear Popup Open", 0.45f)
+                     .AnchoredPosition({{0.f, {0.f, 1400.f}, Ease::OutBack}, {0.45f, {0.f, 0.f}}}, panel)
+                     .Alpha({{0.f, 0.f, Ease::OutQuad}, {0.25f, dim}}, "Dim"));
+  eng::Ref<VxPopup> self = popup->RefTo(popup);
+  auto closeAtEnd = [self] {
+    if (VxPopup* p = self.get()) p->Close();
+  };
+  anim->AddState(eng::AnimationClip("Popup Close", 0.25f)
+                     .Scale({{0.f, {1.f, 1.f}, Ease::InBack}, {0.25f, {0.6f, 0.6f}}}, panel)
+                     .Alpha({{0.f, dim, Ease::InQuad}, {0.25f, 0.f}}, "Dim")
+                     .Alpha({{0.f, 1.f, Ease::InQuad}, {0.25f, 0.f}}, panel),
+                 closeAtEnd);
+  anim->AddState(eng::AnimationClip("Clear Popup Close", 0.35f)
+                     .AnchoredPosition({{0.f, {0.f, 0.f}, Ease::InBack}, {0.35f, {0.f, -1600.f}}}, panel)
+                     .Alpha({{0.f, dim, Ease::InQuad}, {0.35f, 0.f}}, "Dim"),
+                 closeAtEnd);
+  anim->defaultState = openState;
+  return anim;
 }
 
 }  // namespace popup_parts

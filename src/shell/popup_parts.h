@@ -10,10 +10,13 @@
 #include "engine/object.h"
 
 namespace eng {
+class Animator;
 class Button;
 class Image;
 class Text;
 }  // namespace eng
+
+class VxPopup;
 
 namespace popup_parts {
 
@@ -31,7 +34,7 @@ eng::Object* PopupRoot(const std::string& name, eng::Object* parent, float dim =
 eng::Image* Panel(eng::Object* parent, glm::vec2 size, glm::vec2 pos = {0.f, 0.f});
 eng::Text* Label(eng::Object* parent, const std::string& name, glm::vec2 size, glm::vec2 pos, float fontSize,
                  eng::Color color = kBodyColor, const std::string& font = "Quicksand-Bold");
-// A pill button with a caption; the click plays the button sound first.
+// A pill button (SBButton: press squash and click sound) with a caption.
 eng::Button* PillButton(eng::Object* parent, const std::string& name, glm::vec2 size, glm::vec2 pos,
                         eng::Color color, std::function<void()> onClick, eng::Text** caption = nullptr,
                         const std::string& icon = {});
@@ -40,5 +43,12 @@ eng::Button* RoundButton(eng::Object* parent, const std::string& name, float dia
                          eng::Color color, const std::string& icon, std::function<void()> onClick);
 eng::Image* Picture(eng::Object* parent, const std::string& name, const std::string& texture, glm::vec2 size,
                     glm::vec2 pos, eng::Color color = eng::Color::White());
+
+// Opening and closing states on the popup's root: "Popup Open"/"Popup Close" (the panel grows in and
+// shrinks out) and "Clear Popup Open"/"Clear Popup Close" (the panel drops in and falls away). Both
+// close states end by calling the popup's Close(); the backdrop fades with them. `panel` is the path
+// of the moving panel under the root. The open state named by `openState` plays on the first frame.
+eng::Animator* AddPopupAnimations(VxPopup* popup, const std::string& panel,
+                                  const std::string& openState = "Popup Open");
 
 }  // namespace popup_parts

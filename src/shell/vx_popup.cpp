@@ -31,6 +31,18 @@ bool VxPopup::RouteBackKey() {
   return true;
 }
 
+VxPopup* VxPopup::Create(const eng::Template& tmpl, eng::Object* parent) {
+  eng::Object* made = eng::Instantiate(tmpl, parent);
+  VxPopup* popup = made ? made->GetComponent<VxPopup>() : nullptr;
+  if (!popup) {
+    eng::Log::Error("popup template '" + tmpl.name + "' has no popup");
+    if (made) eng::Destroy(made);
+    return nullptr;
+  }
+  LogShown(vx_detail::DynamicTypeName(*popup));
+  return popup;
+}
+
 void VxPopup::LogShown(const std::string& className) {
   eng::Analytics::LogEvent("ShowPopup_" + className);
 }

@@ -1,6 +1,7 @@
 // Popup base: the process-wide popup stack and the back-key rule (only the top popup hears it).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "engine/object.h"
 #include "engine/resources.h"
 #include "shell/vx_singleton.h"
+
+// Where the settings popup was opened from: it shows restart and exit in play, other buttons on the map.
+enum class SceneType : int32_t { UNKNOWN = 0, STAGE = 1, GAME = 2 };
 
 class VxPopup : public eng::Component {
  public:
@@ -31,7 +35,14 @@ class VxPopup : public eng::Component {
     LogShown(vx_detail::TypeName<T>());
     return popup;
   }
+  // The same for a popup class the caller does not know (a popup of a higher folder): the analytics
+  // event names the class found on the template's root.
+  static VxPopup* Create(const eng::Template& tmpl, eng::Object* parent);
   static int GetPopupCount();
+
+  // The settings popup lives above the play scenes that open it; the app installs its opener. Unset, a
+  // scene offers its own menu instead.
+  static inline std::function<VxPopup*(eng::Object* parent, SceneType type)> openSettings;
   // Sends the back key to the top popup; callers check GetPopupCount() first.
   static void BackButtonPressed();
   // The back-key rule of every scene: true when the key went to a popup, so the scene does nothing else.

@@ -16,7 +16,9 @@
 #include "engine/ui/ui.h"
 #include "services/analytics_recorder.h"
 #include "shell/common_popup.h"
+#include "engine/ui/animator.h"
 #include "shell/indicator.h"
+#include "shell/popup_parts.h"
 #include "shell/vx_popup.h"
 
 namespace {
@@ -130,6 +132,26 @@ TEST_F(Popups, LeavingTheSceneEmptiesTheStack) {
   EXPECT_TRUE(VxPopup::listPopup.empty());
 }
 
+TEST_F(Popups, AClosingStateKeepsThePopupListedUntilItsLastFrameCallsClose) {
+  for (const char* state : {"Popup Close", "Clear Popup Close"}) {
+    NamedPopup* p = Open("animated");
+    eng::CreateUIObject("Panel", p->object());
+    eng::Animator* anim = popup_parts::AddPopupAnimations(p, "Panel");
+    int closes = 0;
+    p->onClose = [&] { ++closes; };
+    Steps(30);  // the opening state has played
+    ASSERT_EQ(VxPopup::GetPopupCount(), 1);
+    anim->Play(state);
+    Steps(12);  // 0.2 s: still closing
+    EXPECT_EQ(VxPopup::GetPopupCount(), 1) << state;
+    EXPECT_FALSE(p->IsClosed());
+    Steps(12);
+    EXPECT_EQ(VxPopup::GetPopupCount(), 0) << state << " ends by calling Close";
+    EXPECT_EQ(closes, 1);
+    Steps(1);
+  }
+}
+
 class CommonPopups : public Popups {
  protected:
   CommonPopup* Make() { return VxPopup::Create<CommonPopup>(CommonPopup::Template(), layer); }
@@ -140,6 +162,9 @@ TEST_F(CommonPopups, ShowDropsThePanelInAndCloseSlidesItOutBeforeClosing) {
   auto recorder = AnalyticsRecorder::Install();
   CommonPopup* p = Make();
   EXPECT_EQ(recorder->Count(RecordedReport::Kind::Event, "ShowPopup_CommonPopup"), 1);
+  VxPopup* untyped = VxPopup::Create(CommonPopup::Template(), layer);  // opened without knowing its class
+  EXPECT_EQ(recorder->Count(RecordedReport::Kind::Event, "ShowPopup_CommonPopup"), 2);
+  eng::Destroy(untyped->object());
   eng::Analytics::SetSink(nullptr);
   int mains = 0, closes = 0;
   p->ShowWithActions("Title", "Body", "OK", 40.f, [&] { ++mains; }, [&] { ++closes; });

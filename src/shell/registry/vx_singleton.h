@@ -20,6 +20,14 @@ std::string TypeName() {
                                               std::free);
   return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
 }
+// The class name of the object's dynamic type.
+template <class T>
+std::string DynamicTypeName(const T& object) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(typeid(object).name());
+}
 }  // namespace vx_detail
 
 template <class T>
