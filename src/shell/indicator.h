@@ -5,7 +5,7 @@
 
 #include "engine/object.h"
 #include "engine/tween/tween.h"
-#include "shell/vx_singleton.h"
+#include "shell/registry/vx_singleton.h"
 
 namespace eng {
 class Canvas;
