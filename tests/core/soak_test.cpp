@@ -6,7 +6,7 @@
 
 #include "board_fixture.h"
 #include "modes/state/game_data.h"
-#include "random_stage.h"
+#include "common/random_stage.h"
 
 namespace board_test {
 namespace {

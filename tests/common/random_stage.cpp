@@ -1,5 +1,5 @@
 // Random path covers: a serpentine through the grid shuffled by backbite moves, then cut into segments.
-#include "random_stage.h"
+#include "common/random_stage.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,0 +1,392 @@
+// The puzzle rules of one attempt: press, drag step and drag end over cell indices.
+#include "model/board_model.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string StageName(const StageData& stage) {
+  return stage.stage > 0 ? "stage " + std::to_string(stage.stage) : std::string("stage (unnumbered)");
+}
+
+bool SameCells(const std::vector<int32_t>& flow, const std::vector<int32_t>& line) {
+  if (flow.size() != line.size()) return false;
+  for (int32_t c : flow)
+    if (std::find(line.begin(), line.end(), c) == line.end()) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string BoardModel::Validate(const StageData& stage, size_t paletteSize) {
+  const std::string name = StageName(stage) + ": ";
+  const int64_t n = stage.boardSize;
+  if (n < 1 || n > kMaxBoardSize)
+    return name + "board size " + std::to_string(n) + " is outside 1 to " + std::to_string(kMaxBoardSize);
+  if (stage.lines.size() > paletteSize)
+    return name + std::to_string(stage.lines.size()) + " pairs, but the palette has only " +
+           std::to_string(paletteSize) + " colours";
+  const int64_t cellCount = n * n;
+  std::vector<int> endPointOf(static_cast<size_t>(cellCount), -1);
+  for (size_t k = 0; k < stage.lines.size(); ++k) {
+    const auto& line = stage.lines[k];
+    const std::string which = "line " + std::to_string(k + 1);
+    if (line.size() < 2)
+      return name + which + " has " + std::to_string(line.size()) + " entries; it needs at least 2";
+    for (size_t i = 0; i < line.size(); ++i)
+      if (line[i] < 0 || line[i] >= cellCount)
+        return name + which + " entry " + std::to_string(i + 1) + " is cell " + std::to_string(line[i]) +
+               ", outside the " + std::to_string(n) + " x " + std::to_string(n) + " board (0 to " +
+               std::to_string(cellCount - 1) + ")";
+    if (line.front() == line.back())
+      return name + which + " starts and ends on the same cell " + std::to_string(line.front());
+    // A cell shared by two pairs' end points would leave one pair unlinkable.
+    for (int32_t end : {line.front(), line.back()}) {
+      int& owner = endPointOf[static_cast<size_t>(end)];
+      if (owner >= 0)
+        return name + which + " and line " + std::to_string(owner + 1) + " share the end point " +
+               std::to_string(end);
+      owner = static_cast<int>(k);
+    }
+  }
+  return {};
+}
+
+std::string BoardModel::Reset(const StageData& stage, size_t paletteSize) {
+  *this = BoardModel();
+  if (std::string fault = Validate(stage, paletteSize); !fault.empty()) return fault;
+  stage_ = stage;
+  const size_t count = static_cast<size_t>(stage.boardSize) * static_cast<size_t>(stage.boardSize);
+  cells_.assign(count, CellState{});
+  stacked_.assign(count, 0);
+  touched_.assign(count, 0);
+  pairList_.assign(stage.lines.size(), {});
+  for (size_t k = 0; k < stage.lines.size(); ++k)
+    for (int32_t end : {stage.lines[k].front(), stage.lines[k].back()}) {
+      CellState& c = At(end);
+      c.type = CellKind::Point;
+      c.pair = static_cast<int32_t>(k) + 1;
+    }
+  return {};
+}
+
+CellRoad BoardModel::SideFacing(int32_t a, int32_t b, int32_t n) {
+  if (b == a + 1 && b % n != 0) return CellRoad::Right;
+  if (b == a - 1 && a % n != 0) return CellRoad::Left;
+  if (b == a + n) return CellRoad::Bottom;
+  if (b == a - n) return CellRoad::Top;
+  return CellRoad::None;
+}
+
+const std::vector<int32_t>* BoardModel::activeFlow() const {
+  if (activePair_ < 1 || static_cast<size_t>(activePair_) > pairList_.size()) return nullptr;
+  return &pairList_[static_cast<size_t>(activePair_) - 1];
+}
+
+std::vector<int32_t>* BoardModel::FlowOf(int32_t pair) {
+  if (pair < 1 || static_cast<size_t>(pair) > pairList_.size()) return nullptr;
+  return &pairList_[static_cast<size_t>(pair) - 1];
+}
+
+int BoardModel::IndexIn(const std::vector<int32_t>& flow, int32_t cell) {
+  auto it = std::find(flow.begin(), flow.end(), cell);
+  return it == flow.end() ? -1 : static_cast<int>(it - flow.begin());
+}
+
+void BoardModel::Begin() {
+  // Vectors are cleared, not replaced, so a drag step allocates nothing once warmed up.
+  change_.accepted = false;
+  change_.cells.clear();
+  change_.restored.clear();
+  change_.linkTone = -1;
+  change_.touchBurst = -1;
+  change_.pressedPair = 0;
+  change_.moveCounted = false;
+  change_.flowCount = flowCount_;
+  change_.pairsLinked.clear();
+  change_.hintsOnSolution.clear();
+  change_.stageCleared = false;
+  change_.emptyCells.clear();
+  if (++call_ == 0) {  // wrapped: start the stamps afresh
+    std::fill(touched_.begin(), touched_.end(), 0u);
+    call_ = 1;
+  }
+}
+
+void BoardModel::Touch(int32_t cell) {
+  uint32_t& stamp = touched_[static_cast<size_t>(cell)];
+  if (stamp == call_) return;
+  stamp = call_;
+  change_.cells.push_back(cell);
+}
+
+void BoardModel::SetRoadFill(int32_t cell, CellRoad v) {
+  CellState& c = At(cell);
+  if (c.roadFill == v) return;
+  c.roadFill = v;
+  Touch(cell);
+}
+
+void BoardModel::SetPair(int32_t cell, int32_t p) {
+  CellState& c = At(cell);
+  if (c.pair == p) return;
+  c.pair = p;
+  Touch(cell);
+}
+
+void BoardModel::RedrawHead(std::vector<int32_t>& flow) {
+  if (flow.size() >= 2)
+    SetRoadFill(flow.back(), SideFacing(flow.back(), flow[flow.size() - 2], boardSize()));
+  else if (flow.size() == 1)
+    SetRoadFill(flow.back(), CellRoad::None);
+}
+
+void BoardModel::RedrawAllHeads() {
+  for (auto& flow : pairList_) RedrawHead(flow);
+}
+
+void BoardModel::RedrawFlow(int32_t pair) {
+  std::vector<int32_t>* flow = FlowOf(pair);
+  if (!flow || flow->empty()) return;
+  if (flow->size() == 1) {
+    SetRoadFill(flow->front(), CellRoad::None);
+    return;
+  }
+  // Each cell gets the sides facing its neighbours in the flow; the head keeps what it had plus its
+  // link back, so a head redraw trims it afterwards.
+  const int32_t n = boardSize();
+  const size_t last = flow->size() - 1;
+  for (size_t i = 0; i < last; ++i) {
+    const int32_t c = (*flow)[i];
+    CellRoad fill = SideFacing(c, (*flow)[i + 1], n);
+    if (i > 0) fill |= SideFacing(c, (*flow)[i - 1], n);
+    SetRoadFill(c, fill);
+  }
+  const int32_t head = (*flow)[last];
+  SetRoadFill(head, At(head).roadFill | SideFacing(head, (*flow)[last - 1], n));
+}
+
+void BoardModel::RetractAfter(std::vector<int32_t>& flow, int keep, bool cuts) {
+  while (static_cast<int>(flow.size()) > keep + 1) {
+    const int32_t c = flow.back();
+    flow.pop_back();
+    if (At(c).type == CellKind::Road) SetPair(c, 0);
+    SetRoadFill(c, CellRoad::None);
+    if (cuts) didCut_ = true;
+  }
+}
+
+void BoardModel::LinkTone() {
+  const std::vector<int32_t>* flow = activeFlow();
+  if (!flow) return;
+  const int32_t tone = std::min(static_cast<int32_t>(flow->size()) + flowCount_ - 1, kLinkSoundMax - 1);
+  change_.linkTone = std::max(tone, 0);
+}
+
+const BoardChange& BoardModel::Press(int32_t cell) {
+  Begin();
+  if (finished_ || cell < 0 || cell >= cellCount()) return change_;
+  const int32_t pair = At(cell).pair;
+  std::vector<int32_t>* flow = FlowOf(pair);
+  if (pair <= 0 || !flow) return change_;
+  change_.accepted = true;
+  change_.pressedPair = pair;
+
+  activePair_ = pair;
+  continuousPair_ = !activePairOrder_.empty() && activePairOrder_.back() == pair;
+  activePairOrder_.push_back(pair);
+
+  if (At(cell).type == CellKind::Point) {
+    // Either end point restarts the pair from scratch; only erased road counts as a cut.
+    while (!flow->empty()) {
+      const int32_t c = flow->back();
+      flow->pop_back();
+      if (At(c).type == CellKind::Road) {
+        SetPair(c, 0);
+        didCut_ = true;
+      }
+      SetRoadFill(c, CellRoad::None);
+    }
+    flow->push_back(cell);
+  } else if (int at = IndexIn(*flow, cell); at >= 0) {
+    RetractAfter(*flow, at, true);
+    RedrawHead(*flow);
+  } else {
+    flow->push_back(cell);
+  }
+
+  LinkTone();
+  if (At(cell).type == CellKind::Road) change_.touchBurst = cell;
+  moveBeganCell_ = cell;
+  return change_;
+}
+
+bool BoardModel::Cut(int32_t x) {
+  std::vector<int32_t>* flow = FlowOf(At(x).pair);
+  const int at = flow ? IndexIn(*flow, x) : -1;
+  if (at < 0) return false;
+  while (static_cast<int>(flow->size()) > at) {
+    const int32_t c = flow->back();
+    // A cell already on the stack keeps its older backup; x then stays in its flow and is not taken.
+    if (stacked_[static_cast<size_t>(c)]) return false;
+    restoreList_.push_back(c);
+    stacked_[static_cast<size_t>(c)] = 1;
+    CellState& s = At(c);
+    s.roadFillBak = s.roadFill;
+    s.pairBak = s.pair;
+    s.typeBak = s.type;
+    Touch(c);
+    if (s.type == CellKind::Road) SetPair(c, 0);
+    SetRoadFill(c, CellRoad::None);
+    flow->pop_back();
+  }
+  return true;
+}
+
+// Within one gesture every cut cell comes back right behind its old predecessor. A stack left over
+// from an unfinished gesture may no longer fit its flow; such a cell stays where it is.
+bool BoardModel::CanRestore(int32_t cell) {
+  std::vector<int32_t>* flow = FlowOf(At(cell).pairBak);
+  if (!flow || flow->empty() || IndexIn(*flow, cell) >= 0) return false;
+  const int32_t head = flow->back();
+  if (flow->size() >= 2 && At(head).type == CellKind::Point) return false;
+  return SideFacing(head, cell, boardSize()) != CellRoad::None;
+}
+
+void BoardModel::RestoreUncovered() {
+  while (!restoreList_.empty()) {
+    const int32_t top = restoreList_.back();
+    CellState& s = At(top);
+    if (s.pair != 0 && s.type != CellKind::Point) break;
+    if (!CanRestore(top)) break;
+    SetRoadFill(top, s.roadFillBak);
+    SetPair(top, s.pairBak);
+    s.type = s.typeBak;
+    Touch(top);
+    change_.restored.push_back(top);
+    const int32_t pair = s.pair;
+    FlowOf(pair)->push_back(top);
+    RedrawFlow(pair);
+    restoreList_.pop_back();
+    stacked_[static_cast<size_t>(top)] = 0;
+  }
+}
+
+const BoardChange& BoardModel::DragTo(int32_t x) {
+  Begin();
+  std::vector<int32_t>* active = FlowOf(activePair_);
+  if (finished_ || activePair_ == 0 || !active || active->empty()) return change_;
+  change_.accepted = true;
+  if (x < 0 || x >= cellCount()) return change_;
+
+  std::vector<int32_t>& flow = *active;
+  const int32_t head = flow.back();
+  const CellState& xs = At(x);
+  // A linked flow can be retracted but not extended.
+  if (flow.size() >= 2 && At(head).type == CellKind::Point && xs.pair != activePair_) return change_;
+
+  if (int at = IndexIn(flow, x); at >= 0) {
+    if (x == head) return change_;
+    RetractAfter(flow, at, false);
+    RestoreUncovered();
+    RedrawHead(flow);
+    RedrawAllHeads();
+    if (At(x).type == CellKind::Road) change_.touchBurst = x;
+    LinkTone();
+    return change_;
+  }
+
+  const bool enterable = xs.type == CellKind::Road || xs.pair == activePair_;
+  if (!enterable) return change_;
+  const CellRoad toHead = SideFacing(x, head, boardSize());
+  if (toHead == CellRoad::None) return change_;
+  if (xs.pair > 0 && xs.pair != activePair_ && !Cut(x)) {
+    RedrawAllHeads();
+    return change_;
+  }
+
+  flow.push_back(x);
+  LinkTone();
+  SetRoadFill(x, toHead);
+  SetPair(x, activePair_);
+  if (At(x).type == CellKind::Road) change_.touchBurst = x;
+  SetRoadFill(head, At(head).roadFill | SideFacing(head, x, boardSize()));
+  RedrawAllHeads();
+  return change_;
+}
+
+bool BoardModel::CountsAsMove() const {
+  if (didCut_) return true;
+  const std::vector<int32_t>* flow = activeFlow();
+  return moveBeganCell_ >= 0 && flow && !flow->empty() && moveBeganCell_ != flow->back() && !continuousPair_;
+}
+
+void BoardModel::Recount() {
+  flowCount_ = 0;
+  for (size_t k = 0; k < pairList_.size(); ++k) {
+    const std::vector<int32_t>& flow = pairList_[k];
+    if (flow.size() < 2) continue;
+    if (At(flow.front()).type != CellKind::Point || At(flow.back()).type != CellKind::Point) continue;
+    ++flowCount_;
+    const int32_t pair = static_cast<int32_t>(k) + 1;
+    if (pair == activePair_) change_.pairsLinked.push_back(pair);
+    if (At(flow.front()).showingHint && SameCells(flow, stage_.lines[k])) change_.hintsOnSolution.push_back(pair);
+  }
+  change_.flowCount = flowCount_;
+}
+
+const BoardChange& BoardModel::EndDrag() {
+  Begin();
+  if (finished_ || activePair_ <= 0) return change_;
+  change_.accepted = true;
+  change_.moveCounted = CountsAsMove();
+  Recount();
+
+  activePair_ = 0;
+  moveBeganCell_ = -1;
+  continuousPair_ = false;
+  didCut_ = false;
+  // Every cut still in force becomes permanent.
+  for (int32_t c : restoreList_) stacked_[static_cast<size_t>(c)] = 0;
+  restoreList_.clear();
+
+  if (flowCount_ != static_cast<int32_t>(stage_.lines.size())) return change_;
+  for (int32_t i = 0; i < cellCount(); ++i)
+    if (At(i).pair == 0) change_.emptyCells.push_back(i);
+  if (!change_.emptyCells.empty()) return change_;
+  finished_ = true;
+  change_.stageCleared = true;
+  return change_;
+}
+
+int32_t BoardModel::ChooseHint(const std::vector<size_t>& order) {
+  for (size_t k : order) {
+    if (k >= stage_.lines.size()) continue;
+    const auto& line = stage_.lines[k];
+    CellState& first = At(line.front());
+    if (first.showingHint) continue;
+    // A pair drawn exactly along its solution needs no hint; any other route may still be hinted.
+    if (LineDrawnExactly(k)) continue;
+    for (int32_t i : line) At(i).showingHint = true;
+    return static_cast<int32_t>(k);
+  }
+  return -1;
+}
+
+bool BoardModel::LineDrawnExactly(size_t k) const {
+  const auto& line = stage_.lines[k];
+  const int32_t p = cells_[static_cast<size_t>(line.front())].pair;
+  if (p < 1 || static_cast<size_t>(p) > pairList_.size()) return false;
+  if (pairList_[static_cast<size_t>(p) - 1].size() != line.size()) return false;
+  for (int32_t i : line)
+    if (cells_[static_cast<size_t>(i)].pair != p) return false;
+  return true;
+}
+
+bool BoardModel::LineCovered(size_t k) const {
+  const auto& line = stage_.lines[k];
+  const int32_t p = cells_[static_cast<size_t>(line.front())].pair;
+  for (int32_t i : line)
+    if (cells_[static_cast<size_t>(i)].pair != p) return false;
+  return true;
+}

@@ -1,0 +1,34 @@
+// Gesture scripts on the model alone: "press 0; drag 5; end; release", over cell indices.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/board_model.h"
+
+namespace model_test {
+
+struct ModelEvent {
+  enum class Kind { Press, Drag, End, Release };
+  Kind kind = Kind::Press;
+  int32_t cell = -1;  // press, drag; -1 for anything that is not a cell ("board", "none")
+};
+
+// The events of a script; a command it cannot read fails the calling test.
+std::vector<ModelEvent> ParseScript(std::string_view text);
+std::string FormatScript(const std::vector<ModelEvent>& events);
+// Applies one event (a release changes nothing in the model) and returns what it changed.
+const BoardChange& Apply(BoardModel& model, const ModelEvent& event);
+// Plays a script; the change of its last event.
+BoardChange Play(BoardModel& model, std::string_view script);
+// A model of the stage text; fails the calling test when the text or the stage is refused.
+BoardModel MakeModel(std::string_view stageText, int32_t stageNumber = 0);
+
+// The segments each cell must draw when every flow is drawn canonically.
+std::vector<CellRoad> CanonicalFill(const BoardModel& model);
+// Empty when every rule of the board holds; otherwise what is wrong.
+std::string CheckInvariants(const BoardModel& model);
+
+}  // namespace model_test
