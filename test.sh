@@ -7,10 +7,11 @@ tether_install_deps
 
 jobs=$(nproc 2>/dev/null || echo 2)
 build=${TETHER_TEST_BUILD_DIR:-build-test}
-# A check build, cheap to compile: -O1 and line tables only (sanitiser reports keep file:line),
-# test programs as unity files, no benchmarks (the normal build compiles those).
+# A check build, cheap to compile: -Og (the sanitisers' instrumentation costs far less to
+# optimise than at -O1, and the tests run as fast) and line tables only (sanitiser reports keep
+# file:line), every target as unity files, no benchmarks (the normal build compiles those).
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTETHER_SANITIZE=ON -DTETHER_BENCH=OFF \
-  -DTETHER_UNITY_TESTS=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+  -DTETHER_UNITY=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG"
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

@@ -13,13 +13,13 @@
 namespace eng {
 
 namespace {
-struct State {
+struct ResourceState {
   std::vector<std::filesystem::path> roots;
   std::map<std::string, Template> templates;
   std::map<std::string, std::string> texts;
 };
-State& S() {
-  static State s;
+ResourceState& Store() {
+  static ResourceState s;
   return s;
 }
 
@@ -40,17 +40,17 @@ Object* Instantiate(const Template& tmpl, Object* parent) {
 }
 
 void Resources::AddSearchRoot(const std::filesystem::path& root) {
-  auto& roots = S().roots;
+  auto& roots = Store().roots;
   if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
 }
-void Resources::ClearSearchRoots() { S().roots.clear(); }
-const std::vector<std::filesystem::path>& Resources::searchRoots() { return S().roots; }
+void Resources::ClearSearchRoots() { Store().roots.clear(); }
+const std::vector<std::filesystem::path>& Resources::searchRoots() { return Store().roots; }
 
 std::optional<std::filesystem::path> Resources::Locate(const std::string& path,
                                                        const std::vector<std::string>& extensions) {
   if (!SafeAssetPath(path)) return std::nullopt;
   std::error_code ec;
-  for (const auto& root : S().roots)
+  for (const auto& root : Store().roots)
     for (const auto& ext : extensions) {
       auto candidate = root / (path + ext);
       if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
@@ -59,7 +59,7 @@ std::optional<std::filesystem::path> Resources::Locate(const std::string& path,
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
-  if (auto it = S().texts.find(path); it != S().texts.end()) return it->second;
+  if (auto it = Store().texts.find(path); it != Store().texts.end()) return it->second;
   auto file = Locate(path, {".txt", ".json", ""});
   if (!file) return std::nullopt;
   std::ifstream in(*file, std::ios::binary);
@@ -75,7 +75,7 @@ std::vector<std::pair<std::string, std::filesystem::path>> Resources::ListFolder
   if (!SafeAssetPath(folder)) return out;
   std::set<std::string> seen;
   std::error_code ec;
-  for (const auto& root : S().roots) {
+  for (const auto& root : Store().roots) {
     auto dir = root / folder;
     if (!std::filesystem::is_directory(dir, ec)) continue;
     std::vector<std::filesystem::path> files;
@@ -92,17 +92,17 @@ std::vector<std::pair<std::string, std::filesystem::path>> Resources::ListFolder
 
 void Resources::RegisterTemplate(const std::string& path, Template tmpl) {
   if (tmpl.name.empty()) tmpl.name = path;
-  S().templates[path] = std::move(tmpl);
+  Store().templates[path] = std::move(tmpl);
 }
 
 std::optional<Template> Resources::LoadTemplate(const std::string& path) {
-  auto it = S().templates.find(path);
-  if (it == S().templates.end()) return std::nullopt;
+  auto it = Store().templates.find(path);
+  if (it == Store().templates.end()) return std::nullopt;
   return it->second;
 }
 
-void Resources::ClearTemplates() { S().templates.clear(); }
-void Resources::RegisterText(const std::string& path, std::string text) { S().texts[path] = std::move(text); }
-void Resources::ClearTexts() { S().texts.clear(); }
+void Resources::ClearTemplates() { Store().templates.clear(); }
+void Resources::RegisterText(const std::string& path, std::string text) { Store().texts[path] = std::move(text); }
+void Resources::ClearTexts() { Store().texts.clear(); }
 
 }  // namespace eng

@@ -10,54 +10,54 @@
 namespace eng {
 
 namespace {
-struct State {
+struct SceneState {
   std::map<std::string, SceneManager::Builder> builders;
   std::optional<std::string> pending;
   std::string active;
 };
-State& S() {
-  static State s;
+SceneState& Scenes() {
+  static SceneState s;
   return s;
 }
 }  // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) { Scenes().builders[name] = std::move(builder); }
 
-bool SceneManager::Has(const std::string& name) { return S().builders.count(name) != 0; }
+bool SceneManager::Has(const std::string& name) { return Scenes().builders.count(name) != 0; }
 
 void SceneManager::LoadScene(const std::string& name) {
   if (!Has(name)) {
     Log::Error("scene '" + name + "' is not registered");
     return;
   }
-  S().pending = name;
+  Scenes().pending = name;
 }
 
 void SceneManager::LoadSceneNow(const std::string& name) {
-  auto it = S().builders.find(name);
-  if (it == S().builders.end()) {
+  auto it = Scenes().builders.find(name);
+  if (it == Scenes().builders.end()) {
     Log::Error("scene '" + name + "' is not registered");
     return;
   }
-  S().pending.reset();
+  Scenes().pending.reset();
   World::Get().DestroyAllNonPersistent();
-  S().active = name;
+  Scenes().active = name;
   auto builder = it->second;  // a builder may register scenes; keep our own copy
   builder();
 }
 
-const std::string& SceneManager::activeSceneName() { return S().active; }
-bool SceneManager::loadPending() { return S().pending.has_value(); }
+const std::string& SceneManager::activeSceneName() { return Scenes().active; }
+bool SceneManager::loadPending() { return Scenes().pending.has_value(); }
 
 void SceneManager::ApplyPending() {
-  if (!S().pending) return;
-  std::string name = *S().pending;
+  if (!Scenes().pending) return;
+  std::string name = *Scenes().pending;
   LoadSceneNow(name);
 }
 
 void SceneManager::Reset() {
-  S().pending.reset();
-  S().active.clear();
+  Scenes().pending.reset();
+  Scenes().active.clear();
 }
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::function<std::shared_ptr<RemoteConfigService>()>& FactorySlot() {
+std::function<std::shared_ptr<RemoteConfigService>()>& ServiceFactorySlot() {
   static std::function<std::shared_ptr<RemoteConfigService>()> f;
   return f;
 }
@@ -34,7 +34,7 @@ const char* LastFetchStatusName(LastFetchStatus s) {
 }
 
 void ConfigManager::SetServiceFactory(std::function<std::shared_ptr<RemoteConfigService>()> factory) {
-  FactorySlot() = std::move(factory);
+  ServiceFactorySlot() = std::move(factory);
 }
 
 void ConfigManager::SetService(std::shared_ptr<RemoteConfigService> service) {
@@ -46,7 +46,7 @@ void ConfigManager::SetService(std::shared_ptr<RemoteConfigService> service) {
 }
 
 void ConfigManager::EnsureService() {
-  if (!service_ && FactorySlot()) service_ = FactorySlot()();
+  if (!service_ && ServiceFactorySlot()) service_ = ServiceFactorySlot()();
 }
 
 std::shared_ptr<ServiceTask> ConfigManager::Init() {
