@@ -205,6 +205,13 @@ void Rigidbody2D::AddForceAtPosition(glm::vec2 force, glm::vec2 worldPoint, Forc
     writtenAngle_ = WorldAngle(transform());
     B().SetTransform(body_, writtenPosition_, writtenAngle_);
   }
+  // A mass or inertia set since the body was made acts on this force too, not only from the next step.
+  if (mass != appliedMass_ || inertia != appliedInertia_) {
+    appliedMass_ = mass;
+    appliedInertia_ = inertia;
+    RebuildBodyShapes(*this, body_);
+    shapesDirty_ = false;
+  }
   if (mode == ForceMode::Impulse) {
     B().ApplyImpulse(body_, force, worldPoint);
   } else {

@@ -62,8 +62,8 @@ std::vector<glm::vec3> Collapse(uint64_t seed, int frames) {
   }
   for (int i = 0; i < frames; ++i) eng::World::Get().Step(kFrame);
   std::vector<glm::vec3> out;
-  for (Object* o : cells) out.push_back({o->transform().position().x, o->transform().position().y,
-                                         o->transform().localEulerAngles.z});
+  for (Object* o : cells)
+    out.push_back({o->transform().position().x, o->transform().position().y, o->transform().localEulerAngles.z});
   return out;
 }
 
@@ -80,6 +80,22 @@ TEST_F(PhysicsTest, TheCollapseIsTheSameForTheSameSeed) {
   }
   EXPECT_GT(turned, 150);
   EXPECT_NE(a[0].z, a[1].z);
+}
+
+// A body given its mass and inertia just before a kick takes the kick with them (a light cell
+// thrown off an off-centre point flies fast and spins at the rate its inertia gives).
+TEST_F(PhysicsTest, AnImpulseRightAfterSettingTheMassUsesThatMass) {
+  Object* o = Object::Create("o");
+  auto* rb = o->AddComponent<Rigidbody2D>();
+  rb->gravityScale = 0.f;
+  rb->mass = 0.01f;
+  rb->inertia = 4000.f;
+  rb->AddForceAtPosition({0.f, 100.f}, {-200.f, 0.f}, Rigidbody2D::ForceMode::Impulse);
+  EXPECT_NEAR(rb->velocity().y, 100.f / 0.01f, 1.f);
+  // Pushed up 200 units left of its centre: 200 x 100 / 4000 = 5 rad/s, clockwise.
+  EXPECT_NEAR(rb->angularVelocity(), -5.f * 180.f / 3.14159265f, 0.1f);
+  Frames(1);
+  EXPECT_NEAR(o->transform().position().y, 10000.f / 60.f, 1.f);
 }
 
 TEST_F(PhysicsTest, FixedStepsFollowGameTimeNotFrames) {
