@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "modes/blackhole_scene.h"
 #include "modes/state/data_controller.h"
 #include "modes/state/define.h"
 #include "modes/state/game_static.h"
@@ -47,6 +48,7 @@ void GameSetup(const GameOptions& options) {
   MusicManager::RegisterTemplate();
   Indicator::RegisterTemplate();
   CommonPopup::RegisterTemplate();
+  BlackholeScene::RegisterTemplates();
 
   const int firstStage = options.stage;
   eng::SceneManager::Register(Define::SCENE_GAME, [firstStage] {
@@ -62,6 +64,11 @@ void GameSetup(const GameOptions& options) {
     SFXManager::Instance()->Touch();
     MusicManager::Instance()->Play();
     PlayScene::BuildScene();
+  });
+  eng::SceneManager::Register(BlackholeScene::kSceneName, [] {
+    SFXManager::Instance()->Touch();
+    MusicManager::Instance()->Play();
+    BlackholeScene::BuildScene();
   });
 }
 

@@ -29,6 +29,11 @@ class VxAnimation : public VxSingleton<VxAnimation> {
   void AnimateNumber(eng::Text* text, std::string_view start, std::string_view end, float duration, NumberStyle style,
                      float delay = 0.f);
 
+  // Stops the count driving `text`, leaving what it shows now.
+  void Stop(eng::Text* text) {
+    if (text) StopCount(text);
+  }
+
   // "{0}" or "{0:N0}" of the invariant format: 12345 reads "12345" or "12,345".
   static std::string FormatNumber(long long value, NumberStyle style);
 

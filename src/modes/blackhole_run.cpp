@@ -27,5 +27,6 @@ int32_t BlackholeRun::Clear(int32_t boardSize) {
   if (over_ || boardSize <= 0) return 0;
   const int32_t gain = Gain(boardSize);
   score_ += gain;
+  ++clears_;
   return gain;
 }

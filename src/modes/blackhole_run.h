@@ -26,12 +26,15 @@ class BlackholeRun {
   static int32_t Gain(int32_t boardSize) { return boardSize * kPointsPerSize; }
 
   int32_t score() const { return score_; }
+  // Boards cleared in this run.
+  int32_t clears() const { return clears_; }
   int32_t budget() const { return budget_; }
   bool over() const { return over_; }
   bool endPending() const { return endPending_; }
 
  private:
   int32_t score_ = 0;
+  int32_t clears_ = 0;
   int32_t budget_ = 1;
   bool over_ = false;
   bool endPending_ = false;

@@ -72,6 +72,7 @@ TEST(BlackholeRun, ResetStartsAFreshRun) {
   run.Reset();
   EXPECT_EQ(run.score(), 0);
   EXPECT_EQ(run.budget(), 1);
+  EXPECT_EQ(run.clears(), 0);
   EXPECT_FALSE(run.over());
   EXPECT_FALSE(run.endPending());
 }

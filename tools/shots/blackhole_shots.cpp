@@ -1,0 +1,131 @@
+// Plays a black-hole run offscreen and writes its screenshots: mid-play with score and budget, the
+// collapse in mid-flight, the result popup. Usage: blackhole_shots OUT_DIR [SEED]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/platform/sdl/sdl_renderer.h"
+#include "engine/platform/sdl/sdl_system.h"
+#include "engine/random.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "modes/blackhole_scene.h"
+#include "modes/state/game_data.h"
+#include "modes/state/game_static.h"
+#include "app/game_setup.h"
+
+namespace {
+
+void Step(int frames = 1) {
+  for (int i = 0; i < frames; ++i) eng::World::Get().Step(1.0 / 60);
+}
+
+Board* CurrentBoard() {
+  BlackholeScene* scene = Static::Instance().blackScene;
+  return scene ? scene->board() : nullptr;
+}
+
+void Drag(const std::vector<int32_t>& cells) {
+  Board* b = CurrentBoard();
+  if (!b) return;
+  auto at = [b](int32_t i) {
+    return eng::Screen::WorldToScreen(glm::vec2(b->cells[static_cast<size_t>(i)]->transform().position()));
+  };
+  eng::Input::PushPointer({eng::PointerEvent::Type::Down, 0, at(cells.front())});
+  Step();
+  for (size_t k = 1; k < cells.size(); ++k) {
+    eng::Input::PushPointer({eng::PointerEvent::Type::Move, 0, at(cells[k])});
+    Step(2);
+  }
+  eng::Input::PushPointer({eng::PointerEvent::Type::Up, 0, at(cells.back())});
+  Step();
+}
+
+bool Shot(const std::filesystem::path& file) {
+  eng::Renderer* r = eng::CurrentRenderer();
+  if (r && r->SaveScreenshot(file)) {
+    std::printf("wrote %s\n", file.c_str());
+    return true;
+  }
+  std::fprintf(stderr, "blackhole_shots: could not write %s\n", file.c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: blackhole_shots OUT_DIR [SEED]\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 3;
+  std::filesystem::create_directories(out);
+
+  std::string error;
+  if (!eng::sdl::StartCore(&error)) {
+    std::fprintf(stderr, "blackhole_shots: %s\n", error.c_str());
+    return 1;
+  }
+  auto renderer = eng::sdl::SdlRenderer::CreateOffscreen(540, 960, &error);
+  if (!renderer) {
+    std::fprintf(stderr, "blackhole_shots: %s\n", error.c_str());
+    return 1;
+  }
+  eng::SetRenderer(renderer.get());
+  eng::Audio::SetBackend(std::make_unique<eng::NullAudioBackend>());
+  for (const char* root : {TETHER_ASSET_DIR, TETHER_GEN_DIR}) eng::Resources::AddSearchRoot(root);
+
+  eng::World::Reset();
+  eng::UI::Install();
+  eng::Tweens::Install();
+  GameOptions options;
+  options.seed = seed;
+  GameSetup(options);
+  eng::SceneManager::LoadSceneNow(BlackholeScene::kSceneName);
+  Step(90);
+
+  bool ok = true;
+  // Clear the first board, then draw part of the second one.
+  if (Board* b = CurrentBoard()) {
+    for (const auto& line : b->stageData().lines) Drag(line);
+    Step(60 * 4);
+  }
+  if (Board* b = CurrentBoard()) {
+    const auto& lines = b->stageData().lines;
+    for (size_t k = 0; k + 2 < lines.size(); ++k) Drag(lines[k]);
+    const auto& last = lines[lines.size() - 2];
+    Drag(std::vector<int32_t>(last.begin(), last.begin() + static_cast<long>(last.size() / 2)));
+    Step(70);
+    ok &= Shot(out / "blackhole_mid_play.png");
+
+    // Spend what is left with moves that complete nothing, alternating pairs so each one counts.
+    for (int k = 0; GameData::Instance()->moveCount > 0 && k < 200; ++k) {
+      const auto& line = lines[static_cast<size_t>(k % 2)];
+      Drag({line[0], line[1]});
+    }
+    Step(4);
+    ok &= Shot(out / "blackhole_collapse.png");
+    Step(150);
+    ok &= Shot(out / "blackhole_result.png");
+  } else {
+    ok = false;
+  }
+
+  eng::World::Reset();
+  eng::SetRenderer(nullptr);
+  renderer.reset();
+  eng::sdl::Shutdown();
+  return ok ? 0 : 1;
+}
