@@ -5,6 +5,7 @@
 
 #include "brute_force.h"
 #include "cover.h"
+#include "frontier.h"
 #include "rng.h"
 #include "solver.h"
 
@@ -89,6 +90,20 @@ void ExpectAgrees(const Puzzle& p, Tally& tally) {
     ASSERT_EQ(first.count, brute.count ? 1 : 0);
     if (first.count) {
       EXPECT_EQ(CheckSolution(p, first.solutions.at(0)), "");
+    }
+  }
+  // The frontier program keeping only a few states per step: what it meets is
+  // a solution, and it claims no count it did not see.
+  const SolveOptions plain;
+  const detail::Limits limits(plain);
+  for (uint32_t beam : {1u, 3u}) {
+    SCOPED_TRACE(beam);
+    const auto r = detail::SolveFrontier(p, 1, limits, 0, beam);
+    for (const auto& s : r.complete ? r.solutions : r.found) EXPECT_EQ(CheckSolution(p, s), "");
+    if (r.complete) {
+      ASSERT_EQ(r.count, brute.count ? 1 : 0);
+    } else {
+      EXPECT_EQ(r.gave_up, GaveUp::kWork);
     }
   }
 }

@@ -19,8 +19,8 @@ constexpr uint32_t kMaxStates = 1u << 29;
 
 class Program {
  public:
-  Program(const Puzzle& p, int limit, const Limits& limits, uint64_t state_limit)
-      : puzzle_(p), limits_(limits), limit_(std::max(1, limit)), state_limit_(state_limit) {
+  Program(const Puzzle& p, int limit, const Limits& limits, uint64_t state_limit, uint32_t beam)
+      : puzzle_(p), limits_(limits), limit_(std::max(1, limit)), state_limit_(state_limit), beam_(beam) {
     transposed_ = p.width > p.height;  // the frontier runs along the shorter side
     w_ = transposed_ ? p.height : p.width;
     h_ = transposed_ ? p.width : p.height;
@@ -30,6 +30,9 @@ class Program {
     term_.assign(n_, 0);
     for (int k = 0; k < p.Pairs(); ++k)
       for (int e : p.ends[k]) term_[ToProgram(e)] = static_cast<uint8_t>(k + 1);
+    // Twice the shade sum of the cells after each step, less their end points' shades.
+    balance_.assign(n_ + 1, 0);
+    for (int x = n_ - 1; x >= 0; --x) balance_[x] = balance_[x + 1] + Shade(x) * (term_[x] ? 1 : 2);
   }
 
   SolveResult Run() {
@@ -48,6 +51,13 @@ class Program {
       if (cur_.n == 0) break;
     }
     result_.count = cur_.n ? static_cast<int>(cur_.count[0]) : 0;
+    if (narrowed_ && static_cast<uint64_t>(result_.count) < limit_) {
+      // Dropped states may hold solutions: only what was found is known.
+      result_.found.clear();
+      for (int w = 0; w < std::min(result_.count, witnesses_); ++w) result_.found.push_back(Extract(w));
+      GiveUp(GaveUp::kWork);
+      return Finish();
+    }
     if (cur_.n)
       for (int w = 0; w < std::min(result_.count, witnesses_); ++w) result_.solutions.push_back(Extract(w));
     return Finish();
@@ -70,6 +80,47 @@ class Program {
     }
     size_t Bytes() const { return keys.capacity() + count.capacity() * 8 + slots.capacity() * 4; }
   };
+
+  int Shade(int x) const { return (x / w_ + x % w_) % 2 ? -1 : 1; }
+
+  // False when no completion of state k (after cell x) can exist: see
+  // docs/solver.md for the balance of shades and for crossing colours.
+  bool Viable(const uint8_t* k, int x) const {
+    const int c = x % w_;
+    int plugs = 0;
+    bool free_chains = false;
+    for (int j = 0; j < w_; ++j)
+      if (k[j]) {
+        plugs += (j <= c ? Shade(x + w_ - c + j) : Shade(x - c + j));
+        free_chains |= k[j] >= kFree;
+      }
+    if (k[w_]) {
+      plugs += Shade(x + 1);
+      free_chains |= k[w_] >= kFree;
+    }
+    if (plugs != balance_[x + 1]) return false;
+    if (free_chains) return true;
+    // Plugs in their order along the frontier; colours with two plugs must nest.
+    uint8_t seen[256] = {0};
+    for (int j = 0; j <= w_; ++j) {
+      const uint8_t v = k[j <= c ? j : j == c + 1 ? w_ : j - 1];
+      if (v) ++seen[v];
+    }
+    uint8_t stack[kMaxWidth + 2];
+    int top = 0;
+    for (int j = 0; j <= w_; ++j) {
+      const uint8_t v = k[j <= c ? j : j == c + 1 ? w_ : j - 1];
+      if (!v || seen[v] < 2) continue;
+      if (top && stack[top - 1] == v) {
+        --top;
+      } else {
+        for (int i = 0; i < top; ++i)
+          if (stack[i] == v) return false;
+        stack[top++] = v;
+      }
+    }
+    return true;
+  }
 
   int ToProgram(int cell) const {
     if (!transposed_) return cell;
@@ -192,6 +243,7 @@ class Program {
         std::memcpy(key.data(), base.data(), stride_);
         key[c] = down;
         key[w_] = right;
+        if (!Viable(key.data(), x)) return true;
         Normalise(key.data());
         choice_ = (down ? 1u : 0u) | (right ? 2u : 0u);
         if (!Insert(next_, key.data(), cur_.count[i], pws, i, wit_)) return GiveUp(GaveUp::kMemory), false;
@@ -237,6 +289,7 @@ class Program {
       if (!ok) return false;
     }
     std::swap(cur_, next_);
+    if (beam_ && cur_.n > beam_) Narrow(x);
     history_bytes_ += wit_.size() * 4;
     history_.push_back(std::move(wit_));
     wit_ = {};
@@ -248,6 +301,32 @@ class Program {
       return false;
     }
     return true;
+  }
+
+  // Keeps beam_ states of cur_, picked by a hash of the state and the step: a
+  // search for one solution, not a count (what it drops may hold the others).
+  void Narrow(int x) {
+    narrowed_ = true;
+    std::vector<std::pair<uint64_t, uint32_t>> order(cur_.n);
+    for (uint32_t i = 0; i < cur_.n; ++i)
+      order[i] = {Hash(&cur_.keys[static_cast<size_t>(i) * stride_]) ^ (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull),
+                  i};
+    std::nth_element(order.begin(), order.begin() + beam_, order.end());
+    order.resize(beam_);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::vector<uint8_t> keys(static_cast<size_t>(beam_) * stride_);
+    std::vector<uint64_t> count(beam_);
+    std::vector<uint32_t> wit(static_cast<size_t>(beam_) * witnesses_);
+    for (uint32_t j = 0; j < beam_; ++j) {
+      const uint32_t i = order[j].second;
+      std::memcpy(&keys[static_cast<size_t>(j) * stride_], &cur_.keys[static_cast<size_t>(i) * stride_], stride_);
+      count[j] = cur_.count[i];
+      for (int m = 0; m < witnesses_; ++m) wit[j * witnesses_ + m] = wit_[static_cast<size_t>(i) * witnesses_ + m];
+    }
+    cur_.keys = std::move(keys);
+    cur_.count = std::move(count);
+    cur_.n = beam_;
+    wit_ = std::move(wit);
   }
 
   // Follows witness w of the final state back to the first cell.
@@ -308,9 +387,12 @@ class Program {
   uint64_t limit_;
   uint64_t state_limit_;
   uint64_t made_ = 0;  // states made, over all steps
+  uint32_t beam_;      // states kept per step; 0 keeps all
+  bool narrowed_ = false;
   bool transposed_ = false;
   int w_ = 0, h_ = 0, n_ = 0, stride_ = 8, witnesses_ = 1;
   std::vector<uint8_t> term_;  // colour + 1 of the end point on each cell, 0 for none
+  std::vector<int> balance_;
   Table cur_, next_;
   std::vector<uint32_t> wit_;  // witnesses of next_'s states
   // Per step, each state's witnesses: parent index << 3 | parent witness << 2 | edges
@@ -324,8 +406,9 @@ class Program {
 
 }  // namespace
 
-SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit) {
-  Program program(puzzle, limit, limits, state_limit);
+SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit,
+                          uint32_t beam) {
+  Program program(puzzle, limit, limits, state_limit, beam);
   return program.Run();
 }
 

@@ -31,7 +31,10 @@ struct Limits {
 // Counts solutions (up to `limit`) by a dynamic program over the cells in
 // reading order, keeping for each distinct frontier state how many partial
 // covers lead to it (see docs/solver.md). Gives up (kWork) after making
-// `state_limit` states, when that is not 0.
-SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit);
+// `state_limit` states, when that is not 0. With a `beam`, keeps only that many
+// states per step: solutions it meets are real, but a count below the limit
+// proves nothing (kWork, with what was met in `found`).
+SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit,
+                          uint32_t beam = 0);
 
 }  // namespace stagegen::detail

@@ -461,14 +461,31 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
     got.found.clear();
     return got;
   };
+  // Few pairs on a wide board: the frontier program's states stay few while
+  // the search's tree grows, so the program goes first in each round.
+  const bool sparse = puzzle.Cells() >= 14 * puzzle.Pairs();
   uint64_t budget = std::max<uint64_t>(1, options.auto_search_work);
   for (int round = 0;; ++round, budget *= 2) {
+    if (sparse && frontier_fits) {
+      r = detail::SolveFrontier(puzzle, options.limit, limits, budget * options.frontier_states_per_work);
+      if (settle(r)) return done(std::move(r), r.complete);
+      if (r.gave_up == GaveUp::kTime) break;
+      frontier_fits = r.gave_up != GaveUp::kMemory;
+    }
     SolveOptions o = options;
     o.work_limit = budget;
     r = Search(puzzle, o, limits, round).Run();
     if (settle(r)) return done(std::move(r), r.complete);
     if (r.gave_up == GaveUp::kTime || r.gave_up == GaveUp::kMemory) break;
-    if (frontier_fits) {
+    if (options.limit == 1) {
+      // One solution: the frontier program keeping a few states per step
+      // (a beam) finds one on boards far too wide to count.
+      const uint64_t beam = std::min<uint64_t>(1u << 22, budget / 8);
+      r = detail::SolveFrontier(puzzle, 1, limits, 0, static_cast<uint32_t>(beam));
+      if (settle(r)) return done(std::move(r), r.complete);
+      if (r.gave_up == GaveUp::kTime) break;
+    }
+    if (!sparse && frontier_fits) {
       r = detail::SolveFrontier(puzzle, options.limit, limits, budget * options.frontier_states_per_work);
       if (settle(r)) return done(std::move(r), r.complete);
       if (r.gave_up == GaveUp::kTime) break;

@@ -1,0 +1,156 @@
+// Whole-board times, too long for Google Benchmark's repetitions: proofs on
+// the sparse set (the search alone, as before the frontier program, and the
+// portfolio), first solutions on large random covers, and the pack on one core.
+//
+//   stagegen_board_times [sparse|first|pack]... [--before-seconds S]
+//
+// Prints one row per group: boards, settled, median, worst and peak heap.
+// Times are the thread's CPU time, so a busy machine does not inflate them;
+// the solver's own time limits run on the wall clock.
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_boards.h"
+#include "cover.h"
+#include "heap_meter.h"
+#include "rng.h"
+#include "solver.h"
+#include "stage_text.h"
+
+namespace stagegen::bench {
+namespace {
+
+struct Row {
+  int boards = 0, settled = 0;
+  std::vector<double> ms;
+  size_t peak = 0;
+};
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+Row Time(const std::vector<Puzzle>& boards, const SolveOptions& o) {
+  Row row;
+  for (const Puzzle& p : boards) {
+    ResetHeapPeak();
+    const double t0 = CpuMs();
+    const SolveResult r = Solve(p, o);
+    row.ms.push_back(CpuMs() - t0);
+    row.peak = std::max(row.peak, HeapPeakSince());
+    ++row.boards;
+    row.settled += r.complete;
+  }
+  return row;
+}
+
+void Print(const std::string& what, Row row) {
+  std::sort(row.ms.begin(), row.ms.end());
+  const double median = row.ms.empty() ? 0 : row.ms[row.ms.size() / 2];
+  const double worst = row.ms.empty() ? 0 : row.ms.back();
+  std::printf("%-44s %3d boards  %3d settled  median %10.1f ms  worst %10.1f ms  peak heap %8.1f MB\n", what.c_str(),
+              row.boards, row.settled, median, worst, static_cast<double>(row.peak) / (1 << 20));
+  std::fflush(stdout);
+}
+
+std::vector<Puzzle> SparseBoards(int size) {
+  std::vector<std::string> files;
+  const auto dir = std::filesystem::path(TETHER_SOURCE_DIR) / "bench/stagegen/boards/sparse" / std::to_string(size);
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  std::vector<Puzzle> out;
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    const auto read = ReadStageText(s.str());
+    const StageText& st = std::get<StageText>(read);
+    out.push_back(PuzzleOf(st.size, st.size, Solution{st.lines}));
+  }
+  return out;
+}
+
+// End points of random covers with up to 62 paths (solvable, rarely unique).
+std::vector<Puzzle> CoverBoards(int w, int h, int count) {
+  std::vector<Puzzle> out;
+  Rng rng(static_cast<uint64_t>(w) * 1000 + h);
+  while (static_cast<int>(out.size()) < count) {
+    const auto cover = RandomCover(rng, {w, h, 62, 3, w * h / 62, 80});
+    if (cover) out.push_back(PuzzleOf(w, h, *cover));
+  }
+  return out;
+}
+
+}  // namespace
+}  // namespace stagegen::bench
+
+int main(int argc, char** argv) {
+  using namespace stagegen;
+  using namespace stagegen::bench;
+  std::vector<std::string> parts;
+  double before_seconds = 10;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--before-seconds") && i + 1 < argc) {
+      before_seconds = std::atof(argv[++i]);
+    } else {
+      parts.push_back(argv[i]);
+    }
+  }
+  if (parts.empty()) parts = {"sparse", "first", "pack"};
+  SolveOptions search;
+  search.strategy = Strategy::kSearch;
+  for (const auto& part : parts) {
+    if (part == "sparse") {
+      for (int size : {10, 12, 14, 17}) {
+        const auto boards = SparseBoards(size);
+        if (boards.empty()) continue;
+        const std::string name = "sparse " + std::to_string(size) + " x " + std::to_string(size);
+        SolveOptions before = search;
+        before.time_limit = before_seconds;
+        Print(name + ", search only (cut at " + std::to_string(static_cast<int>(before_seconds)) + " s)",
+              Time(boards, before));
+        Print(name + ", frontier only", Time(boards, [] {
+                SolveOptions o;
+                o.strategy = Strategy::kFrontier;
+                return o;
+              }()));
+        Print(name + ", portfolio", Time(boards, SolveOptions{}));
+      }
+    } else if (part == "first") {
+      SolveOptions first;
+      first.limit = 1;
+      first.time_limit = 20;
+      SolveOptions first_search = first;
+      first_search.strategy = Strategy::kSearch;
+      for (auto [w, h] : {std::pair{20, 20}, {30, 30}, {40, 20}, {50, 50}}) {
+        const auto boards = CoverBoards(w, h, 5);
+        const std::string name = "first solution " + std::to_string(w) + " x " + std::to_string(h);
+        Print(name + ", search only", Time(boards, first_search));
+        SolveOptions light = first_search;
+        light.probe = light.lift = false;
+        Print(name + ", search without trial moves", Time(boards, light));
+        Print(name + ", portfolio", Time(boards, first));
+      }
+    } else if (part == "pack") {
+      const auto boards = AllPackBoards();
+      for (const auto& [name, o] : {std::pair<std::string, SolveOptions>{"pack, 900 stages, search only", search},
+                                    {"pack, 900 stages, portfolio", SolveOptions{}}}) {
+        const double t0 = CpuMs();
+        Row row = Time(boards, o);
+        Print(name, row);
+        std::printf("  total %.2f s of CPU on one core\n", (CpuMs() - t0) / 1e3);
+      }
+    }
+  }
+  return 0;
+}
