@@ -21,6 +21,32 @@ std::vector<std::string_view> SplitNonEmpty(std::string_view text, std::string_v
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
+bool IsBlank(std::string_view piece) {
+  for (char c : piece)
+    if (!IsSpace(c)) return false;
+  return true;
+}
+
+// A piece of the file as it may appear in a message: control characters escaped, long pieces cut, so a
+// broken file can't put line breaks or terminal codes into the log or onto the screen.
+std::string Shown(std::string_view piece) {
+  constexpr size_t kMax = 24;
+  std::string out;
+  for (size_t i = 0; i < piece.size() && i < kMax; ++i) {
+    const auto c = static_cast<unsigned char>(piece[i]);
+    if (c < 0x20 || c == 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (piece.size() > kMax) out += "...";
+  return out;
+}
+
 [[noreturn]] void Fail(std::string_view resource, const std::string& what) {
   throw StageLoadError("stage '" + std::string(resource) + "': " + what);
 }
@@ -36,28 +62,66 @@ int32_t ParseInt(std::string_view piece, std::string_view resource, const std::s
     negative = t[0] == '-';
     t.remove_prefix(1);
   }
-  if (t.empty()) Fail(resource, where + ": '" + std::string(piece) + "' is not an integer");
+  if (t.empty()) Fail(resource, where + ": '" + Shown(piece) + "' is not an integer");
   int64_t value = 0;
   auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (ec == std::errc::result_out_of_range) Fail(resource, where + ": '" + std::string(piece) + "' is out of range");
+  if (ec == std::errc::result_out_of_range) Fail(resource, where + ": '" + Shown(piece) + "' is out of range");
   if (ec != std::errc() || ptr != t.data() + t.size())
-    Fail(resource, where + ": '" + std::string(piece) + "' is not an integer");
+    Fail(resource, where + ": '" + Shown(piece) + "' is not an integer");
   if (negative) value = -value;
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-    Fail(resource, where + ": '" + std::string(piece) + "' is out of range");
+    Fail(resource, where + ": '" + Shown(piece) + "' is out of range");
   return static_cast<int32_t>(value);
 }
 
 }  // namespace
 
+void CheckPlayableStage(const StageData& data, std::string_view resource) {
+  const int64_t n = data.boardSize;
+  if (n < 2 || n > kMaxStageSize)
+    Fail(resource, "board size " + std::to_string(n) + " is outside 2.." + std::to_string(kMaxStageSize));
+  if (data.lines.empty()) Fail(resource, "no solution lines");
+  std::vector<int32_t> owner(static_cast<size_t>(n * n), 0);
+  for (size_t k = 0; k < data.lines.size(); ++k) {
+    const std::vector<int32_t>& line = data.lines[k];
+    const std::string where = "line " + std::to_string(k + 1);
+    if (line.size() < 2) Fail(resource, where + " has one cell: its two ends must differ");
+    for (size_t i = 0; i < line.size(); ++i) {
+      const int32_t cell = line[i];
+      if (cell < 0 || cell >= n * n)
+        Fail(resource, where + ": cell " + std::to_string(cell) + " is off the " + std::to_string(n) + " x " +
+                           std::to_string(n) + " board");
+      if (owner[static_cast<size_t>(cell)] != 0)
+        Fail(resource, where + ": cell " + std::to_string(cell) + " is already on line " +
+                           std::to_string(owner[static_cast<size_t>(cell)]));
+      owner[static_cast<size_t>(cell)] = static_cast<int32_t>(k + 1);
+      if (i > 0) {
+        const int32_t prev = line[i - 1];
+        const bool sameRow = prev / n == cell / n && (prev - cell == 1 || cell - prev == 1);
+        const bool sameColumn = prev - cell == n || cell - prev == n;
+        if (!sameRow && !sameColumn)
+          Fail(resource, where + ": cells " + std::to_string(prev) + " and " + std::to_string(cell) +
+                             " are not neighbours");
+      }
+    }
+  }
+}
+
 StageData ParseStageText(std::string_view text, std::string_view resource) {
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   auto pieces = SplitNonEmpty(text, "::");
   if (pieces.size() < 2) Fail(resource, "no '::' between the header and the solution lines");
+  for (size_t i = 2; i < pieces.size(); ++i) {
+    if (!IsBlank(pieces[i])) Fail(resource, "text after a second '::': '" + Shown(pieces[i]) + "'");
+  }
   auto header = SplitNonEmpty(pieces[0], ",");
   if (header.empty()) Fail(resource, "empty header");
   StageData data;
   data.boardSize = ParseInt(header[0], resource, "header");
   auto lines = SplitNonEmpty(pieces[1], ";");
+  // A line break after a final ';' (as editors save it) is the end of the text, not a line.
+  while (!lines.empty() && IsBlank(lines.back())) lines.pop_back();
   data.lines.reserve(lines.size());
   for (size_t k = 0; k < lines.size(); ++k) {
     std::vector<int32_t> line;

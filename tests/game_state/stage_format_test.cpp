@@ -20,11 +20,16 @@ const FormatCase kCases[] = {
     {"extra header entries", "5,5::0,1;2,3", true, 5, {{0, 1}, {2, 3}}},
     {"longer header", "5,0,1,4::0,1", true, 5, {{0, 1}}},
     {"empty lines dropped", "4::0,1;;2,3;", true, 4, {{0, 1}, {2, 3}}},
-    {"third piece ignored", "4::0,1;2,3::junk;;x", true, 4, {{0, 1}, {2, 3}}},
     {"doubled separators", "::4::0,,1", true, 4, {{0, 1}}},
     {"spaces and signs", " 4 ::+0, 1 ,-2\n", true, 4, {{0, 1, -2}}},
     {"newline after last number", "3::0,1,2;3,4,5,8,7,6\n", true, 3, {{0, 1, 2}, {3, 4, 5, 8, 7, 6}}},
-    {"newline after final separator", "4::0,1;2,3;\n", false, 0, {}},
+    // Saved by common editors: a byte-order mark, a final ';' before the line break, CRLF.
+    {"byte-order mark", "\xEF\xBB\xBF" "4::0,1;2,3", true, 4, {{0, 1}, {2, 3}}},
+    {"newline after final separator", "4::0,1;2,3;\n", true, 4, {{0, 1}, {2, 3}}},
+    {"crlf after final separator", "4::0,1;2,3;\r\n", true, 4, {{0, 1}, {2, 3}}},
+    {"blank third piece", "4::0,1;2,3::\n", true, 4, {{0, 1}, {2, 3}}},
+    {"third piece refused", "4::0,1;2,3::junk;;x", false, 0, {}},
+    {"blank line between lines", "4::0,1;\n;2,3", false, 0, {}},
     {"no second piece", "4", false, 0, {}},
     {"only a header", "4::", false, 0, {}},
     {"empty header", ",::0,1", false, 0, {}},
@@ -59,6 +64,61 @@ TEST(StageFormat, ErrorNamesResourceAndFault) {
     EXPECT_NE(what.find("Stage/stage_12"), std::string::npos) << what;
     EXPECT_NE(what.find("oops"), std::string::npos) << what;
     EXPECT_NE(what.find("line 2"), std::string::npos) << what;
+  }
+}
+
+// What the loaders ask of a stage before it is played.
+struct PlayableCase {
+  const char* name;
+  const char* text;
+  bool ok;
+  const char* fault;  // part of the message when refused
+};
+
+const PlayableCase kPlayable[] = {
+    {"example", "3::0,1,2;3,4,5,8,7,6", true, ""},
+    {"cut after a separator", "3::0,1,2;3,4,5,8,7,6;", true, ""},
+    {"cut leaving a jump", "3::0,1,2;3,4,5,8,7,6,1", false, "cell 1 is already on line 1"},
+    {"cut mid-number", "4::0,1,2,3;4,5,6,7;8,9,1", false, "line 3: cell 1 is already on line 1"},
+    {"jump to a free cell", "4::0,1,2,3;4,5,6,7;8,9,14", false, "cells 9 and 14 are not neighbours"},
+    {"cut to one cell", "3::0,1,2;3", false, "line 2 has one cell"},
+    {"step across the row end", "3::2,3", false, "cells 2 and 3 are not neighbours"},
+    {"diagonal step", "3::0,4", false, "not neighbours"},
+    {"cell on two lines", "3::0,1,2;2,5", false, "cell 2 is already on line 1"},
+    {"same ends", "3::0,1,4,3,0", false, "cell 0 is already on line 1"},
+    {"negative cell", "4::0,1,-2", false, "cell -2 is off the 4 x 4 board"},
+    {"cell off the board", "3::7,8,9", false, "cell 9 is off"},
+    {"board of one cell", "1::0,0", false, "board size 1"},
+    {"board too large", "65::0,1", false, "board size 65"},
+};
+
+TEST(StageFormat, PlayableTable) {
+  for (const auto& c : kPlayable) {
+    SCOPED_TRACE(c.name);
+    const StageData d = ParseStageText(c.text, "Stage/stage_8");
+    if (c.ok) {
+      EXPECT_NO_THROW(CheckPlayableStage(d, "Stage/stage_8"));
+      continue;
+    }
+    try {
+      CheckPlayableStage(d, "Stage/stage_8");
+      ADD_FAILURE() << "accepted";
+    } catch (const StageLoadError& e) {
+      EXPECT_NE(std::string(e.what()).find("Stage/stage_8"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(StageFormat, ErrorsShowNoRawControlCharacters) {
+  const char* texts[] = {"4::0,1;2,\x1b[2Jx\n", "4::0,1\r\nxx", "4::0,1::\x07bell", "\x01::0,1"};
+  for (const char* text : texts) {
+    try {
+      ParseStageText(text, "Stage/stage_3");
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const StageLoadError& e) {
+      for (char c : std::string(e.what())) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << e.what();
+    }
   }
 }
 

@@ -12,7 +12,8 @@ class StageLoading : public ::testing::Test {
   void SetUp() override {
     eng::Resources::ClearTexts();
     eng::Resources::ClearSearchRoots();
-    for (int n = 1; n <= 900; ++n) eng::Resources::RegisterText(StageResourceName(n), std::to_string(n) + "::0,1");
+    // Stage n is a board of size n + 1, so a test can tell which stage was drawn.
+    for (int n = 1; n <= 900; ++n) eng::Resources::RegisterText(StageResourceName(n), std::to_string(n + 1) + "::0,1");
   }
   void TearDown() override { eng::Resources::ClearTexts(); }
 };
@@ -20,16 +21,19 @@ class StageLoading : public ::testing::Test {
 TEST_F(StageLoading, NormalStageCarriesItsNumber) {
   StageData d = DataController::Instance().LoadNormalStage(7);
   EXPECT_EQ(d.stage, 7);
-  EXPECT_EQ(d.boardSize, 7);
+  EXPECT_EQ(d.boardSize - 1, 7);
 }
 
 TEST_F(StageLoading, MissingOrBrokenStageRaisesNamingTheResource) {
   eng::Resources::RegisterText("Stage/stage_5", "5::0,1;x");
-  try {
-    DataController::Instance().LoadNormalStage(5);
-    FAIL();
-  } catch (const StageLoadError& e) {
-    EXPECT_NE(std::string(e.what()).find("Stage/stage_5"), std::string::npos);
+  eng::Resources::RegisterText("Stage/stage_6", "3::0,1,2;3,4,5,8,7,6,1");  // cut mid-line
+  for (int stage : {5, 6}) {
+    try {
+      DataController::Instance().LoadNormalStage(stage);
+      FAIL() << stage;
+    } catch (const StageLoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(StageResourceName(stage)), std::string::npos) << e.what();
+    }
   }
   try {
     DataController::Instance().LoadNormalStage(901);
@@ -54,9 +58,9 @@ TEST_F(StageLoading, BlackStageIsDrawnBelowTheBoundAndCarriesZero) {
   for (int i = 0; i < 2000; ++i) {
     StageData d = DataController::Instance().LoadBlackStage(49);
     EXPECT_EQ(d.stage, 0);
-    EXPECT_GE(d.boardSize, 1);
-    EXPECT_LE(d.boardSize, 29);
-    highest = std::max(highest, d.boardSize);
+    EXPECT_GE(d.boardSize - 1, 1);
+    EXPECT_LE(d.boardSize - 1, 29);
+    highest = std::max(highest, d.boardSize - 1);
   }
   EXPECT_EQ(highest, 29) << "the top of the band is reachable";
 }

@@ -88,6 +88,7 @@ void DataController::CleanStageDatas() {
 
 StageData DataController::LoadNormalStage(int32_t stage) {
   StageData data = ParseStageText(StageDataController::GetNormalStage(stage), StageResourceName(stage));
+  CheckPlayableStage(data, StageResourceName(stage));
   data.stage = stage;
   return data;
 }
@@ -95,6 +96,7 @@ StageData DataController::LoadNormalStage(int32_t stage) {
 StageData DataController::LoadBlackStage(int32_t currentScore) {
   int32_t drawn = eng::Random::Range(1, StageDataController::BlackStageBound(currentScore));
   StageData data = ParseStageText(StageDataController::GetNormalStage(drawn), StageResourceName(drawn));
+  CheckPlayableStage(data, StageResourceName(drawn));
   data.stage = 0;
   return data;
 }
