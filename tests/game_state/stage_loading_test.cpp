@@ -66,3 +66,23 @@ TEST_F(StageLoading, BlackStageIsDrawnBelowTheBoundAndCarriesZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every stage of the pack passes the loaders' checks.
+TEST(StagePack, EveryStageLoads) {
+  eng::Resources::ClearTexts();
+  eng::Resources::ClearSearchRoots();
+  eng::Resources::AddSearchRoot(std::filesystem::path(TETHER_SOURCE_DIR) / "assets");
+  for (int n = 1; n <= 900; ++n) {
+    try {
+      const StageData d = DataController::Instance().LoadNormalStage(n);
+      EXPECT_EQ(d.stage, n);
+    } catch (const StageLoadError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+  eng::Resources::ClearSearchRoots();
+}
+
+}  // namespace
