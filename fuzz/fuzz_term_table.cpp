@@ -4,6 +4,12 @@
 
 #include "engine/l10n/localization.h"
 #include "engine/log.h"
+#include "engine/render.h"
+
+// No renderer here: font lookups answer from the table alone.
+namespace eng {
+Renderer* CurrentRenderer() { return nullptr; }
+}  // namespace eng
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {

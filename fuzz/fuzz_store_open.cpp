@@ -17,7 +17,10 @@ namespace fs = std::filesystem;
 
 const fs::path& Folder() {
   static const fs::path dir = [] {
-    std::string pattern = (fs::temp_directory_path() / "tether-fuzz-store-XXXXXX").string();
+    // scripts/fuzz.sh points this at a tmpfs: every open syncs, and a disk would make that the whole cost.
+    const char* where = std::getenv("TETHER_FUZZ_TMP");
+    const fs::path root = where && *where ? fs::path(where) : fs::temp_directory_path();
+    std::string pattern = (root / "tether-fuzz-store-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
     return fs::path(pattern);

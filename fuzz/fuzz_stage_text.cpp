@@ -1,0 +1,30 @@
+// Stage files as the game reads them: any text parses or is refused with a one-line message, and what the
+// loaders accept is a board every cell of which the board can index.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include STAGE_DATA_HEADER
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  StageData stage;
+  try {
+    stage = ParseStageText(text, "Stage/fuzz");
+    CheckPlayableStage(stage, "Stage/fuzz");
+  } catch (const StageLoadError& e) {
+    for (char c : std::string(e.what())) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) std::abort();  // never raw control characters
+    }
+    return 0;
+  }
+  const int64_t cells = static_cast<int64_t>(stage.boardSize) * stage.boardSize;
+  for (const auto& line : stage.lines) {
+    if (line.size() < 2) std::abort();
+    for (int32_t c : line) {
+      if (c < 0 || c >= cells) std::abort();
+    }
+  }
+  return 0;
+}
