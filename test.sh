@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then fuzzes briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
@@ -20,3 +20,6 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TETHER_DATA_DIR=$(mktemp -d)
 trap 'rm -rf "$TETHER_DATA_DIR"' EXIT
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+
+# Each fuzz harness for a few seconds from its seed corpus (clang only; scripts/fuzz.sh runs them longer).
+scripts/fuzz.sh "${TETHER_FUZZ_SECONDS:-5}" "${build}-fuzz"
