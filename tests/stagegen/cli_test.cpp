@@ -198,7 +198,7 @@ TEST_F(Cli, GenerateBoardsOfAnySizeWithAPairCount) {
 TEST_F(Cli, MalformedFilesNameLineAndColumn) {
   const std::pair<const char*, const char*> cases[] = {
       {"A.A\n.?.\n", "bad.txt:2:2: "},
-      {"4::0,1;2,3;\n", "bad.txt:1:12: "},
+      {"4::0,1;2,3::junk\n", "bad.txt:1:13: text after a second '::'"},
       {"3::0,1,2;3,4,5;6\n", "bad.txt:1:16: line 3 needs two end points"},
   };
   for (const auto& [text, where] : cases) {

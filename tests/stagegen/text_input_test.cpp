@@ -67,6 +67,8 @@ TEST(StageText, AgreesWithTheGamesLoader) {
                          "4::0,1;2,3\n",
                          " 4 :: 0 , 1 ; 2 , 3 ",
                          "4::0,1::junk",
+                         "4::0,1::\n",
+                         "\xEF\xBB\xBF" "4::0,1;2,3;\r\n",
                          "::0,1",
                          "4",
                          "4::0,x",

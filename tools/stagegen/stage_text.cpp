@@ -40,6 +40,31 @@ std::vector<Piece> Split(std::string_view text, size_t b, size_t e, std::string_
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
+bool IsBlank(std::string_view text, Piece p) {
+  for (size_t i = p.begin; i < p.end; ++i)
+    if (!IsSpace(text[i])) return false;
+  return true;
+}
+
+// A piece of the file fit for a one-line message: control characters escaped, long pieces cut.
+std::string Shown(std::string_view text, Piece p) {
+  constexpr size_t kMax = 24;
+  std::string out;
+  for (size_t i = p.begin; i < p.end && i < p.begin + kMax; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (p.end - p.begin > kMax) out += "...";
+  return out;
+}
+
 // A signed decimal with optional white space around it.
 bool ReadInt(std::string_view text, Piece p, long long& value, TextError& error) {
   size_t b = p.begin, e = p.end;
@@ -47,7 +72,7 @@ bool ReadInt(std::string_view text, Piece p, long long& value, TextError& error)
   while (e > b && IsSpace(text[e - 1])) --e;
   const size_t start = b;
   if (b < e && (text[b] == '+' || text[b] == '-')) ++b;
-  const std::string shown(text.substr(p.begin, p.end - p.begin));
+  const std::string shown = Shown(text, p);
   if (b == e) {
     error = ErrorAt(text, start == e ? p.begin : start, "'" + shown + "' is not an integer");
     return false;
@@ -70,8 +95,13 @@ bool ReadInt(std::string_view text, Piece p, long long& value, TextError& error)
 }  // namespace
 
 std::variant<StageText, TextError> ReadStageText(std::string_view text) {
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const auto parts = Split(text, 0, text.size(), "::");
   if (parts.size() < 2) return ErrorAt(text, text.size(), "no '::' between the header and the solution lines");
+  for (size_t i = 2; i < parts.size(); ++i)
+    if (!IsBlank(text, parts[i]))
+      return ErrorAt(text, parts[i].begin, "text after a second '::': '" + Shown(text, parts[i]) + "'");
   TextError error;
   StageText stage;
   const auto header = Split(text, parts[0].begin, parts[0].end, ",");
@@ -81,7 +111,10 @@ std::variant<StageText, TextError> ReadStageText(std::string_view text) {
   if (v < 1 || v > 256) return ErrorAt(text, header[0].begin, "board size " + std::to_string(v) + " is not in 1..256");
   stage.size = static_cast<int>(v);
   const long long cells = static_cast<long long>(v) * v;
-  for (const Piece& line : Split(text, parts[1].begin, parts[1].end, ";")) {
+  std::vector<Piece> lines = Split(text, parts[1].begin, parts[1].end, ";");
+  // A line break after a final ';' (as editors save it) ends the text; it is not a line.
+  while (!lines.empty() && IsBlank(text, lines.back())) lines.pop_back();
+  for (const Piece& line : lines) {
     std::vector<int> entries;
     for (const Piece& entry : Split(text, line.begin, line.end, ",")) {
       if (!ReadInt(text, entry, v, error)) return error;
