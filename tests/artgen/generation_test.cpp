@@ -41,6 +41,22 @@ const Expected kSprites[] = {
     {"icon_records", 128, 128, true},   {"icon_globe", 128, 128, true},
     {"icon_gift", 128, 128, true},      {"icon_video", 128, 128, true},
     {"app_icon", 256, 256, false},
+    {"symbol_0", 96, 96, true},
+    {"symbol_1", 96, 96, true},
+    {"symbol_2", 96, 96, true},
+    {"symbol_3", 96, 96, true},
+    {"symbol_4", 96, 96, true},
+    {"symbol_5", 96, 96, true},
+    {"symbol_6", 96, 96, true},
+    {"symbol_7", 96, 96, true},
+    {"symbol_8", 96, 96, true},
+    {"symbol_9", 96, 96, true},
+    {"symbol_10", 96, 96, true},
+    {"symbol_11", 96, 96, true},
+    {"symbol_12", 96, 96, true},
+    {"symbol_13", 96, 96, true},
+    {"symbol_14", 96, 96, true},
+    {"symbol_15", 96, 96, true},
     {"digit_0", 72, 104, true},         {"digit_1", 72, 104, true},
     {"digit_2", 72, 104, true},         {"digit_3", 72, 104, true},
     {"digit_4", 72, 104, true},         {"digit_5", 72, 104, true},
@@ -98,6 +114,30 @@ TEST(Sprites, ByteIdenticalAcrossRuns) {
                           "Themes/theme_12.png", "Themes/themes.json"})
     EXPECT_EQ(artgen::ReadFile(artgen_test::Generated() / rel), artgen::ReadFile(second / rel)) << rel;
   std::filesystem::remove_all(second);
+}
+
+}  // namespace
+
+namespace {
+
+// The pair symbols must be told apart by outline alone: any two masks differ in a good share of pixels.
+TEST(Sprites, EveryTwoSymbolsDifferByShape) {
+  constexpr int kSymbols = 16;
+  constexpr size_t kMinDifferentPixels = 400;  // of 96 x 96; a disc and a square of its size differ by ~500
+  std::vector<std::vector<bool>> masks;
+  for (int i = 0; i < kSymbols; ++i) {
+    const auto img = Load("Sprites/symbol_" + std::to_string(i) + ".png");
+    std::vector<bool> mask;
+    for (size_t p = 3; p < img.rgba.size(); p += 4) mask.push_back(img.rgba[p] > 127);
+    masks.push_back(std::move(mask));
+  }
+  for (int a = 0; a < kSymbols; ++a)
+    for (int b = a + 1; b < kSymbols; ++b) {
+      ASSERT_EQ(masks[a].size(), masks[b].size());
+      size_t differ = 0;
+      for (size_t p = 0; p < masks[a].size(); ++p) differ += masks[a][p] != masks[b][p];
+      EXPECT_GE(differ, kMinDifferentPixels) << "symbol_" << a << " and symbol_" << b;
+    }
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ Image DrawIconSound();
 Image DrawIconClose();
 Image DrawIconPlay();
 Image DrawAppIcon();
+// Pair symbol 0..15 (see sprites_symbols.cpp).
+Image DrawSymbol(int index);
 // Stage map (sprites_map.cpp).
 Image DrawStageCircle();
 Image DrawStageGlow();
