@@ -17,7 +17,7 @@
 #include "engine/ui/ui.h"
 #include "modes/state/data_controller.h"
 #include "modes/state/game_static.h"
-#include "modes/play_scene.h"
+#include "modes/game_controller.h"
 #include "app/game_setup.h"
 
 namespace {
@@ -74,8 +74,8 @@ void BM_BoardFrame15(benchmark::State& state) {
   eng::SceneManager::LoadSceneNow("Game");
   auto step = [] { eng::World::Get().Step(1.0 / 60); };
   for (int i = 0; i < 90; ++i) step();
-  PlayScene* scene = eng::World::Get().FindComponent<PlayScene>();
-  Board* board = scene ? scene->board() : nullptr;
+  GameController* scene = eng::World::Get().FindComponent<GameController>();
+  Board* board = scene ? scene->board.get() : nullptr;
   if (!board) {
     state.SkipWithError("no board");
     return;

@@ -9,10 +9,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "modes/blackhole_scene.h"
+#include "modes/fail_popup.h"
+#include "modes/game_controller.h"
+#include "modes/launch_scene.h"
+#include "modes/start_popup.h"
 #include "modes/state/data_controller.h"
 #include "modes/state/define.h"
 #include "modes/state/game_static.h"
-#include "modes/play_scene.h"
+#include "modes/success_popup.h"
 #include "shell/common_popup.h"
 #include "shell/indicator.h"
 #include "shell/music_manager.h"
@@ -21,11 +25,25 @@
 
 namespace {
 
+constexpr const char* kLaunchScene = "Launch";
+
+void RegisterStagePopupTemplates() {
+  eng::Resources::RegisterTemplate(PrefabPool::PrefabPath(&PrefabPool::PREFAB_POPUP_GAME_START), StartPopup::Template());
+  eng::Resources::RegisterTemplate(PrefabPool::PrefabPath(&PrefabPool::PREFAB_POPUP_GAME_SUCCESS),
+                                   SuccessPopup::Template());
+  eng::Resources::RegisterTemplate(FailPopup::kTemplatePath, FailPopup::Template());
+}
+
 void RegisterThemeTemplates() {
   for (int n = 1; n <= 20; ++n)
     eng::Resources::RegisterTemplate(PrefabPool::ThemePath(n), {"Theme", [n](eng::Object* parent) {
                                                                   eng::Object* o = eng::CreateUIObject(
                                                                       "Theme " + std::to_string(n), parent);
+                                                                  // Left-anchored on the strip: theme n spans
+                                                                  // 1536 (n - 1) .. 1536 n.
+                                                                  o->transform().anchorMin = {0.f, 0.5f};
+                                                                  o->transform().anchorMax = {0.f, 0.5f};
+                                                                  o->transform().pivot = {0.f, 0.5f};
                                                                   o->transform().sizeDelta = {1536, 1920};
                                                                   auto* img = o->AddComponent<eng::Image>();
                                                                   img->texture = "Themes/theme_" + std::to_string(n);
@@ -49,27 +67,32 @@ void GameSetup(const GameOptions& options) {
   Indicator::RegisterTemplate();
   CommonPopup::RegisterTemplate();
   BlackholeScene::RegisterTemplates();
+  RegisterStagePopupTemplates();
 
-  const int firstStage = options.stage;
-  eng::SceneManager::Register(Define::SCENE_GAME, [firstStage] {
-    auto& st = Static::Instance();
-    if (st.stageData.stage < 1) {
-      try {
-        st.stageData = DataController::Instance().LoadNormalStage(firstStage);
-      } catch (const StageLoadError& e) {
-        eng::Log::Error(e.what());
-        return;
-      }
-    }
+  eng::SceneManager::Register(Define::SCENE_GAME, [] {
     SFXManager::Instance()->Touch();
     MusicManager::Instance()->Play();
-    PlayScene::BuildScene();
+    GameController::BuildScene();
   });
   eng::SceneManager::Register(BlackholeScene::kSceneName, [] {
     SFXManager::Instance()->Touch();
     MusicManager::Instance()->Play();
     BlackholeScene::BuildScene();
   });
+  // A launch straight into a stage starts at its start popup; until a stage map is registered the same
+  // scene stands in for it, offering the next stage to play.
+  const int firstStage = options.stage;
+  eng::SceneManager::Register(kLaunchScene, [firstStage] {
+    SFXManager::Instance()->Touch();
+    MusicManager::Instance()->Play();
+    LaunchScene::BuildScene(firstStage);
+  });
+  if (!eng::SceneManager::Has(Define::SCENE_STAGE))
+    eng::SceneManager::Register(Define::SCENE_STAGE, [] {
+      SFXManager::Instance()->Touch();
+      MusicManager::Instance()->Play();
+      LaunchScene::BuildScene(0);
+    });
 }
 
-std::string GameFirstScene(const GameOptions&) { return Define::SCENE_GAME; }
+std::string GameFirstScene(const GameOptions&) { return kLaunchScene; }

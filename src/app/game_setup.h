@@ -6,7 +6,7 @@
 #include <string>
 
 struct GameOptions {
-  int stage = 1;                 // the stage the "Game" scene opens with
+  int stage = 0;                 // the stage offered at launch; 0: the one after the last cleared
   std::optional<uint64_t> seed;  // seeds the global random generator
 };
 

@@ -20,7 +20,7 @@
 #include "engine/ui/ui.h"
 #include "modes/state/data_controller.h"
 #include "modes/state/game_static.h"
-#include "modes/play_scene.h"
+#include "modes/game_controller.h"
 #include "app/game_setup.h"
 
 namespace {
@@ -48,9 +48,9 @@ class BoardGolden : public ::testing::Test {
     GameSetup({1, std::nullopt});
     eng::SceneManager::LoadSceneNow("Game");
     Steps(120);  // pop-ins done
-    PlayScene* scene = eng::World::Get().FindComponent<PlayScene>();
+    GameController* scene = eng::World::Get().FindComponent<GameController>();
     ASSERT_NE(scene, nullptr);
-    board = scene->board();
+    board = scene->board.get();
     ASSERT_NE(board, nullptr);
   }
   void TearDown() override {

@@ -1,0 +1,74 @@
+// Stage loading, board building and stage titles for the stage-mode scene and popups.
+#include "modes/stage_helpers.h"
+
+#include "core/board.h"
+#include "engine/l10n/localization.h"
+#include "engine/l10n/localized_text.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/ui/text.h"
+#include "modes/state/data_controller.h"
+#include "modes/state/game_static.h"
+#include "shell/registry/prefab_pool.h"
+
+namespace stage_helpers {
+
+std::optional<StageData> LoadStage(int32_t stage) {
+  try {
+    return DataController::Instance().LoadNormalStage(stage);
+  } catch (const StageLoadError& e) {
+    eng::Log::Error(e.what());
+    return std::nullopt;
+  }
+}
+
+bool EnsureStage(int32_t stage) {
+  auto& st = Static::Instance();
+  if (st.stageData.stage == stage && !st.stageData.lines.empty()) return true;
+  auto loaded = LoadStage(stage);
+  if (!loaded) return false;
+  st.stageData = std::move(*loaded);
+  return true;
+}
+
+Board* MakeBoard(eng::Object* parent) {
+  eng::Object* made = nullptr;
+  try {
+    made = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, parent);
+  } catch (const BoardBuildError& e) {
+    eng::Log::Error(e.what());
+    return nullptr;
+  }
+  Board* board = made ? made->GetComponent<Board>() : nullptr;
+  if (!board) {
+    eng::Log::Error("the board template made no board");
+    if (made) eng::Destroy(made);
+  }
+  return board;
+}
+
+std::string StageTitle(int32_t stage) {
+  return eng::FormatText("{0} {1}", {eng::Localization::Translate("Stage"), std::to_string(stage)});
+}
+
+namespace {
+eng::LocalizedText* Binding(eng::Text* text) {
+  eng::Object* o = text->object();
+  auto* loc = o->GetComponent<eng::LocalizedText>();
+  return loc ? loc : o->AddComponent<eng::LocalizedText>();
+}
+}  // namespace
+
+void BindStageTitle(eng::Text* text, int32_t stage, const std::string& fontTerm) {
+  if (!text) return;
+  eng::LocalizedText* loc = Binding(text);
+  loc->SetFontTerm(fontTerm);
+  loc->SetCompose([stage] { return StageTitle(stage); });
+}
+
+void BindTerm(eng::Text* text, const std::string& term) {
+  if (!text) return;
+  Binding(text)->SetTerm(term);
+}
+
+}  // namespace stage_helpers

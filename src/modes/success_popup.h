@@ -1,0 +1,53 @@
+// The stage clear popup: records the result (stars, best time, last cleared stage), counts the stars
+// in, and offers the next stage, a replay or the map.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "engine/resources.h"
+#include "shell/vx_popup.h"
+
+namespace eng {
+class Animator;
+class Button;
+class Image;
+class Text;
+}  // namespace eng
+
+class SuccessPopup : public VxPopup {
+ public:
+  static constexpr float kFirstStarDelay = 1.f;
+  static constexpr float kStarStep = 0.35f;
+  static constexpr float kStarGrowSeconds = 0.8f;
+
+  eng::Animator* anim = nullptr;
+  std::array<eng::Image*, 3> successStars{};
+  eng::Image* successStarBg = nullptr;
+  eng::Text* txtSuccessStage = nullptr;
+  eng::Text* txtTime = nullptr;      // this clear's time
+  eng::Text* txtBestTime = nullptr;  // the best time, or the new-record note
+  eng::Button* btnNext = nullptr;
+  // The button's action, run when the closing state ends (the base popup's onClose stays unused).
+  std::function<void()> onClose;
+
+  // Records the clear of `stage` and starts the star animation.
+  void Show(int32_t stage);
+  void PlayNextStage();
+  void PlayAgain();
+  void ExitToMap();
+  void OnClickClose();
+  void Close() override;
+  void OnBackButtonPressed() override { ExitToMap(); }
+
+  int32_t stage() const { return stage_; }
+  int32_t starCount() const { return stars_; }
+
+  static eng::Template Template();
+
+ private:
+  void Leave(std::function<void()> action);
+  int32_t stage_ = 0;
+  int32_t stars_ = 0;
+};

@@ -1,0 +1,45 @@
+// The theme backdrop shared by the "Game" scene and the stage map: the strip of theme pictures
+// (at most three alive) and the three-band gradient tinted with the theme's colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/color.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "fx/color32.h"
+
+class GradientQuad;
+
+// Children "Theme 1" ... "Theme 20", theme n at x = 1536 * (n - 1).
+class ThemeContainer : public eng::Component {
+ public:
+  static constexpr int kThemes = 20;
+  static constexpr float kThemeWidth = 1536.f;
+
+  // Keeps the pictures at indices index - 1 .. index + 1 (at most three), destroys the others and frees
+  // the pictures nobody draws any more. An index without a template is skipped.
+  void SetIndex(int32_t index);
+  static std::string ChildName(int32_t themeIndex);  // "Theme {index + 1}"
+};
+
+class GradientBackground : public eng::Component {
+ public:
+  // Four colour stops, top to bottom, in 8-bit channels.
+  using Stops = std::array<Color32, 4>;
+  static constexpr float kFadeSeconds = 1.f;
+
+  eng::Ref<GradientQuad> topBG, midBG, bottomBG;
+
+  // The palette of theme `index`; 0 and anything outside 1..20 read the default sky.
+  static Stops Palette(int32_t index);
+  // Top quad C0 -> C1, middle C1 -> C2, bottom C2 -> C3, each fading there over one second.
+  void SetColor(int32_t index);
+  // The bottom quad's upper edge as it is on screen now (the argument is not used).
+  Color32 GetBottomColor(int32_t index) const;
+
+  // Three quads stacked over `parent`'s rectangle (bands of 40 %, 35 % and 25 % from the top).
+  static GradientBackground* Build(eng::Object* parent);
+};

@@ -1,0 +1,210 @@
+// The stage-mode scene: game start, clock, idle highlight, hints, back key, clear and the theme backdrop.
+#include <gtest/gtest.h>
+
+#include "engine/tween/tween.h"
+#include "engine/ui/text.h"
+#include "modes/state/define.h"
+#include "modes/stage_button_position.h"
+#include "modes/success_popup.h"
+#include "modes/theme_backdrop.h"
+#include "services/analytics_recorder.h"
+#include "shell/common_popup.h"
+#include "shell/registry/prefab_pool.h"
+#include "stage_fixture.h"
+
+namespace {
+
+using GameScene = StageScene;
+
+TEST_F(GameScene, TheClockWaitsOneSecondAndStopsWhenTheBoardIsComplete) {
+  Play(3);
+  ASSERT_NE(board(), nullptr);
+  auto* gd = GameData::Instance();
+  Seconds(0.9);
+  EXPECT_FALSE(gd->isRecordingTime) << "not in the first second";
+  EXPECT_EQ(gc->playTimeText->text, "0.00");
+  Seconds(0.2);
+  ASSERT_TRUE(gd->isRecordingTime);
+  Seconds(1.0);
+  EXPECT_NEAR(gd->playtime, 1.1f, 0.05f);
+  EXPECT_EQ(gc->playTimeText->text, GameController::FormatClock(gd->playtime));
+  Solve();
+  EXPECT_FALSE(gd->isRecordingTime);
+  const float atClear = gd->playtime;
+  Seconds(0.5);
+  EXPECT_EQ(gd->playtime, atClear) << "the clock stands still after completion";
+}
+
+TEST_F(GameScene, TheClockShowsTwoDecimals) {
+  const std::pair<float, const char*> cases[] = {{0.f, "0.00"}, {1.005f, "1.00"}, {12.5f, "12.50"}, {65.437f, "65.44"}};
+  for (auto [seconds, text] : cases) EXPECT_EQ(GameController::FormatClock(seconds), text) << seconds;
+}
+
+TEST_F(GameScene, TheHintLightsOnlyAfterStrictlyMoreThanFiveIdleSeconds) {
+  Play(3);
+  Seconds(1.1);  // the clock and the idle timer run
+  ASSERT_TRUE(gc->isIdle);
+  gc->idleTime = 0.f;
+  gc->Tick(5.0f);
+  EXPECT_FALSE(gc->hintHighlighter->activeSelf()) << "exactly 5.0 s";
+  gc->Tick(0.001f);
+  EXPECT_TRUE(gc->hintHighlighter->activeSelf()) << "just past 5.0 s";
+  EXPECT_TRUE(gc->hintLight->activeSelf());
+  gc->OnIdleStatusChanged(false);  // a touch
+  EXPECT_FALSE(gc->hintHighlighter->activeSelf());
+  gc->Tick(10.f);
+  EXPECT_FALSE(gc->hintHighlighter->activeSelf()) << "no idle time while the player touches";
+}
+
+TEST_F(GameScene, TutorialOnStagesOneAndTwoOnly) {
+  for (auto [stage, tutorial] : {std::pair{1, true}, {2, true}, {3, false}}) {
+    Play(stage);
+    EXPECT_EQ(board()->isTutorial, tutorial) << stage;
+  }
+}
+
+TEST_F(GameScene, MovesAndLinksFollowTheBoard) {
+  Play(3);
+  EXPECT_EQ(gc->flowCountMaxText->text, "4");
+  Drag("press 0\ndrag 1\ndrag 2\ndrag 3\ndrag 4\nend\nrelease\n");
+  EXPECT_EQ(gc->flowCountText->text, "1");
+  EXPECT_EQ(GameData::Instance()->moveCount, 1);
+  EXPECT_EQ(gc->moveCountText->text, "1");
+  EXPECT_EQ(gc->stageText->text, "Stage 3");
+}
+
+TEST_F(GameScene, AHintSpendsOneAndTheButtonPunchesEvenWhenNoPairIsLeft) {
+  Play(3);
+  auto* gd = GameData::Instance();
+  gd->SetHintCount(2);
+  Seconds(1.1);
+  gc->UseHint();
+  EXPECT_EQ(gd->HintCount(), 1);
+  EXPECT_EQ(gc->hintCountText->text, "1");
+  Seconds(1.0);
+  Solve();  // every pair on its solution: nothing left to hint
+  eng::Tweens::Kill(gc->btnHint->object(), true);
+  gc->UseHint();
+  EXPECT_EQ(gd->HintCount(), 1) << "no hint shown, none spent";
+  EXPECT_TRUE(eng::Tweens::IsTweening(gc->btnHint->object())) << "the button still punches";
+  gd->SetHintCount(0);
+  gc->SetHintCountText(0);
+  EXPECT_FALSE(gc->hintCountText->object()->activeSelf());
+  EXPECT_TRUE(gc->hintFreeText->object()->activeSelf());
+}
+
+TEST_F(GameScene, ClearingOpensTheResultAfterOneSecondAndLevelIsThePreviousBest) {
+  auto recorder = AnalyticsRecorder::Install();
+  DataController::Instance().SetLastClearedStage(7);
+  Play(8);
+  Seconds(1.1);
+  Solve();
+  EXPECT_EQ(VxPopup::GetPopupCount(), 0);
+  Seconds(1.95 + 0.9);  // the board's finish timeline, then most of the second
+  EXPECT_EQ(VxPopup::GetPopupCount(), 0);
+  Seconds(0.2);
+  auto* popup = Top<SuccessPopup>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->stage(), 8);
+  std::string level;
+  for (const auto& r : recorder->reports())
+    if (r.kind == RecordedReport::Kind::UserProperty && r.name == "Level") level = r.value;
+  EXPECT_EQ(level, "7") << "the level reached before this clear";
+  EXPECT_EQ(DataController::Instance().GetLastClearedStage(), 8);
+  eng::Analytics::SetSink(nullptr);
+}
+
+// What the back key does with each thing on top.
+TEST_F(GameScene, TheBackKeyGoesToTheTopPopupOrLeavesAnUnfinishedStage) {
+  eng::SceneManager::Register("Stage", [] { eng::CreateCanvas("Map"); });
+  struct Case {
+    const char* what;
+    std::function<void(StageScene&)> open;
+    bool leaves;    // the scene fades to the map
+    int popupsAfter;
+  };
+  const Case cases[] = {
+      {"nothing, stage unfinished", [](StageScene&) {}, true, 0},
+      {"nothing, stage complete", [](StageScene& t) { GameData::Instance()->isGameFinish = true; (void)t; }, false, 0},
+      {"success popup",
+       [](StageScene& t) {
+         VxPopup::Create<SuccessPopup>(PrefabPool::Instance()->PREFAB_POPUP_GAME_SUCCESS, t.gc->uiPopup)->Show(3);
+       },
+       true, 0},
+      {"fail popup",
+       [](StageScene& t) {
+         auto tmpl = eng::Resources::LoadTemplate("Prefabs/Popup/GameFail");
+         VxPopup::Create(*tmpl, t.gc->uiPopup);
+       },
+       false, 1},
+      {"message popup",
+       [](StageScene& t) { VxPopup::Create<CommonPopup>(CommonPopup::Template(), t.gc->uiPopup)->Show({}, {}); },
+       false, 0},
+  };
+  for (const Case& c : cases) {
+    Play(3);
+    c.open(*this);
+    Steps(30);
+    BackKey();
+    Seconds(2.0);
+    EXPECT_EQ(eng::SceneManager::activeSceneName() == "Stage", c.leaves) << c.what;
+    if (!c.leaves) {
+      EXPECT_EQ(VxPopup::GetPopupCount(), c.popupsAfter) << c.what;
+    }
+    VxPopup::listPopup.clear();
+  }
+}
+
+TEST_F(GameScene, ThemeContainerKeepsAtMostThreePictures) {
+  Play(3);
+  struct Case {
+    int index;
+    std::vector<int> kept;  // theme numbers
+  } cases[] = {{0, {1, 2}}, {19, {19, 20}}, {7, {7, 8, 9}}, {0, {1, 2}}};
+  for (const Case& c : cases) {
+    gc->themeContainer->SetIndex(c.index);
+    std::vector<int> alive;
+    for (int n = 1; n <= 20; ++n)
+      if (gc->themeContainer->object()->FindChild("Theme " + std::to_string(n))) alive.push_back(n);
+    EXPECT_EQ(alive, c.kept) << "SetIndex(" << c.index << ")";
+    for (int n : c.kept)
+      EXPECT_FLOAT_EQ(gc->themeContainer->object()->FindChild("Theme " + std::to_string(n))->transform().localPosition().x,
+                      1536.f * (n - 1));
+  }
+}
+
+TEST_F(GameScene, ScrollPositionFollowsTheStagePageAndSlot) {
+  const auto slots = StageButtonPosition::DefaultLayout();
+  const float w = 1080.f;
+  struct Case {
+    int stage;
+    float expected;
+  } cases[] = {
+      {1, std::clamp((slots[0].x + 875.f - 540.f) / (52500.f - w), 0.f, 1.f)},
+      {31, (1750.f + slots[0].x + 875.f - 540.f) / (52500.f - w)},
+      {450, (14 * 1750.f + slots[449 % 30].x + 875.f - 540.f) / (52500.f - w)},
+      {0, std::clamp((slots[0].x + 875.f - 540.f) / (52500.f - w), 0.f, 1.f)},
+      {5000, std::clamp((30 * 1750.f + slots[0].x + 875.f - 540.f) / (52500.f - w), 0.f, 1.f)},
+  };
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(GameController::ScrollPositionOf(c.stage, w, nullptr), c.expected) << c.stage;
+}
+
+TEST_F(GameScene, TheBackdropTakesThePaletteOfTheTheme) {
+  struct Case {
+    int index;
+    Color32 c0, c3;
+  } cases[] = {{0, {0, 0, 0, 255}, {30, 191, 215, 255}},    {21, {0, 0, 0, 255}, {30, 191, 215, 255}},
+               {-1, {0, 0, 0, 255}, {30, 191, 215, 255}},   {5, {7, 12, 30, 255}, {250, 220, 193, 255}},
+               {19, {0, 3, 10, 255}, {255, 79, 0, 255}},     {20, {0, 3, 10, 255}, {255, 79, 0, 255}}};
+  for (const Case& c : cases) {
+    auto stops = GradientBackground::Palette(c.index);
+    EXPECT_EQ(stops[0], c.c0) << c.index;
+    EXPECT_EQ(stops[3], c.c3) << c.index;
+  }
+  Play(3);
+  gc->gradientBackground->SetColor(6);
+  Seconds(1.1);
+  EXPECT_EQ(gc->gradientBackground->GetBottomColor(0), (Color32{242, 114, 15, 255})) << "C2 of theme 6";
+}
+
+}  // namespace
