@@ -15,12 +15,15 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/l10n/localization.h"
 #include "engine/screen.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "modes/state/data_controller.h"
 #include "modes/state/game_static.h"
+#include "modes/fail_popup.h"
 #include "modes/game_controller.h"
+#include "shell/vx_popup.h"
 #include "app/game_setup.h"
 
 namespace {
@@ -35,7 +38,9 @@ class BoardGolden : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(eng::sdl::StartCore(&error)) << error;
     eng::Resources::ClearSearchRoots();
+    eng::Resources::AddSearchRoot(TETHER_SOURCE_DIR "/assets");  // the term table
     eng::Resources::AddSearchRoot(TETHER_BINARY_DIR "/assets");
+    eng::Localization::Reset();
     eng::Resources::RegisterText("Stage/stage_1", kStage);
     renderer = eng::sdl::SdlRenderer::CreateOffscreen(540, 960, &error);
     ASSERT_TRUE(renderer) << error;
@@ -46,6 +51,7 @@ class BoardGolden : public ::testing::Test {
     eng::PrefStore::Instance().DeleteAll();
     Static::Instance().stageData = DataController::Instance().LoadNormalStage(1);
     GameSetup({1, std::nullopt});
+    eng::Localization::SetCurrentLanguage("English");  // not the desktop's language
     eng::SceneManager::LoadSceneNow("Game");
     Steps(120);  // pop-ins done
     GameController* scene = eng::World::Get().FindComponent<GameController>();
@@ -60,6 +66,7 @@ class BoardGolden : public ::testing::Test {
     eng::Resources::ClearTexts();
     eng::Resources::ClearSearchRoots();
     eng::PrefStore::Instance().DeleteAll();
+    eng::Localization::Reset();
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) eng::World::Get().Step(1.0 / 60);
@@ -103,6 +110,23 @@ TEST_F(BoardGolden, EmptyCellWarnings) {
   Drag({11, 16, 21, 22, 23}, true);
   Steps(30);
   ExpectGolden("warnings");
+}
+
+// No flow of the game opens the fail popup: this draws it over a board in play, for the docs.
+TEST_F(BoardGolden, FailPopupOverTheBoard) {
+  Drag({0, 1, 2, 3, 4}, true);
+  auto tmpl = eng::Resources::LoadTemplate(FailPopup::kTemplatePath);
+  ASSERT_TRUE(tmpl);
+  GameController* scene = eng::World::Get().FindComponent<GameController>();
+  auto* popup = dynamic_cast<FailPopup*>(VxPopup::Create(*tmpl, scene->uiPopup));
+  ASSERT_NE(popup, nullptr);
+  popup->Show();
+  Steps(75);
+  test_images::Image shot{540, 960, renderer->ReadPixels()};
+  const auto dir = std::filesystem::path(TETHER_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(dir);
+  std::string error;
+  EXPECT_TRUE(test_images::WritePng(dir / "stage_fail_popup.png", shot, &error)) << error;
 }
 
 }  // namespace

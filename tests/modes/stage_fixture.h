@@ -50,6 +50,7 @@ class StageScene : public ::testing::Test {
     VxPopup::listPopup.clear();
     Static::Instance().Init();
     GameSetup({});
+    eng::Localization::SetCurrentLanguage("English");  // not the desktop's language
   }
   void TearDown() override {
     eng::World::Reset();

@@ -3,6 +3,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/resources.h"
 
 Static& Static::Instance() {
   static Static s;
@@ -38,4 +39,6 @@ void Static::Init() {
   stageData = StageData{};
   gameScene = nullptr;
   stageScene = nullptr;
+  // The scenes left behind held the big pictures (themes, boards): free what nothing draws now.
+  eng::Resources::UnloadUnusedAssets();
 }

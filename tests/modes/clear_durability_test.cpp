@@ -1,0 +1,100 @@
+// A clear is on disk by the time its result shows: the app killed with SIGKILL right then keeps the stars,
+// the best time and the last cleared stage, and starts again on them.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "engine/prefs/pref_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stage 1 of the pack (5 x 5) from its start popup to its result, then a long wait for the kill.
+constexpr const char* kClearStageOne = R"(wait 1.2
+down 540 1220
+up 540 1220
+wait 2.8
+drag 151 571 929 571 16
+drag 151 766 929 766 16
+down 151 960
+move 346 960
+move 540 960
+move 734 960
+move 929 960
+move 929 1154
+move 929 1349
+move 734 1349
+move 540 1349
+move 346 1349
+move 151 1349
+up 151 1349
+drag 151 1154 734 1154 12
+wait 3.2
+shot result
+wait 3600
+)";
+
+pid_t RunApp(const fs::path& dir, const std::string& script, const std::string& name) {
+  const fs::path file = dir / (name + ".script");
+  std::ofstream(file) << script;
+  const std::string app = TETHER_BINARY_DIR "/src/app/tether";
+  const std::string data = (dir / "data").string(), out = (dir / name).string(), path = file.string();
+  pid_t pid = fork();
+  if (pid == 0) {
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execl(app.c_str(), app.c_str(), "--headless", "--stage", "1", "--data-dir", data.c_str(), "--script",
+          path.c_str(), "--out", out.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+bool WaitFor(const fs::path& file, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    std::error_code ec;
+    if (fs::exists(file, ec)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(ClearDurability, TheResultSurvivesAKillRightAfterItShows) {
+  const fs::path dir = fs::temp_directory_path() / ("tether-kill-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  const pid_t app = RunApp(dir, kClearStageOne, "first");
+  ASSERT_GT(app, 0);
+  const bool shown = WaitFor(dir / "first" / "result.png", std::chrono::seconds(120));
+  kill(app, SIGKILL);
+  int status = 0;
+  waitpid(app, &status, 0);
+  ASSERT_TRUE(shown) << "the result popup never showed";
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  // The app starts again on the same folder and quits normally.
+  const pid_t again = RunApp(dir, "wait 1\nshot again\nquit\n", "second");
+  waitpid(again, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  eng::PrefStore store;
+  ASSERT_TRUE(store.Open(dir / "data" / "prefs.sqlite"));
+  EXPECT_EQ(store.GetInt("stage_star_1"), 3);
+  EXPECT_GT(store.GetFloat("stage_score_1", -1.f), 1.f);
+  EXPECT_EQ(store.GetInt("last_cleared_stage"), 1);
+  store.Close();
+  fs::remove_all(dir);
+}
+
+}  // namespace
