@@ -260,7 +260,7 @@ void GameController::ScrollToStage(int32_t stage, bool immediate) {
   // Read now, before an animated scroll has moved the strip.
   int32_t index = 0;
   if (themeContainer)
-    index = std::abs(static_cast<int32_t>(themeContainer->transform().localPosition().x / ThemeContainer::kThemeWidth));
+    index = std::abs(static_cast<int32_t>(themeContainer->transform().localPosition().x / ThemeContainer::kPictureWidth));
   StartRoutine(SetBackgroundColor(index));
   backgroundInited = true;
 }

@@ -122,7 +122,7 @@ GameController* GameController::BuildScene() {
 
   // Backdrop: the theme's gradient, then the theme strip scrolled to the stage.
   eng::Object* backdrop = Overscan("Backdrop", canvas);
-  gc->gradientBackground = GradientBackground::Build(backdrop);
+  gc->gradientBackground = GradientBackground::Create(backdrop);
 
   gc->rtTheme = Stretched("Theme", canvas);
   auto* scroll = gc->rtTheme->AddComponent<eng::ScrollRect>();
@@ -136,7 +136,7 @@ GameController* GameController::BuildScene() {
   strip->transform().anchorMin = {0.f, 0.f};
   strip->transform().anchorMax = {0.f, 1.f};
   strip->transform().pivot = {0.f, 0.5f};
-  strip->transform().sizeDelta = {ThemeContainer::kThemeWidth * ThemeContainer::kThemes, 0.f};
+  strip->transform().sizeDelta = {ThemeContainer::kPictureWidth * ThemeContainer::kThemes, 0.f};
   scroll->SetContent(strip);
   gc->themeScroll = scroll;
   gc->themeContainer = strip->AddComponent<ThemeContainer>();

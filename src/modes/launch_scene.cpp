@@ -38,14 +38,14 @@ LaunchScene* LaunchScene::BuildScene(int32_t stage) {
   backdrop->transform().StretchToParent();
   backdrop->transform().SetOffsetMin({-600, -600});
   backdrop->transform().SetOffsetMax({600, 600});
-  GradientBackground* gradient = GradientBackground::Build(backdrop);
+  GradientBackground* gradient = GradientBackground::Create(backdrop);
   eng::Object* theme = eng::CreateUIObject("Theme", canvas);
   theme->transform().StretchToParent();
   eng::Object* strip = eng::CreateUIObject("ThemeContainer", theme);
   strip->transform().anchorMin = {0.f, 0.f};
   strip->transform().anchorMax = {0.f, 1.f};
   strip->transform().pivot = {0.f, 0.5f};
-  strip->transform().sizeDelta = {ThemeContainer::kThemeWidth * ThemeContainer::kThemes, 0.f};
+  strip->transform().sizeDelta = {ThemeContainer::kPictureWidth * ThemeContainer::kThemes, 0.f};
   auto* scroll = theme->AddComponent<eng::ScrollRect>();
   scroll->horizontal = true;
   scroll->vertical = false;
@@ -54,7 +54,7 @@ LaunchScene* LaunchScene::BuildScene(int32_t stage) {
   auto* container = strip->AddComponent<ThemeContainer>();
   scroll->SetHorizontalNormalizedPosition(GameController::ScrollPositionOf(stage, 1080.f, nullptr));
   const int32_t index = std::clamp(
-      std::abs(static_cast<int32_t>(strip->transform().localPosition().x / ThemeContainer::kThemeWidth)), 0,
+      std::abs(static_cast<int32_t>(strip->transform().localPosition().x / ThemeContainer::kPictureWidth)), 0,
       ThemeContainer::kThemes - 1);
   container->SetIndex(index);
   gradient->SetColor(index);

@@ -23,7 +23,7 @@ void ThemeContainer::SetIndex(int32_t index) {
     eng::Object* made = eng::Instantiate(themes[i], object());
     if (!made) continue;
     made->SetName(ChildName(i));
-    made->transform().SetLocalPosition({kThemeWidth * static_cast<float>(i), 0.f, 0.f});
+    made->transform().SetLocalPosition({kPictureWidth * static_cast<float>(i), 0.f, 0.f});
     made->transform().localScale = {1.f, 1.f, 1.f};
     made->transform().localEulerAngles = glm::vec3(0.f);
   }
@@ -76,7 +76,7 @@ Color32 GradientBackground::GetBottomColor(int32_t) const {
   return q ? q->GetColor(1) : Color32{};  // vertex 1 is on the top edge
 }
 
-GradientBackground* GradientBackground::Build(eng::Object* parent) {
+GradientBackground* GradientBackground::Create(eng::Object* parent) {
   eng::Object* root = eng::CreateUIObject("GradientBackground", parent);
   root->transform().StretchToParent();
   auto* self = root->AddComponent<GradientBackground>();

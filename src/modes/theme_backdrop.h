@@ -17,7 +17,7 @@ class GradientQuad;
 class ThemeContainer : public eng::Component {
  public:
   static constexpr int kThemes = 20;
-  static constexpr float kThemeWidth = 1536.f;
+  static constexpr float kPictureWidth = 1536.f;
 
   // Keeps the pictures at indices index - 1 .. index + 1 (at most three), destroys the others and frees
   // the pictures nobody draws any more. An index without a template is skipped.
@@ -41,5 +41,5 @@ class GradientBackground : public eng::Component {
   Color32 GetBottomColor(int32_t index) const;
 
   // Three quads stacked over `parent`'s rectangle (bands of 40 %, 35 % and 25 % from the top).
-  static GradientBackground* Build(eng::Object* parent);
+  static GradientBackground* Create(eng::Object* parent);
 };

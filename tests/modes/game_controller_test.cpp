@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "modes/state/define.h"
 #include "modes/stage_button_position.h"
+#include "modes/start_popup.h"
 #include "modes/success_popup.h"
 #include "modes/theme_backdrop.h"
 #include "services/analytics_recorder.h"
@@ -137,6 +138,11 @@ TEST_F(GameScene, TheBackKeyGoesToTheTopPopupOrLeavesAnUnfinishedStage) {
          VxPopup::Create(*tmpl, t.gc->uiPopup);
        },
        false, 1},
+      {"start popup: closes only",
+       [](StageScene& t) {
+         VxPopup::Create<StartPopup>(PrefabPool::Instance()->PREFAB_POPUP_GAME_START, t.gc->uiPopup)->SetStage(3);
+       },
+       false, 0},
       {"message popup",
        [](StageScene& t) { VxPopup::Create<CommonPopup>(CommonPopup::Template(), t.gc->uiPopup)->Show({}, {}); },
        false, 0},
