@@ -89,6 +89,7 @@ eng::ParticleSystem* StarBoom(eng::Object* parent) {
   ps->startColor = eng::Color(1.f, 0.9f, 0.5f, 1.f);
   ps->texture = "Sprites/particle_star";
   ps->FadeOutOverLifetime();
+  ps->StopAndClear();  // adding the component played it already; it waits for the clear
   return ps;
 }
 
@@ -110,6 +111,7 @@ eng::ParticleSystem* StarSnow(eng::Object* parent) {
   ps->startRotation = {0.f, 360.f};
   ps->startColor = eng::Color(1.f, 1.f, 1.f, 0.9f);
   ps->texture = "Sprites/particle_star";
+  ps->StopAndClear();
   return ps;
 }
 

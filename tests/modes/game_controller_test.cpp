@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/tween.h"
+#include "engine/ui/particle_system.h"
 #include "engine/ui/text.h"
 #include "modes/state/define.h"
 #include "modes/stage_button_position.h"
@@ -20,6 +21,7 @@ using GameScene = StageScene;
 TEST_F(GameScene, TheClockWaitsOneSecondAndStopsWhenTheBoardIsComplete) {
   Play(3);
   ASSERT_NE(board(), nullptr);
+  EXPECT_FALSE(gc->starSnow->isAlive() || gc->starBoom->isAlive()) << "the clear effects wait for the clear";
   auto* gd = GameData::Instance();
   Seconds(0.9);
   EXPECT_FALSE(gd->isRecordingTime) << "not in the first second";
@@ -30,6 +32,8 @@ TEST_F(GameScene, TheClockWaitsOneSecondAndStopsWhenTheBoardIsComplete) {
   EXPECT_NEAR(gd->playtime, 1.1f, 0.05f);
   EXPECT_EQ(gc->playTimeText->text, GameController::FormatClock(gd->playtime));
   Solve();
+  Seconds(2.0);
+  EXPECT_TRUE(gc->starSnow->isPlaying());
   EXPECT_FALSE(gd->isRecordingTime);
   const float atClear = gd->playtime;
   Seconds(0.5);
