@@ -52,9 +52,9 @@ void BlackholeTest::SetUp() {
   gd->isRecordingTime = false;
   gd->SetHintCount(3);
   GameSetup(GameOptions{});
-  // The map is not part of these tests; leaving for it only needs somewhere to land.
-  if (!eng::SceneManager::Has(Define::SCENE_STAGE))
-    eng::SceneManager::Register(Define::SCENE_STAGE, [] { eng::CreateCanvas("Map"); });
+  // The map is not part of these tests; leaving for it only needs somewhere to land (an empty scene,
+  // not whatever the build registers under that name, which may open popups of its own).
+  eng::SceneManager::Register(Define::SCENE_STAGE, [] { eng::CreateCanvas("Map"); });
   SetStages(RowStage(5));
 }
 
