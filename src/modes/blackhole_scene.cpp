@@ -20,6 +20,8 @@
 #include "engine/ui/text.h"
 #include "fx/vx_animation.h"
 #include "modes/blackhole_popups.h"
+#include "modes/play_hud.h"
+#include "modes/stage_helpers.h"
 #include "modes/state/data_controller.h"
 #include "modes/state/define.h"
 #include "modes/state/game_data.h"
@@ -103,17 +105,9 @@ void BlackholeScene::StartGame() {
   if (txtStatus) txtStatus->text.clear();
 
   DestroyBoard();
-  eng::Object* made = nullptr;
-  try {
-    made = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, gameParent);
-  } catch (const BoardBuildError& e) {
-    eng::Log::Error(e.what());
-    if (txtStatus) txtStatus->text = eng::Localization::Translate("ErrorStageLoad");
-    return;
-  }
-  Board* board = made ? made->GetComponent<Board>() : nullptr;
+  Board* board = stage_helpers::MakeBoard(gameParent);
   if (!board) {
-    eng::Log::Error("BlackholeScene: the board template made no board");
+    if (txtStatus) txtStatus->text = eng::Localization::Translate("ErrorStageLoad");
     return;
   }
   board_ = board->RefTo(board);
@@ -284,67 +278,31 @@ void BlackholeScene::ShowMenu() {
     VxPopup::openSettings(uiPopup, SceneType::GAME);
     return;
   }
-  // Without it, the two actions a player needs in a run.
-  auto* menu = VxPopup::Create<CommonPopup>(CommonPopup::Template(), uiPopup);
-  if (!menu) return;
   eng::Ref<BlackholeScene> self = RefTo(this);
-  menu->ShowWithActions(eng::Localization::Translate("Menu"), eng::Localization::Translate("BlackHoleIntro"),
-                        eng::Localization::Translate("Restart"), 0.f,
-                        [self, menu = menu->RefTo(menu)] {
-                          if (CommonPopup* m = menu.get()) m->VxPopup::Close();
-                          if (BlackholeScene* s = self.get()) s->RestartGame();
-                        },
-                        {});
-  menu->SetExtraButton(eng::Localization::Translate("ExitToMap"), [self] {
-    if (BlackholeScene* s = self.get()) s->ExitToMap();
-  });
+  play_hud::ShowFallbackMenu(
+      uiPopup, eng::Localization::Translate("BlackHoleIntro"),
+      [self] {
+        if (BlackholeScene* s = self.get()) s->RestartGame();
+      },
+      [self] {
+        if (BlackholeScene* s = self.get()) s->ExitToMap();
+      });
 }
 
 void BlackholeScene::UseHint() {
-  auto* gd = GameData::Instance();
-  Board* board = board_.get();
-  if (!board || run_.over()) return;
-  if (gd->HintCount() <= 0) {
-    ShowHintPopup();
-    return;
-  }
-  if (btnHint && board->UseHint(btnHint->transform().position())) {
-    gd->SetHintCount(gd->HintCount() - 1);
-    SetHintCountText(gd->HintCount());
-  }
-  if (btnHint) {
-    eng::Object* o = btnHint->object();
-    eng::Tweens::Kill(o);
-    o->transform().localScale = {1.f, 1.f, 1.f};
-    eng::tw::PunchScale(o, 0.2f, 0.5f, 5, 1.f);
-  }
+  if (run_.over()) return;  // nothing left on the board to hint
+  play_hud::UseHint(board_.get(), {btnHint, hintCountText, hintBadge, hintFreeText}, [this] { ShowHintPopup(); });
 }
 
 void BlackholeScene::ShowHintPopup() { VxPopup::Create(PrefabPool::Instance()->PREFAB_POPUP_SHOP, uiPopup); }
 
 void BlackholeScene::SetHintCountText(int32_t value) {
-  if (hintCountText) {
-    hintCountText->text = std::to_string(value);
-    hintCountText->object()->SetActive(value > 0);
-  }
-  if (hintFreeText) hintFreeText->object()->SetActive(value <= 0);
+  play_hud::SetHintCount({btnHint, hintCountText, hintBadge, hintFreeText}, value);
 }
 
 void BlackholeScene::RefreshBottomUI() {
-  if (!adsPivot) return;
-  const float banner = AdsManager::Instance()->GetBannerHeight();
-  // Screen pixels run y down from the top; the banner's top edge is `banner` pixels above the bottom.
-  const glm::vec2 local =
-      eng::ScreenToLocalPoint(adsPivot->transform(), {0.f, static_cast<float>(eng::Screen::height()) - banner});
-  for (eng::Object* o : {uiPanel, gameArea}) {
-    if (!o) continue;
-    o->transform().SetOffsetMin({0.f, local.y});
-    o->transform().SetOffsetMax({0.f, 0.f});
-  }
+  play_hud::LiftAboveBanner(adsPivot, {uiPanel, gameArea});
   FitBoard();
 }
 
-void BlackholeScene::ShowHighlight(bool on) {
-  if (hintHighlighter && hintHighlighter->activeSelf() != on) hintHighlighter->SetActive(on);
-  if (hintLight && hintLight->activeSelf() != on) hintLight->SetActive(on);
-}
+void BlackholeScene::ShowHighlight(bool on) { play_hud::SetHighlight(hintHighlighter, hintLight, on); }

@@ -54,6 +54,7 @@ class BlackholeScene : public eng::Component {
   eng::Text* flowCountMaxText = nullptr;
   eng::Text* hintCountText = nullptr;
   eng::Text* hintFreeText = nullptr;
+  eng::Object* hintBadge = nullptr;  // the disc behind hintCountText, shown with it
   eng::Text* txtStatus = nullptr;  // shown only when a stage cannot be loaded
   eng::ParticleSystem* starSnow = nullptr;
   eng::ParticleSystem* starBoom = nullptr;

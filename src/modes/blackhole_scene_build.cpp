@@ -170,12 +170,15 @@ void BlackholeScene::BuildScene() {
   badgeImg->texture = "Sprites/button_round";
   badgeImg->color = eng::Color(0.85f, 0.3f, 0.55f, 1.f);
   badgeImg->raycastTarget = false;
+  scene->hintBadge = badge;
   scene->hintCountText = AddText(badge, "Count", {0, 0}, {84, 84}, 40, kNumber);
   scene->hintCountText->transform().anchorMin = scene->hintCountText->transform().anchorMax = {0.5f, 0.5f};
   scene->hintCountText->transform().SetAnchoredPosition({0, 0});
-  scene->hintFreeText = AddText(badge, "Free", {0, 0}, {140, 60}, 30, kNumber, "Quicksand-Bold", "HintFree");
-  scene->hintFreeText->transform().anchorMin = scene->hintFreeText->transform().anchorMax = {0.5f, 0.5f};
-  scene->hintFreeText->transform().SetAnchoredPosition({0, 0});
+  // Shown in the badge's place when no hint is left (the badge hides with the count).
+  scene->hintFreeText =
+      AddText(scene->btnHint->object(), "Free", {0, 0}, {150, 60}, 32, kNumber, "Quicksand-Bold", "HintFree");
+  scene->hintFreeText->transform().anchorMin = scene->hintFreeText->transform().anchorMax = {1.f, 1.f};
+  scene->hintFreeText->transform().SetAnchoredPosition({-14, -14});
   scene->hintFreeText->object()->SetActive(false);
 
   scene->starBoom = Particles(root, "StarBoom", [](eng::ParticleSystem& ps) {

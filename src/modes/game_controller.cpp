@@ -23,6 +23,7 @@
 #include "modes/state/define.h"
 #include "modes/state/game_data.h"
 #include "modes/state/game_static.h"
+#include "modes/play_hud.h"
 #include "modes/stage_button_position.h"
 #include "modes/stage_helpers.h"
 #include "modes/success_popup.h"
@@ -48,19 +49,7 @@ eng::Routine GameController::StartAfterAFrame() {
   StartGame();
 }
 
-void GameController::RefreshBottomUI() {
-  if (!adsPivot) return;
-  const float banner = AdsManager::Instance()->GetBannerHeight();
-  // Screen pixels run down from the top: the banner's upper edge is `banner` above the bottom.
-  const glm::vec2 local =
-      eng::ScreenToLocalPoint(adsPivot->transform(), {0.f, static_cast<float>(eng::Screen::height()) - banner});
-  const float y = std::max(0.f, local.y);  // a banner inside a letterbox bar lifts nothing
-  for (eng::Object* o : {uiPanel, gameParent, rtTheme}) {
-    if (!o) continue;
-    o->transform().SetOffsetMin({0.f, y});
-    o->transform().SetOffsetMax({0.f, 0.f});
-  }
-}
+void GameController::RefreshBottomUI() { play_hud::LiftAboveBanner(adsPivot, {uiPanel, gameParent, rtTheme}); }
 
 void GameController::StartGame() {
   auto& st = Static::Instance();
@@ -123,10 +112,7 @@ void GameController::RestartGame() {
 
 void GameController::ExitToMap() { Indicator::Instance()->FadeScene(Define::SCENE_STAGE); }
 
-void GameController::SetHighlight(bool on) {
-  if (hintHighlighter) hintHighlighter->SetActive(on);
-  if (hintLight) hintLight->SetActive(on);
-}
+void GameController::SetHighlight(bool on) { play_hud::SetHighlight(hintHighlighter, hintLight, on); }
 
 void GameController::Tick(float dt) {
   auto* gd = GameData::Instance();
@@ -189,30 +175,11 @@ void GameController::ShowSuccessPopup() {
 void GameController::ShowHintPopup() { VxPopup::Create(PrefabPool::Instance()->PREFAB_POPUP_SHOP, uiPopup); }
 
 void GameController::UseHint() {
-  auto* gd = GameData::Instance();
-  if (gd->HintCount() <= 0) {
-    ShowHintPopup();
-    return;
-  }
-  Board* b = board.get();
-  if (b && btnHint && b->UseHint(btnHint->transform().position())) {
-    gd->SetHintCount(gd->HintCount() - 1);
-    SetHintCountText(gd->HintCount());
-  }
-  if (!btnHint) return;
-  eng::Object* button = btnHint->object();
-  eng::Tweens::Kill(button);
-  button->transform().localScale = {1.f, 1.f, 1.f};
-  eng::tw::PunchScale(button, 0.2f, 0.5f, 5, 1.f);
+  play_hud::UseHint(board.get(), {btnHint, hintCountText, hintBadge, hintFreeText}, [this] { ShowHintPopup(); });
 }
 
 void GameController::SetHintCountText(int32_t value) {
-  if (hintCountText) {
-    hintCountText->text = std::to_string(value);
-    hintCountText->object()->SetActive(value > 0);
-  }
-  if (hintBadge) hintBadge->SetActive(value > 0);
-  if (hintFreeText) hintFreeText->object()->SetActive(value <= 0);
+  play_hud::SetHintCount({btnHint, hintCountText, hintBadge, hintFreeText}, value);
 }
 
 void GameController::ShowMenu() {
@@ -221,21 +188,15 @@ void GameController::ShowMenu() {
     return;
   }
   // Without the settings popup the menu offers the two actions of play: restart and the map.
-  auto* popup = VxPopup::Create<CommonPopup>(CommonPopup::Template(), uiPopup);
-  if (!popup) return;
-  using eng::Localization;
   eng::Ref<GameController> self = RefTo(this);
-  popup->ShowWithActions(Localization::Translate("Menu"), stage_helpers::StageTitle(Static::Instance().stageData.stage),
-                         Localization::Translate("Restart"), 0.f,
-                         [self, p = popup->RefTo(popup)] {
-                           if (VxPopup* menu = p.get()) menu->Close();
-                           if (GameController* gc = self.get()) gc->RestartGame();
-                         },
-                         {});
-  popup->SetExtraButton(Localization::Translate("ExitToMap"), [self, p = popup->RefTo(popup)] {
-    if (VxPopup* menu = p.get()) menu->Close();
-    if (GameController* gc = self.get()) gc->ExitToMap();
-  });
+  play_hud::ShowFallbackMenu(
+      uiPopup, stage_helpers::StageTitle(Static::Instance().stageData.stage),
+      [self] {
+        if (GameController* gc = self.get()) gc->RestartGame();
+      },
+      [self] {
+        if (GameController* gc = self.get()) gc->ExitToMap();
+      });
 }
 
 float GameController::ScrollPositionOf(int32_t stage, float w, const StageButtonPosition* slots) {

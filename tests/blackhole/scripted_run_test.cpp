@@ -36,10 +36,16 @@ class ScriptedRun : public BlackholeTest {
 TEST_F(ScriptedRun, FromTheMapThroughTwoClearsToTheCollapseAndAnotherRun) {
   eng::SceneManager::LoadSceneNow(Define::SCENE_STAGE);
   Step(2);
-  // What the map's black-hole button opens.
-  eng::Object* layer = eng::CreateUIObject("Popups", eng::World::Get().roots().front().get());
-  layer->transform().StretchToParent();
-  ASSERT_NE(VxPopup::Create<StartPopupBlackhole>(PrefabPool::Instance()->PREFAB_POPUP_BLACKHOLE_START, layer), nullptr);
+  // Whatever the map opened on arrival is dismissed first, as a player would.
+  for (int i = 0; i < 5 && OpenPopups() > 0; ++i) {
+    VxPopup::BackButtonPressed();
+    StepSeconds(0.5);
+  }
+  ASSERT_EQ(OpenPopups(), 0);
+  // What the map's black-hole button opens, over the map.
+  eng::Object* layer = eng::CreateCanvas("Popups", 100);
+  auto* start = VxPopup::Create<StartPopupBlackhole>(PrefabPool::Instance()->PREFAB_POPUP_BLACKHOLE_START, layer);
+  ASSERT_NE(start, nullptr);
   StepSeconds(0.5);
   Tap("Panel/Play");
   StepSeconds(1.5);  // fade out, load, fade in

@@ -1,0 +1,39 @@
+// What the two play scenes share around their board: the hint button and its read-out, the
+// idle highlight, the lift above the banner and the menu offered without a settings popup.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+class Board;
+namespace eng {
+class Button;
+class Object;
+class Text;
+}  // namespace eng
+
+namespace play_hud {
+
+struct HintButton {
+  eng::Button* button = nullptr;
+  eng::Text* count = nullptr;
+  eng::Object* badge = nullptr;  // the disc behind the count, shown with it
+  eng::Text* freeText = nullptr;
+};
+
+// With no hint left, `showHintPopup`; else a hint on the board (null: none), paid for when it
+// showed. The button punches either way, from a clean scale.
+void UseHint(Board* board, const HintButton& hint, const std::function<void()>& showHintPopup);
+// The count, or the free label when it is 0 or less.
+void SetHintCount(const HintButton& hint, int32_t value);
+void SetHighlight(eng::Object* highlighter, eng::Object* light, bool on);
+// Ends the objects' rectangles above the banner: its height in `adsPivot`'s local units becomes their
+// bottom offset (none when the banner is off or sits in a letterbox bar), their top offset 0.
+void LiftAboveBanner(eng::Object* adsPivot, std::initializer_list<eng::Object*> objects);
+// The menu when no settings popup is installed: restart, and the way to the map.
+void ShowFallbackMenu(eng::Object* uiPopup, const std::string& content, std::function<void()> restart,
+                      std::function<void()> exitToMap);
+
+}  // namespace play_hud
