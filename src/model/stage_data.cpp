@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+#include "model/message_text.h"
+
 namespace {
 
 std::vector<std::string_view> SplitNonEmpty(std::string_view text, std::string_view sep) {
@@ -27,26 +29,6 @@ bool IsBlank(std::string_view piece) {
   return true;
 }
 
-// A piece of the file as it may appear in a message: control characters escaped, long pieces cut, so a
-// broken file can't put line breaks or terminal codes into the log or onto the screen.
-std::string Shown(std::string_view piece) {
-  constexpr size_t kMax = 24;
-  std::string out;
-  for (size_t i = 0; i < piece.size() && i < kMax; ++i) {
-    const auto c = static_cast<unsigned char>(piece[i]);
-    if (c < 0x20 || c == 0x7f) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (piece.size() > kMax) out += "...";
-  return out;
-}
-
 [[noreturn]] void Fail(std::string_view resource, const std::string& what) {
   throw StageLoadError("stage '" + std::string(resource) + "': " + what);
 }
@@ -62,15 +44,15 @@ int32_t ParseInt(std::string_view piece, std::string_view resource, const std::s
     negative = t[0] == '-';
     t.remove_prefix(1);
   }
-  if (t.empty()) Fail(resource, where + ": '" + Shown(piece) + "' is not an integer");
+  if (t.empty()) Fail(resource, where + ": '" + ShownInMessage(piece) + "' is not an integer");
   int64_t value = 0;
   auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (ec == std::errc::result_out_of_range) Fail(resource, where + ": '" + Shown(piece) + "' is out of range");
+  if (ec == std::errc::result_out_of_range) Fail(resource, where + ": '" + ShownInMessage(piece) + "' is out of range");
   if (ec != std::errc() || ptr != t.data() + t.size())
-    Fail(resource, where + ": '" + Shown(piece) + "' is not an integer");
+    Fail(resource, where + ": '" + ShownInMessage(piece) + "' is not an integer");
   if (negative) value = -value;
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-    Fail(resource, where + ": '" + Shown(piece) + "' is out of range");
+    Fail(resource, where + ": '" + ShownInMessage(piece) + "' is out of range");
   return static_cast<int32_t>(value);
 }
 
@@ -100,8 +82,8 @@ void CheckPlayableStage(const StageData& data, std::string_view resource) {
         const bool sameRow = prev / n == cell / n && (prev - cell == 1 || cell - prev == 1);
         const bool sameColumn = prev - cell == n || cell - prev == n;
         if (!sameRow && !sameColumn)
-          Fail(resource, where + ": cells " + std::to_string(prev) + " and " + std::to_string(cell) +
-                             " are not neighbours");
+          Fail(resource,
+               where + ": cells " + std::to_string(prev) + " and " + std::to_string(cell) + " are not neighbours");
       }
     }
   }
@@ -113,7 +95,7 @@ StageData ParseStageText(std::string_view text, std::string_view resource) {
   auto pieces = SplitNonEmpty(text, "::");
   if (pieces.size() < 2) Fail(resource, "no '::' between the header and the solution lines");
   for (size_t i = 2; i < pieces.size(); ++i) {
-    if (!IsBlank(pieces[i])) Fail(resource, "text after a second '::': '" + Shown(pieces[i]) + "'");
+    if (!IsBlank(pieces[i])) Fail(resource, "text after a second '::': '" + ShownInMessage(pieces[i]) + "'");
   }
   auto header = SplitNonEmpty(pieces[0], ",");
   if (header.empty()) Fail(resource, "empty header");

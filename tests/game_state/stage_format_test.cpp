@@ -111,7 +111,7 @@ TEST(StageFormat, PlayableTable) {
 }
 
 TEST(StageFormat, ErrorsShowNoRawControlCharacters) {
-  const char* texts[] = {"4::0,1;2,\x1b[2Jx\n", "4::0,1\r\nxx", "4::0,1::\x07bell", "\x01::0,1"};
+  const char* texts[] = {"4::0,1;2,\x1b[2Jx\n", "4::0,1\r\nxx", "4::0,1::\x07" "bell", "\x01::0,1"};
   for (const char* text : texts) {
     try {
       ParseStageText(text, "Stage/stage_3");

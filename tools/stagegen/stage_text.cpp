@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "model/message_text.h"
+
 namespace stagegen {
 
 std::string FormatStage(int size, const Solution& solution) {
@@ -46,24 +48,7 @@ bool IsBlank(std::string_view text, Piece p) {
   return true;
 }
 
-// A piece of the file fit for a one-line message: control characters escaped, long pieces cut.
-std::string Shown(std::string_view text, Piece p) {
-  constexpr size_t kMax = 24;
-  std::string out;
-  for (size_t i = p.begin; i < p.end && i < p.begin + kMax; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (p.end - p.begin > kMax) out += "...";
-  return out;
-}
+std::string Shown(std::string_view text, Piece p) { return ShownInMessage(text.substr(p.begin, p.end - p.begin)); }
 
 // A signed decimal with optional white space around it.
 bool ReadInt(std::string_view text, Piece p, long long& value, TextError& error) {
