@@ -41,6 +41,15 @@ void Indicator::Hide() {
 
 bool Indicator::IsActive() const { return indicator && indicator->activeSelf(); }
 
+// The fade's waits, made outside the routine: a lambda in a routine's frame trips a unity build's
+// linkage warning.
+std::function<bool()> Indicator::TweenDone(eng::Tween tween) {
+  return [tween] { return !tween.IsActive(); };
+}
+std::function<bool()> Indicator::SceneLoaded() {
+  return [] { return !eng::SceneManager::loadPending(); };
+}
+
 void Indicator::FadeScene(const std::string& sceneName) { StartRoutine(_fadeScene(sceneName)); }
 
 eng::Routine Indicator::_fadeScene(std::string sceneName) {
@@ -51,10 +60,10 @@ eng::Routine Indicator::_fadeScene(std::string sceneName) {
   imgFade->object()->SetActive(true);
   imgFade->color = eng::Color(0, 0, 0, 0);
   eng::Tween dark = eng::tw::FadeAlpha(imgFade, 1.f, kFadeSeconds);
-  co_await eng::WaitUntil([dark] { return !dark.IsActive(); });
+  co_await eng::WaitUntil(TweenDone(dark));
   eng::SceneManager::LoadScene(sceneName);
   // The load happens at the start of a frame; the new scene is uncovered only once it stands.
-  co_await eng::WaitUntil([] { return !eng::SceneManager::loadPending(); });
+  co_await eng::WaitUntil(SceneLoaded());
   eng::Ref<eng::Object> fade = imgFade->object()->ref();
   eng::tw::FadeAlpha(imgFade, 0.f, kFadeSeconds).OnComplete([fade] {
     if (eng::Object* o = fade.get()) o->SetActive(false);

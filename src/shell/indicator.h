@@ -1,6 +1,7 @@
 // The overlay above every scene: the black fade that covers each scene change, and the busy indicator.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/object.h"
@@ -40,4 +41,6 @@ class Indicator : public VxSingleton<Indicator> {
 
  private:
   eng::Routine _fadeScene(std::string sceneName);
+  static std::function<bool()> TweenDone(eng::Tween tween);
+  static std::function<bool()> SceneLoaded();
 };
