@@ -3,6 +3,7 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/particle_system.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "modes/state/define.h"
 #include "modes/stage_button_position.h"
@@ -181,6 +182,22 @@ TEST_F(GameScene, ThemeContainerKeepsAtMostThreePictures) {
       EXPECT_FLOAT_EQ(gc->themeContainer->object()->FindChild("Theme " + std::to_string(n))->transform().localPosition().x,
                       1536.f * (n - 1));
   }
+}
+
+TEST_F(GameScene, TheFirstGamePlacesTheThemeAtOnceAndLaterOnesReadTheIndexBeforeScrolling) {
+  Play(450);
+  const float x = gc->themeContainer->transform().localPosition().x;
+  const int index = std::abs(static_cast<int>(x / ThemeContainer::kPictureWidth));
+  EXPECT_GT(index, 5) << "stage 450 is far along the strip";
+  EXPECT_EQ(gc->bgColorIndex, index);
+  EXPECT_TRUE(gc->themeContainer->object()->FindChild(ThemeContainer::ChildName(index)));
+  EXPECT_TRUE(gc->backgroundInited);
+  gc->ScrollToStage(1, false);  // animated: the index is read where the strip still stands
+  EXPECT_EQ(gc->bgColorIndex, index);
+  Seconds(1.0);
+  EXPECT_NEAR(gc->themeScroll->horizontalNormalizedPosition(),
+              GameController::ScrollPositionOf(1, gc->themeScroll->transform().rect().width, gc->themeSlots), 1e-4)
+      << "the scroll went back to the start";
 }
 
 TEST_F(GameScene, ScrollPositionFollowsTheStagePageAndSlot) {

@@ -40,7 +40,7 @@ class StageScene : public ::testing::Test {
     eng::Resources::ClearSearchRoots();
     eng::Resources::AddSearchRoot(TETHER_SOURCE_DIR "/assets");
     eng::Localization::Reset();
-    for (int n : {1, 2, 3, 7, 8, 11, 12, 899, 900}) eng::Resources::RegisterText("Stage/stage_" + std::to_string(n), kStage);
+    for (int n : {1, 2, 3, 7, 8, 11, 12, 450, 899, 900}) eng::Resources::RegisterText("Stage/stage_" + std::to_string(n), kStage);
     dir = std::filesystem::temp_directory_path() /
           ("tether-stage-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
