@@ -54,7 +54,7 @@ void BlackholeTest::SetUp() {
   GameSetup(GameOptions{});
   // The map is not part of these tests; leaving for it only needs somewhere to land (an empty scene,
   // not whatever the build registers under that name, which may open popups of its own).
-  eng::SceneManager::Register(Define::SCENE_STAGE, [] { eng::CreateCanvas("Map"); });
+  if (!keepMap) eng::SceneManager::Register(Define::SCENE_STAGE, [] { eng::CreateCanvas("Map"); });
   SetStages(RowStage(5));
 }
 

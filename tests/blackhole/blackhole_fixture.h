@@ -43,6 +43,8 @@ class BlackholeTest : public ::testing::Test {
   int OpenPopups() const;
 
   std::vector<std::string> errors;
+  // Set before SetUp to keep the map the build registers (the scripted run starts there).
+  bool keepMap = false;
 };
 
 }  // namespace blackhole_test

@@ -7,6 +7,8 @@
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "engine/engine.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "modes/blackhole_popups.h"
@@ -18,13 +20,23 @@
 namespace blackhole_test {
 namespace {
 
+eng::Object* FindNamed(eng::Object* o, const std::string& name) {
+  if (o->name() == name && o->GetComponent<eng::Button>() && o->activeInHierarchy()) return o;
+  for (size_t i = 0; i < o->childCount(); ++i)
+    if (eng::Object* hit = FindNamed(o->child(i), name)) return hit;
+  return nullptr;
+}
+
 class ScriptedRun : public BlackholeTest {
  protected:
+  ScriptedRun() { keepMap = true; }
   // A tap on a button of the top popup, by its path under the popup's root.
   void Tap(const char* path) {
     ASSERT_FALSE(VxPopup::listPopup.empty());
-    eng::Object* button = VxPopup::listPopup.back()->object()->Find(path);
-    ASSERT_NE(button, nullptr) << path;
+    TapObject(VxPopup::listPopup.back()->object()->Find(path));
+  }
+  void TapObject(eng::Object* button) {
+    ASSERT_NE(button, nullptr);
     const glm::vec2 at = eng::Screen::WorldToScreen(glm::vec2(button->transform().position()));
     eng::Input::PushPointer({eng::PointerEvent::Type::Down, 0, at});
     Step();
@@ -42,10 +54,19 @@ TEST_F(ScriptedRun, FromTheMapThroughTwoClearsToTheCollapseAndAnotherRun) {
     StepSeconds(0.5);
   }
   ASSERT_EQ(OpenPopups(), 0);
-  // What the map's black-hole button opens, over the map.
-  eng::Object* layer = eng::CreateCanvas("Popups", 100);
-  auto* start = VxPopup::Create<StartPopupBlackhole>(PrefabPool::Instance()->PREFAB_POPUP_BLACKHOLE_START, layer);
-  ASSERT_NE(start, nullptr);
+  // The map's black-hole button, where the map has one; else what that button opens, over the map.
+  eng::Object* button = nullptr;
+  for (const auto& root : eng::World::Get().roots())
+    if (!button) button = FindNamed(root.get(), "BlackHole");
+  if (button) {
+    TapObject(button);
+  } else {
+    eng::Object* layer = eng::CreateCanvas("Popups", 100);
+    ASSERT_NE(VxPopup::Create<StartPopupBlackhole>(PrefabPool::Instance()->PREFAB_POPUP_BLACKHOLE_START, layer),
+              nullptr);
+  }
+  StepSeconds(0.5);
+  ASSERT_NE(dynamic_cast<StartPopupBlackhole*>(VxPopup::listPopup.back().get()), nullptr);
   StepSeconds(0.5);
   Tap("Panel/Play");
   StepSeconds(1.5);  // fade out, load, fade in

@@ -72,6 +72,8 @@ TEST(FrameOrder, ComponentAddedDuringUpdateStartsNextFrame) {
 }
 
 // A routine that starts its successor at the end of the frame hands it the next frame's end.
+struct ChainHost : Component {};
+
 Routine ChainAtFrameEnd(Component* host, int* runs) {
   co_await EndOfFrame();
   ++*runs;
@@ -81,7 +83,7 @@ Routine ChainAtFrameEnd(Component* host, int* runs) {
 TEST(FrameOrder, EndOfFrameChainRunsOncePerFrame) {
   World::Reset();
   Object* o = Object::Create("chain");
-  auto* host = o->AddComponent<Host>();
+  auto* host = o->AddComponent<ChainHost>();
   int runs = 0;
   host->StartRoutine(ChainAtFrameEnd(host, &runs));
   for (int frame = 1; frame <= 3; ++frame) {
