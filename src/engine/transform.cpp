@@ -2,6 +2,8 @@
 #include "engine/transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/euler_angles.hpp>
 
 #include "engine/object.h"
 
@@ -51,6 +53,49 @@ glm::vec3 Transform::lossyScale() const {
 float Transform::worldRotationZ() const {
   const Transform* p = parent();
   return (p ? p->worldRotationZ() : 0.f) + localEulerAngles.z;
+}
+
+namespace {
+
+// The rotation part of the chain above `t` turns about z only.
+bool TurnsAboutZOnly(const Transform* t) {
+  for (; t; t = t->parent())
+    if (t->localEulerAngles.x != 0.f || t->localEulerAngles.y != 0.f) return false;
+  return true;
+}
+
+glm::mat3 RotationOf(const glm::vec3& eulerDeg) {
+  const glm::vec3 r = glm::radians(eulerDeg);
+  return glm::mat3(glm::eulerAngleZYX(r.z, r.y, r.x));
+}
+
+glm::mat3 WorldRotation(const Transform* t) {
+  glm::mat3 m(1.f);
+  for (; t; t = t->parent()) m = RotationOf(t->localEulerAngles) * m;
+  return m;
+}
+
+glm::vec3 AnglesOf(const glm::mat3& m) {
+  float z = 0, y = 0, x = 0;
+  glm::extractEulerAngleZYX(glm::mat4(m), z, y, x);
+  return glm::degrees(glm::vec3(x, y, z));
+}
+
+}  // namespace
+
+glm::vec3 Transform::eulerAngles() const {
+  const Transform* p = parent();
+  if (TurnsAboutZOnly(p)) return localEulerAngles + glm::vec3(0.f, 0.f, p ? p->worldRotationZ() : 0.f);
+  return AnglesOf(WorldRotation(this));
+}
+
+void Transform::SetEulerAngles(const glm::vec3& world) {
+  const Transform* p = parent();
+  if (TurnsAboutZOnly(p)) {
+    localEulerAngles = world - glm::vec3(0.f, 0.f, p ? p->worldRotationZ() : 0.f);
+    return;
+  }
+  localEulerAngles = AnglesOf(glm::transpose(WorldRotation(p)) * RotationOf(world));
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

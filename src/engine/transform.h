@@ -47,6 +47,12 @@ class Transform {
   void SetPosition(const glm::vec3& world);
   glm::vec3 lossyScale() const;
   float worldRotationZ() const;
+  // World rotation as Euler angles in degrees, in the convention of localEulerAngles
+  // (z, then y, then x: R = Rz * Ry * Rx). Under parents turned about z only it is the
+  // local angles with the parents' z added, unwrapped (370 stays 370); otherwise each
+  // angle comes from the world orientation, within -180..180.
+  glm::vec3 eulerAngles() const;
+  void SetEulerAngles(const glm::vec3& world);
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 

@@ -2,11 +2,17 @@
 // frame is the progress of the previous frame, so the first frame of a run writes 0.
 #include "fx/tween.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/tween/tw.h"
+
+float Tween::Factor(const eng::AnimationCurve& curve, float percent) {
+  const float p = std::isnan(percent) ? 0.f : std::clamp(percent, 0.f, 1.f);
+  return HasCurve(curve) ? curve.Evaluate(p) : p;
+}
 
 void Tween::TweenReset(bool force) {
   if (!force && !isStart) return;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/animation_curve.h"
 #include "engine/object.h"
 
 class Tween : public eng::Component {
@@ -39,6 +40,10 @@ class Tween : public eng::Component {
 
  protected:
   void Rewind();
+  // A curve with fewer than two keys counts as absent: the motion is linear.
+  static bool HasCurve(const eng::AnimationCurve& curve) { return curve.length() >= 2; }
+  // The progress clamped to 0..1, through the curve when it has one (not clamped after).
+  static float Factor(const eng::AnimationCurve& curve, float percent);
 
  private:
   void Change();
