@@ -8,7 +8,9 @@ void TweenScale::Start() {
   Tween::Start();
 }
 
-void TweenScale::Apply(float percent) { transform().localScale = originScale + scaleValue * Factor(scaleCurve, percent); }
+void TweenScale::Apply(float percent) {
+  transform().localScale = originScale + scaleValue * Factor(scaleCurve, percent);
+}
 
 void TweenScaleTo::Apply(float percent) {
   transform().localScale = startScale + (endScale - startScale) * Factor(scaleCurve, percent);

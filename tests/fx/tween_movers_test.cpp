@@ -44,7 +44,9 @@ class MoverTest : public FxTest {
 };
 
 // Overshoots to 1.2 at 0.8 and settles at 1.
-eng::AnimationCurve Overshoot() { return eng::AnimationCurve({{0.f, 0.f, 1.5f, 1.5f}, {0.8f, 1.2f, 0.f, 0.f}, {1.f, 1.f, 0.f, 0.f}}); }
+eng::AnimationCurve Overshoot() {
+  return eng::AnimationCurve({{0.f, 0.f, 1.5f, 1.5f}, {0.8f, 1.2f, 0.f, 0.f}, {1.f, 1.f, 0.f, 0.f}});
+}
 
 TEST_F(MoverTest, EachMoverWritesItsPropertyAtKnownPoints) {
   struct Case {
@@ -60,28 +62,117 @@ TEST_F(MoverTest, EachMoverWritesItsPropertyAtKnownPoints) {
   auto angles = [](eng::Object* o) { return o->transform().localEulerAngles; };
   const std::vector<Case> cases = {
       // The child starts at local (10, 0, 0): world (120, 50, 0).
-      {"move world", [](eng::Object* o) { auto* t = o->AddComponent<TweenMove>(); t->moveValue = {40, 20, 0}; return t; },
-       0.5f, world, {140, 60, 0}},
-      {"move local", [](eng::Object* o) { auto* t = o->AddComponent<TweenMove>(); t->moveValue = {40, 20, 0}; t->IsLocal = true; return t; },
-       0.5f, local, {30, 10, 0}},
-      {"move clamps past the end", [](eng::Object* o) { auto* t = o->AddComponent<TweenMove>(); t->moveValue = {40, 0, 0}; return t; },
-       1.03f, world, {160, 50, 0}},
-      {"move with a curve", [](eng::Object* o) { auto* t = o->AddComponent<TweenMove>(); t->moveValue = {100, 0, 0}; t->moveCurve = Overshoot(); return t; },
-       0.8f, world, {240, 50, 0}},
-      {"a one-key curve is linear", [](eng::Object* o) { auto* t = o->AddComponent<TweenMove>(); t->moveValue = {100, 0, 0}; t->moveCurve = eng::AnimationCurve({{0.f, 5.f}}); return t; },
-       0.25f, world, {145, 50, 0}},
-      {"move to, world", [](eng::Object* o) { auto* t = o->AddComponent<TweenMoveTo>(); t->startPosition = {0, 0, 0}; t->endPosition = {200, -100, 0}; return t; },
-       0.25f, world, {50, -25, 0}},
-      {"move to, local", [](eng::Object* o) { auto* t = o->AddComponent<TweenMoveTo>(); t->startPosition = {0, 0, 0}; t->endPosition = {200, -100, 0}; t->IsLocal = true; return t; },
-       -0.5f, local, {0, 0, 0}},
-      {"rotate local", [](eng::Object* o) { auto* t = o->AddComponent<TweenRotate>(); t->rotationValue = {0, 0, 90}; t->IsLocal = true; return t; },
-       0.5f, angles, {0, 0, 45}},
-      {"rotate to with an overshooting curve", [](eng::Object* o) { auto* t = o->AddComponent<TweenRotateTo>(); t->startRotate = {0, 0, 10}; t->endRotate = {0, 0, 110}; t->IsLocal = true; t->rotationCurve = Overshoot(); return t; },
-       0.8f, angles, {0, 0, 130}},
-      {"scale", [](eng::Object* o) { auto* t = o->AddComponent<TweenScale>(); t->scaleValue = {1, -0.5f, 0}; return t; },
-       0.5f, scale, {1.5f, 0.75f, 1}},
-      {"scale to", [](eng::Object* o) { auto* t = o->AddComponent<TweenScaleTo>(); t->startScale = vec3(0.f); t->endScale = {2, 4, 1}; t->scaleCurve = Overshoot(); return t; },
-       0.8f, scale, {2.4f, 4.8f, 1.2f}},
+      {"move world",
+       [](eng::Object* o) {
+         auto* t = o->AddComponent<TweenMove>();
+         t->moveValue = {40, 20, 0};
+         return t;
+       },
+       0.5f,
+       world,
+       {140, 60, 0}},
+      {"move local",
+       [](eng::Object* o) {
+         auto* t = o->AddComponent<TweenMove>();
+         t->moveValue = {40, 20, 0};
+         t->IsLocal = true;
+         return t;
+       },
+       0.5f,
+       local,
+       {30, 10, 0}},
+      {"move clamps past the end",
+       [](eng::Object* o) {
+         auto* t = o->AddComponent<TweenMove>();
+         t->moveValue = {40, 0, 0};
+         return t;
+       },
+       1.03f,
+       world,
+       {160, 50, 0}},
+      {"move with a curve",
+       [](eng::Object* o) {
+         auto* t = o->AddComponent<TweenMove>();
+         t->moveValue = {100, 0, 0};
+         t->moveCurve = Overshoot();
+         return t;
+       },
+       0.8f,
+       world,
+       {240, 50, 0}},
+      {"a one-key curve is linear",
+       [](eng::Object* o) {
+         auto* t = o->AddComponent<TweenMove>();
+         t->moveValue = {100, 0, 0};
+         t->moveCurve = eng::AnimationCurve({{0.f, 5.f}});
+         return t;
+       },
+       0.25f,
+       world,
+       {145, 50, 0}},
+      {"move to, world",
+       [](eng::Object* o) {
+         auto* t = o->AddComponent<TweenMoveTo>();
+         t->startPosition = {0, 0, 0};
+         t->endPosition = {200, -100, 0};
+         return t;
+       },
+       0.25f,
+       world,
+       {50, -25, 0}},
+      {"move to, local",
+       [](eng::Object* o) {
+         auto* t = o->AddComponent<TweenMoveTo>();
+         t->startPosition = {0, 0, 0};
+         t->endPosition = {200, -100, 0};
+         t->IsLocal = true;
+         return t;
+       },
+       -0.5f,
+       local,
+       {0, 0, 0}},
+      {"rotate local",
+       [](eng::Object* o) {
+         auto* t = o->AddComponent<TweenRotate>();
+         t->rotationValue = {0, 0, 90};
+         t->IsLocal = true;
+         return t;
+       },
+       0.5f,
+       angles,
+       {0, 0, 45}},
+      {"rotate to with an overshooting curve",
+       [](eng::Object* o) {
+         auto* t = o->AddComponent<TweenRotateTo>();
+         t->startRotate = {0, 0, 10};
+         t->endRotate = {0, 0, 110};
+         t->IsLocal = true;
+         t->rotationCurve = Overshoot();
+         return t;
+       },
+       0.8f,
+       angles,
+       {0, 0, 130}},
+      {"scale",
+       [](eng::Object* o) {
+         auto* t = o->AddComponent<TweenScale>();
+         t->scaleValue = {1, -0.5f, 0};
+         return t;
+       },
+       0.5f,
+       scale,
+       {1.5f, 0.75f, 1}},
+      {"scale to",
+       [](eng::Object* o) {
+         auto* t = o->AddComponent<TweenScaleTo>();
+         t->startScale = vec3(0.f);
+         t->endScale = {2, 4, 1};
+         t->scaleCurve = Overshoot();
+         return t;
+       },
+       0.8f,
+       scale,
+       {2.4f, 4.8f, 1.2f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -60,8 +60,8 @@ class MoverSheet : public ::testing::Test {
   }
   void Label(Object* parent, const std::string& text, float y) {
     Object* o = eng::CreateUIObject("label", parent);
-    o->transform().SetAnchoredPosition({-250.f, y + 70.f});
-    o->transform().sizeDelta = {500.f, 50.f};
+    o->transform().SetAnchoredPosition({0.f, y});
+    o->transform().sizeDelta = {1000.f, 50.f};
     auto* t = o->AddComponent<eng::Text>();
     t->text = text;
     t->fontSize = 34.f;
@@ -80,7 +80,7 @@ TEST_F(MoverSheet, SixFramesOfTheMovers) {
   // Rows from the top: move, move to (overshooting), rotate, scale, path with look-forward,
   // and a ball whose landing replays the ground's squash.
   float y = 780.f;
-  Label(canvas, "TweenMove  (ping-pong)", y);
+  Label(canvas, "TweenMove  (ping-pong)", y + 90.f);
   auto* move = Box(canvas, "move", {-400.f, y}, {80, 80}, gold)->AddComponent<TweenMove>();
   move->moveValue = {800.f, 0.f, 0.f};
   move->IsLocal = true;
@@ -88,15 +88,15 @@ TEST_F(MoverSheet, SixFramesOfTheMovers) {
   move->time = 0.6f;
 
   y -= 230.f;
-  Label(canvas, "TweenMoveTo  (overshooting curve)", y);
+  Label(canvas, "TweenMoveTo  (overshooting curve)", y + 90.f);
   auto* moveTo = Box(canvas, "moveTo", {-400.f, y}, {80, 80}, teal)->AddComponent<TweenMoveTo>();
   moveTo->startPosition = {-400.f, y, 0.f};
   moveTo->endPosition = {300.f, y, 0.f};
   moveTo->IsLocal = true;
   moveTo->moveCurve = eng::AnimationCurve({{0.f, 0.f, 2.5f, 2.5f}, {0.7f, 1.2f, 0.f, 0.f}, {1.f, 1.f, 0.f, 0.f}});
 
-  y -= 230.f;
-  Label(canvas, "TweenRotate / TweenScale", y);
+  y -= 260.f;
+  Label(canvas, "TweenRotate / TweenScale  (ping-pong)", y + 130.f);
   auto* rotate = Box(canvas, "rotate", {-250.f, y}, {140, 140}, rose)->AddComponent<TweenRotate>();
   rotate->rotationValue = {0.f, 0.f, -180.f};
   rotate->IsLocal = true;
@@ -105,10 +105,10 @@ TEST_F(MoverSheet, SixFramesOfTheMovers) {
   scale->loopType = Tween::LoopType::Pingpong;
   scale->time = 0.5f;
 
-  y -= 300.f;
-  Label(canvas, "TweenMovePath  (closed, looking forward)", y + 60.f);
-  const std::vector<glm::vec3> nodes = {{-300.f, y - 100.f, 0}, {0.f, y + 20.f, 0}, {300.f, y - 100.f, 0},
-                                        {0.f, y - 220.f, 0}, {-300.f, y - 100.f, 0}};
+  y -= 360.f;
+  Label(canvas, "TweenMovePath  (closed, looking forward)", y + 200.f);
+  const std::vector<glm::vec3> nodes = {
+      {-300.f, y, 0}, {0.f, y + 130.f, 0}, {300.f, y, 0}, {0.f, y - 130.f, 0}, {-300.f, y, 0}};
   for (const auto& n : nodes) Box(canvas, "node", {n.x, n.y}, {14, 14}, Color::FromRgba8(90, 100, 130));
   auto* path = Box(canvas, "arrow", {0.f, 0.f}, {90, 36}, gold)->AddComponent<TweenMovePath>();
   path->nodes = nodes;
@@ -116,7 +116,7 @@ TEST_F(MoverSheet, SixFramesOfTheMovers) {
   path->time = 1.2f;
 
   y -= 420.f;
-  Label(canvas, "TweenCollider  (a landing replays the squash)", y + 120.f);
+  Label(canvas, "TweenCollider  (a landing replays the squash)", y + 160.f);
   Object* ground = Box(canvas, "ground", {0.f, y - 120.f}, {700, 40}, teal);
   ground->AddComponent<eng::BoxCollider2D>()->size = {700.f, 40.f};
   auto* squash = ground->AddComponent<TweenScaleTo>();

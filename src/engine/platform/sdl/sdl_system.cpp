@@ -1,5 +1,6 @@
 // SDL start-up and shutdown, with the hints the front end relies on.
 #include "engine/platform/sdl/sdl_system.h"
+#include "engine/platform/sdl/sdl_image_decoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -36,7 +37,9 @@ bool StartCore(std::string* error) {
   TTF_GetHarfBuzzVersion(&hbMajor, &hbMinor, &hbPatch);
   if (hbMajor == 0 && hbMinor == 0)
     Log::Info("warning: SDL_ttf was built without HarfBuzz; Arabic and Thai will not shape");
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Error(std::string("IMG_Init: ") + IMG_GetError());
+  if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) == 0) Log::Error(std::string("IMG_Init: ") + IMG_GetError());
+  // Downloaded pictures decode through SDL_image too.
+  InstallImageDecoder();
   coreUp = true;
   return true;
 }

@@ -3,10 +3,41 @@
 
 #include <SDL_image.h>
 
+#include "engine/images.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
 namespace eng::sdl {
+
+namespace {
+
+// A picture held in memory (a download), as a surface over its pixels; null when `path`
+// names none. The surface borrows the pixels: free it before `keep` goes.
+SDL_Surface* MemorySurface(const std::string& path, std::shared_ptr<const RgbaImage>& keep) {
+  keep = Images::Find(path);
+  if (!keep) return nullptr;
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(keep->rgba.data()), keep->width, keep->height, 32,
+                                            keep->width * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
+// From memory or from the asset folders; null when missing or undecodable (logged).
+SDL_Surface* LoadSurface(const std::string& path, std::shared_ptr<const RgbaImage>& keep) {
+  if (path.starts_with("memory:")) {
+    SDL_Surface* s = MemorySurface(path, keep);
+    if (!s) Log::Error("texture '" + path + "' is no longer held in memory");
+    return s;
+  }
+  auto file = Resources::Locate(path, {".png", ""});
+  if (!file) {
+    Log::Error("texture '" + path + "' not found in the asset folders");
+    return nullptr;
+  }
+  SDL_Surface* s = IMG_Load(file->string().c_str());
+  if (!s) Log::Error("cannot decode " + file->string() + ": " + IMG_GetError());
+  return s;
+}
+
+}  // namespace
 
 TextureCache::~TextureCache() {
   for (auto& [path, e] : entries_)
@@ -16,10 +47,8 @@ TextureCache::~TextureCache() {
 const TextureCache::Entry& TextureCache::Get(const std::string& path) {
   if (auto it = entries_.find(path); it != entries_.end()) return it->second;
   Entry e;
-  auto file = Resources::Locate(path, {".png", ""});
-  if (!file) {
-    Log::Error("texture '" + path + "' not found in the asset folders");
-  } else if (SDL_Surface* s = IMG_Load(file->string().c_str())) {
+  std::shared_ptr<const RgbaImage> keep;
+  if (SDL_Surface* s = LoadSurface(path, keep)) {
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.width = s->w;
     e.height = s->h;
@@ -30,8 +59,6 @@ const TextureCache::Entry& TextureCache::Get(const std::string& path) {
     } else {
       Log::Error("texture '" + path + "': " + SDL_GetError());
     }
-  } else {
-    Log::Error("cannot decode " + file->string() + ": " + IMG_GetError());
   }
   return entries_.emplace(path, e).first->second;
 }
@@ -57,8 +84,8 @@ const TextureCache::Entry& TextureCache::GetQuarterTurned(const std::string& pat
   const std::string key = path + "#quarter";
   if (auto it = entries_.find(key); it != entries_.end()) return it->second;
   Entry e;
-  auto file = Resources::Locate(path, {".png", ""});
-  SDL_Surface* loaded = file ? IMG_Load(file->string().c_str()) : nullptr;
+  std::shared_ptr<const RgbaImage> keep;
+  SDL_Surface* loaded = LoadSurface(path, keep);
   SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (loaded) SDL_FreeSurface(loaded);
   SDL_Surface* turned = s ? SDL_CreateRGBSurfaceWithFormat(0, s->h, s->w, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;

@@ -1,11 +1,13 @@
 // libcurl easy interface, one handle per exchange.
-#include "services/http_client.h"
+#include "engine/net/http_client.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+
+namespace eng {
 
 namespace {
 
@@ -106,3 +108,5 @@ HttpResponse HttpPerform(const HttpRequest& request) {
   curl_easy_cleanup(curl);
   return response;
 }
+
+}  // namespace eng

@@ -1,0 +1,291 @@
+// The load: throttle, fetch and decode on a worker (cache first), then the picture and the
+// end on the main thread. A response that is not a decodable picture (an error page, an
+// HTML answer, a cut-off body) is never cached, and a cached copy that no longer decodes is
+// dropped and fetched again.
+#include "fx/vx_picture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "engine/images.h"
+#include "engine/log.h"
+#include "engine/net/http_client.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/tween/tw.h"
+#include "engine/ui/image.h"
+#include "shell/vx_misc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Fetched {
+  std::optional<eng::RgbaImage> image;
+  std::string error;
+  bool fromCache = false;
+};
+
+std::optional<fs::path>& CacheFolderOverride() {
+  static std::optional<fs::path> folder;
+  return folder;
+}
+
+bool IsLowMemory() {
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
+  const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && size > 0) return static_cast<double>(pages) * static_cast<double>(size) < 900.0 * 1024 * 1024;
+#endif
+  return false;
+}
+
+std::optional<std::string> ReadSmallFile(const fs::path& file, size_t limit, std::string& error) {
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (ec || size > limit) {
+    error = ec ? ec.message() : "cached file larger than " + std::to_string(limit) + " bytes";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+    error = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// Written beside the target, then renamed over it: a reader never sees half a picture.
+bool WriteWhole(const fs::path& file, const std::string& bytes, std::string& error) {
+  static std::atomic<uint64_t> serial{0};
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const fs::path part = file.string() + ".part" + std::to_string(serial++);
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+      error = "cannot write " + part.string();
+      out.close();
+      fs::remove(part, ec);
+      return false;
+    }
+  }
+  fs::rename(part, file, ec);
+  if (ec) {
+    error = "cannot replace " + file.string() + ": " + ec.message();
+    fs::remove(part, ec);
+    return false;
+  }
+  return true;
+}
+
+std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+
+// Worker thread.
+void Fetch(const std::string& url, const fs::path& cacheFile, bool cache, double timeout, size_t limit,
+           eng::BackgroundTask& task, Fetched& out) {
+  std::error_code ec;
+  if (cache && fs::is_regular_file(cacheFile, ec)) {
+    std::string why;
+    if (auto bytes = ReadSmallFile(cacheFile, limit, why)) {
+      if (auto image = eng::Images::Decode(Bytes(*bytes), why)) {
+        out.image = std::move(image);
+        out.fromCache = true;
+        return;
+      }
+    }
+    fs::remove(cacheFile, ec);
+  }
+  if (task.cancel) {
+    out.error = "cancelled";
+    return;
+  }
+  eng::HttpRequest request;
+  request.url = url;
+  request.timeoutSeconds = timeout;
+  request.maxBytes = limit;
+  request.cancel = &task.cancel;
+  eng::HttpResponse response = eng::HttpPerform(request);
+  if (!response.ok) {
+    out.error = response.error;
+    return;
+  }
+  if (response.status < 200 || response.status >= 300) {
+    out.error = "the server answered " + std::to_string(response.status);
+    return;
+  }
+  std::string why;
+  auto image = eng::Images::Decode(Bytes(response.body), why);
+  if (!image) {
+    out.error = why;
+    return;
+  }
+  if (cache && !WriteWhole(cacheFile, response.body, why)) eng::Log::Error("VxPicture: " + why);
+  out.image = std::move(image);
+}
+
+bool PlainFileName(const std::string& s) {
+  if (s.empty() || s.size() > 120 || s.front() == '.') return false;
+  for (char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+          c == '-'))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+std::string VxPicture::CacheFileName(const std::string& url) {
+  std::string path = url.substr(0, url.find_first_of("?#"));
+  const size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (PlainFileName(name)) return name;
+  // Anything else (empty, "..", separators, spaces, escapes) is named by its digest, so
+  // no URL can name a path.
+  return "url-" + VxMisc::Md5Sum(name.empty() ? url : name);
+}
+
+void VxPicture::SetCacheFolder(fs::path folder) {
+  if (folder.empty())
+    CacheFolderOverride().reset();
+  else
+    CacheFolderOverride() = std::move(folder);
+}
+
+fs::path VxPicture::CacheFolder() {
+  return CacheFolderOverride() ? *CacheFolderOverride() : eng::DataDirectory() / "PictureCache";
+}
+
+void VxPicture::Awake() { maxLoading = IsLowMemory() ? 5 : 8; }
+
+void VxPicture::SetPicture(ImageType type, const std::string& url, std::function<void()> callback) {
+  if (url.empty()) return;
+  _callback = std::move(callback);
+  StartIndicator();
+  const uint64_t generation = ++generation_;
+  if (object()->activeInHierarchy() && enabled()) {
+    StartRoutine(Load(type, url, generation));
+  } else {
+    _loadFunction = [this, type, url, generation] { StartRoutine(Load(type, url, generation)); };
+  }
+}
+
+void VxPicture::SetPictureWithSprite(ImageType type, const eng::Sprite& sprite) {
+  const glm::ivec2 size(sprite.size);
+  if (type == ImageType::UIImage) {
+    if (auto* image = object()->GetComponent<eng::Image>()) {
+      image->texture = sprite.texture;
+      image->SetTextureSize(size.x > 0 && size.y > 0 ? std::optional(size) : std::nullopt);
+      return;
+    }
+  } else if (auto* renderer = object()->GetComponent<eng::SpriteRenderer>()) {
+    renderer->sprite = sprite;
+    return;
+  }
+  eng::Log::Error("VxPicture on '" + object()->name() + "': no " +
+                  (type == ImageType::UIImage ? "Image" : "SpriteRenderer") + " to show the picture on");
+}
+
+void VxPicture::Show(ImageType type, const std::string& texture, int width, int height) {
+  eng::Sprite sprite;
+  sprite.texture = texture;
+  sprite.size = {static_cast<float>(width), static_cast<float>(height)};
+  sprite.pivot = {0.5f, 0.5f};
+  sprite.pixelsPerUnit = 1.f;
+  SetPictureWithSprite(type, sprite);
+}
+
+void VxPicture::StartIndicator() {
+  eng::Object* o = indicator.get();
+  if (!o) return;
+  o->SetActive(true);
+  if (indicatorType == IndicatorType::Rotate && !eng::Tweens::IsTweening(o)) {
+    // A full turn a second, each turn going on from where the last ended.
+    eng::tw::Rotate(o, o->transform().localEulerAngles.z - 360.f, 1.f)
+        .SetEase(eng::Ease::Linear)
+        .SetLoops(-1, eng::LoopType::Incremental);
+  }
+}
+
+void VxPicture::EndIndicator() {
+  if (eng::Object* o = indicator.get()) eng::Destroy(o);
+  indicator = {};
+}
+
+void VxPicture::CancelLoad() {
+  isLoading = false;
+  // Every load of this picture that counted itself is taken off, not just one.
+  loadingCount -= activeLoads_;
+  activeLoads_ = 0;
+  for (auto& task : tasks_) task->cancel = true;
+  tasks_.clear();
+  EndIndicator();
+}
+
+void VxPicture::OnEnable() {
+  if (_loadFunction) {
+    auto start = _loadFunction;  // kept until a load ends, so a cancelled load restarts
+    start();
+  }
+}
+
+void VxPicture::OnDisable() {
+  if (isLoading || activeLoads_ > 0) CancelLoad();
+  // A disabled component's routines would run on; the load stops here either way.
+  StopAllRoutines();
+}
+
+void VxPicture::OnDestroy() {
+  if (!texture_.empty()) eng::Images::Remove(texture_);
+  texture_.clear();
+}
+
+eng::Routine VxPicture::Load(ImageType type, std::string url, uint64_t generation) {
+  while (loadingCount > maxLoading && isLoading) co_await eng::WaitSeconds(0.1);
+  co_await eng::EndOfFrame();
+
+  isLoading = true;
+  ++loadingCount;
+  ++activeLoads_;
+  const fs::path cacheFile = CacheFolder() / CacheFileName(url);
+  std::erase(url, '\\');
+  auto fetched = std::make_shared<Fetched>();
+  auto task =
+      eng::Background::Run([url, cacheFile, cache = useCache, timeout = timeoutSeconds, limit = maxBytes, fetched](
+                               eng::BackgroundTask& t) { Fetch(url, cacheFile, cache, timeout, limit, t, *fetched); });
+  tasks_.push_back(task);
+  // A plain pointer: the frame holds the task, and a predicate with a shared_ptr inside a
+  // co_await operand is destroyed twice by this compiler.
+  eng::BackgroundTask* waiting = task.get();
+  co_await eng::WaitUntil([waiting] { return waiting->done.load(); });
+  std::erase(tasks_, task);
+  co_await eng::EndOfFrame();
+
+  const bool latest = generation == generation_;
+  if (!fetched->image) {
+    eng::Log::Error("VxPicture: " + url + ": " + fetched->error);
+    if (latest) lastError_ = fetched->error;
+  } else if (latest) {
+    // An older load that ends after a newer SetPicture never covers the newer picture.
+    if (!texture_.empty()) eng::Images::Remove(texture_);
+    const int w = fetched->image->width, h = fetched->image->height;
+    texture_ = eng::Images::Add(CacheFileName(url), std::move(*fetched->image));
+    Show(type, texture_, w, h);
+    lastError_.clear();
+  }
+
+  EndIndicator();
+  --loadingCount;
+  --activeLoads_;
+  isLoading = false;
+  if (latest) {
+    _loadFunction = nullptr;  // before the callback, which may store a new deferred load
+    auto callback = std::move(_callback);
+    _callback = nullptr;
+    if (callback) callback();
+  }
+}
