@@ -8,15 +8,15 @@ namespace eng {
 
 namespace {
 
-struct Registry {
+struct PictureRegistry {
   std::mutex mutex;
   Images::Decoder decoder;
   std::unordered_map<std::string, std::shared_ptr<const RgbaImage>> images;
   uint64_t next = 1;
 };
 
-Registry& R() {
-  static Registry* r = new Registry;  // never destroyed: renderers may ask at exit
+PictureRegistry& PictureStore() {
+  static PictureRegistry* r = new PictureRegistry;  // never destroyed: renderers may ask at exit
   return *r;
 }
 
@@ -47,20 +47,20 @@ std::optional<std::pair<uint32_t, uint32_t>> ClaimedSize(std::span<const uint8_t
 }  // namespace
 
 void Images::SetDecoder(Decoder decoder) {
-  std::lock_guard lock(R().mutex);
-  R().decoder = std::move(decoder);
+  std::lock_guard lock(PictureStore().mutex);
+  PictureStore().decoder = std::move(decoder);
 }
 
 bool Images::HasDecoder() {
-  std::lock_guard lock(R().mutex);
-  return static_cast<bool>(R().decoder);
+  std::lock_guard lock(PictureStore().mutex);
+  return static_cast<bool>(PictureStore().decoder);
 }
 
 std::optional<RgbaImage> Images::Decode(std::span<const uint8_t> bytes, std::string& error) {
   Decoder decoder;
   {
-    std::lock_guard lock(R().mutex);
-    decoder = R().decoder;
+    std::lock_guard lock(PictureStore().mutex);
+    decoder = PictureStore().decoder;
   }
   if (!decoder) {
     error = "no picture decoder in this build";
@@ -87,26 +87,26 @@ std::optional<RgbaImage> Images::Decode(std::span<const uint8_t> bytes, std::str
 }
 
 std::string Images::Add(const std::string& stem, RgbaImage image) {
-  std::lock_guard lock(R().mutex);
-  std::string name = "memory:" + stem + "#" + std::to_string(R().next++);
-  R().images[name] = std::make_shared<const RgbaImage>(std::move(image));
+  std::lock_guard lock(PictureStore().mutex);
+  std::string name = "memory:" + stem + "#" + std::to_string(PictureStore().next++);
+  PictureStore().images[name] = std::make_shared<const RgbaImage>(std::move(image));
   return name;
 }
 
 std::shared_ptr<const RgbaImage> Images::Find(const std::string& name) {
-  std::lock_guard lock(R().mutex);
-  auto it = R().images.find(name);
-  return it == R().images.end() ? nullptr : it->second;
+  std::lock_guard lock(PictureStore().mutex);
+  auto it = PictureStore().images.find(name);
+  return it == PictureStore().images.end() ? nullptr : it->second;
 }
 
 void Images::Remove(const std::string& name) {
-  std::lock_guard lock(R().mutex);
-  R().images.erase(name);
+  std::lock_guard lock(PictureStore().mutex);
+  PictureStore().images.erase(name);
 }
 
 size_t Images::Count() {
-  std::lock_guard lock(R().mutex);
-  return R().images.size();
+  std::lock_guard lock(PictureStore().mutex);
+  return PictureStore().images.size();
 }
 
 }  // namespace eng
