@@ -1,0 +1,110 @@
+// The stage map ("Stage"): the strip of 900 stage buttons over the theme pictures, the side view
+// with the road map, the hint counter, the menu, the black-hole entry and the start-up popups.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/resources.h"
+
+namespace eng {
+class CanvasGroup;
+class Image;
+class ScrollRect;
+class Text;
+}  // namespace eng
+
+class StageButtonGroup;
+class StageButtonPosition;
+class RoadMapTheme;
+class MapBackdrop;
+
+class StageScene : public eng::Component {
+ public:
+  static constexpr float kSideOpenX = 222.f;
+  static constexpr float kSideClosedX = -231.f;
+  static constexpr float kSideSeconds = 0.3f;
+
+  eng::Object* canvas = nullptr;
+  eng::Object* uiPanel = nullptr;
+  eng::Object* uiPopup = nullptr;
+  eng::Object* uiBottom = nullptr;
+  eng::Object* rtTheme = nullptr;
+  eng::Object* adsPivot = nullptr;
+  eng::Object* panelSide = nullptr;
+  eng::Object* panelSideDark = nullptr;
+  eng::Object* panelRoadmap = nullptr;
+  eng::ScrollRect* roadmapScroll = nullptr;
+  std::array<RoadMapTheme*, 20> roadmapThemeArray{};
+  eng::ScrollRect* stageScroll = nullptr;
+  eng::Object* stagePanel = nullptr;
+  eng::ScrollRect* themeScroll = nullptr;
+  eng::Object* themeContainer = nullptr;
+  std::array<StageButtonGroup*, 3> stageButtonGroups{};
+  MapBackdrop* gradientBackground = nullptr;
+  int bgColorIndex = -1;
+  int buttonGroupIndex = -1;
+  eng::Object* picturesContainer = nullptr;
+  eng::Object* picturesGroup = nullptr;
+  eng::Object* btnMenu = nullptr;
+  eng::Text* txtHintCount = nullptr;
+  eng::Object* btnFbLike = nullptr;
+  eng::Template pfStartPopup;
+  // Not part of the stock layout: the theme's name over the strip, and the keyboard focus ring.
+  eng::Text* txtThemeName = nullptr;
+  eng::Object* focusRing = nullptr;
+
+  void UpdateHintCount();
+  void ScrollToStage(int stage, bool immediate);
+  void OnScroll(glm::vec2 position);
+  void ShowStartPopup(int stage);
+  void ShowBlackhole();
+  void ShowMenu();
+  void ShowHintPopup();
+  void ShowExitPopup();
+  void ShowRoadMap();
+  void CloseSideView();
+  void FacebookLike();
+  void RefreshBottomUI();
+
+  // The normalised strip position that centres `stage` (1-based) in a view `viewWidth` wide.
+  static float StagePosition(int stage, float viewWidth, const StageButtonPosition* layout);
+
+  // Keyboard: the stage the arrow keys move and Enter opens.
+  int focusStage = 1;
+  void MoveFocus(int delta);
+
+  // The wall clock of the daily bonus and the like button (tests install a fake one).
+  using Clock = std::chrono::system_clock;
+  static void SetClock(std::function<Clock::time_point()> now);
+  static Clock::time_point Now();
+  // A stored tick count: whole decimal text; anything else counts as 0 (never).
+  static int64_t StoredTicks(const std::string& key);
+  // True when the stored moment is more than exactly one day before now.
+  static bool MoreThanADayAgo(const std::string& key);
+
+  // Builds the scene's objects; the scene named "Stage".
+  static void BuildScene();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+
+ private:
+  eng::Routine StartUp();
+  eng::Routine SetStageButtons(int index);
+  eng::Routine SetBackgroundColor(int index);
+  void HandleKeys();
+  void PlaceFocusRing();
+  eng::Object* OpenPopup(const eng::Template& tmpl);
+  float RoadmapPositionFor(int lastCleared) const;
+};
