@@ -19,7 +19,10 @@ void StartGame(const AppOptions& options) {
   eng::UI::Install();
   eng::Tweens::Install();
   GameOptions game;
-  if (options.stage) game.stage = *options.stage;
+  if (options.stage) {
+    game.stage = *options.stage;
+    game.directStage = true;
+  }
   game.seed = options.seed;  // the game seeds eng::Random with it
   GameSetup(game);
   eng::SceneManager::LoadSceneNow(GameFirstScene(game));

@@ -8,6 +8,8 @@
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "map/stage_scene.h"
+#include "map/title_scene.h"
 #include "modes/blackhole_scene.h"
 #include "modes/fail_popup.h"
 #include "modes/game_controller.h"
@@ -79,20 +81,20 @@ void GameSetup(const GameOptions& options) {
     MusicManager::Instance()->Play();
     BlackholeScene::BuildScene();
   });
-  // A launch straight into a stage starts at its start popup; until a stage map is registered the same
-  // scene stands in for it, offering the next stage to play.
+  // A launch straight into a stage (--stage) starts at that stage's start popup.
   const int firstStage = options.stage;
   eng::SceneManager::Register(kLaunchScene, [firstStage] {
     SFXManager::Instance()->Touch();
     MusicManager::Instance()->Play();
     LaunchScene::BuildScene(firstStage);
   });
-  if (!eng::SceneManager::Has(Define::SCENE_STAGE))
-    eng::SceneManager::Register(Define::SCENE_STAGE, [] {
-      SFXManager::Instance()->Touch();
-      MusicManager::Instance()->Play();
-      LaunchScene::BuildScene(0);
-    });
+  eng::SceneManager::Register(Define::SCENE_TITLE, [] { TitleScene::BuildScene(); });
+  eng::SceneManager::Register(Define::SCENE_STAGE, [] {
+    SFXManager::Instance()->Touch();
+    StageScene::BuildScene();
+  });
 }
 
-std::string GameFirstScene(const GameOptions&) { return kLaunchScene; }
+std::string GameFirstScene(const GameOptions& options) {
+  return options.directStage ? kLaunchScene : Define::SCENE_TITLE;
+}

@@ -8,6 +8,7 @@
 struct GameOptions {
   int stage = 0;                 // the stage offered at launch; 0: the one after the last cleared
   std::optional<uint64_t> seed;  // seeds the global random generator
+  bool directStage = false;      // start in that stage instead of the title
 };
 
 // Registers every template and scene. Call once after each World::Reset().

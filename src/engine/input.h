@@ -8,7 +8,7 @@
 
 namespace eng {
 
-enum class Key { Back, Space, Enter };
+enum class Key { Back, Space, Enter, Left, Right, Up, Down, PageUp, PageDown, Home, End };
 
 struct PointerEvent {
   enum class Type { Down, Move, Up };
@@ -27,6 +27,9 @@ class Input {
   // True during the frame in which the key was released (the back key acts on release).
   static bool GetKeyUp(Key key);
   static glm::vec2 pointerPosition() { return pointer_; }
+  // Mouse wheel notches: positive away from the user (up). Summed over the frame.
+  static void PushWheel(float notches);
+  static float wheelDelta() { return wheelFrame_; }
 
   // Frame loop only: moves the queue into this frame's view.
   static void BeginFrame();
@@ -38,6 +41,7 @@ class Input {
   static inline std::vector<PointerEvent> queue_, frame_;
   static inline std::vector<Key> keyQueue_, keysDown_, keyUpQueue_, keysUp_;
   static inline glm::vec2 pointer_{0.f};
+  static inline float wheelQueue_ = 0.f, wheelFrame_ = 0.f;
 };
 
 }  // namespace eng

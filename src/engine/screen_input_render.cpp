@@ -44,6 +44,7 @@ Rect Screen::VisibleWorldRect() {
 void Input::PushPointer(const PointerEvent& e) { queue_.push_back(e); }
 void Input::PushKeyDown(Key key) { keyQueue_.push_back(key); }
 void Input::PushKeyUp(Key key) { keyUpQueue_.push_back(key); }
+void Input::PushWheel(float notches) { wheelQueue_ += notches; }
 bool Input::GetKeyDown(Key key) { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
 bool Input::GetKeyUp(Key key) { return std::find(keysUp_.begin(), keysUp_.end(), key) != keysUp_.end(); }
 
@@ -54,6 +55,8 @@ void Input::BeginFrame() {
   keyQueue_.clear();
   keysUp_ = std::move(keyUpQueue_);
   keyUpQueue_.clear();
+  wheelFrame_ = wheelQueue_;
+  wheelQueue_ = 0.f;
   if (!frame_.empty()) pointer_ = frame_.back().screen;
 }
 
@@ -65,6 +68,7 @@ void Input::Reset() {
   keyUpQueue_.clear();
   keysUp_.clear();
   pointer_ = {0.f, 0.f};
+  wheelQueue_ = wheelFrame_ = 0.f;
 }
 
 }  // namespace eng

@@ -11,9 +11,9 @@
 #include "engine/ui/text.h"
 #include "map/map_ui.h"
 #include "map/stage_scene.h"
-#include "modes/data_controller.h"
-#include "modes/define.h"
-#include "modes/game_static.h"
+#include "modes/state/data_controller.h"
+#include "modes/state/define.h"
+#include "modes/state/game_static.h"
 #include "shell/sb_button.h"
 
 void RoadMapTheme::PlaceLine() {

@@ -9,8 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "map/stage_scene.h"
-#include "modes/data_controller.h"
-#include "modes/game_static.h"
+#include "modes/state/data_controller.h"
+#include "modes/state/game_static.h"
 #include "shell/sfx_manager.h"
 
 std::array<glm::vec2, StageStrip::kButtonsPerPage> StageButtonPosition::DefaultLayout() {
@@ -121,6 +121,9 @@ eng::Template UIStageButton::Template() {
 StageButtonGroup* StageButtonGroup::Create(eng::Object* parent, const std::string& name, const eng::Template& button,
                                            StageButtonPosition* position) {
   eng::Object* o = eng::CreateUIObject(name, parent);
+  // Left-middle pivot: local x index * 1750 puts the page's left edge there, the slots about its middle.
+  o->transform().anchorMin = o->transform().anchorMax = {0.f, 0.5f};
+  o->transform().pivot = {0.f, 0.5f};
   o->transform().sizeDelta = {StageStrip::kPageWidth, 1200.f};
   auto* group = o->AddComponent<StageButtonGroup>();
   group->pfButton = button;

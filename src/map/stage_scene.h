@@ -11,7 +11,9 @@
 
 #include "engine/object.h"
 #include "engine/ref.h"
+#include "engine/routine.h"
 #include "engine/resources.h"
+#include "map/stage_button.h"
 
 namespace eng {
 class CanvasGroup;
@@ -23,7 +25,8 @@ class Text;
 class StageButtonGroup;
 class StageButtonPosition;
 class RoadMapTheme;
-class MapBackdrop;
+class GradientBackground;
+class UIStageButton;
 
 class StageScene : public eng::Component {
  public:
@@ -47,7 +50,7 @@ class StageScene : public eng::Component {
   eng::ScrollRect* themeScroll = nullptr;
   eng::Object* themeContainer = nullptr;
   std::array<StageButtonGroup*, 3> stageButtonGroups{};
-  MapBackdrop* gradientBackground = nullptr;
+  GradientBackground* gradientBackground = nullptr;
   int bgColorIndex = -1;
   int buttonGroupIndex = -1;
   eng::Object* picturesContainer = nullptr;
@@ -76,9 +79,20 @@ class StageScene : public eng::Component {
   // The normalised strip position that centres `stage` (1-based) in a view `viewWidth` wide.
   static float StagePosition(int stage, float viewWidth, const StageButtonPosition* layout);
 
-  // Keyboard: the stage the arrow keys move and Enter opens.
+  // Keyboard: the stage the arrow keys move and Enter opens. The ring shows after the first key.
   int focusStage = 1;
   void MoveFocus(int delta);
+  void HideFocus();
+  bool FocusShown() const { return focusShown_; }
+  // The wheel and the keys move the strip this far per notch.
+  static constexpr float kWheelStep = 420.f;
+  void ScrollStripBy(float units);
+  bool SideViewOpen() const;
+  UIStageButton* ButtonOf(int stage) const;
+  // The slot layout every group and ScrollToStage share.
+  eng::Ref<StageButtonPosition> layout_;
+  // The social page is a setting; without it the like button stays hidden.
+  static bool HasSocialPage();
 
   // The wall clock of the daily bonus and the like button (tests install a fake one).
   using Clock = std::chrono::system_clock;
@@ -105,6 +119,17 @@ class StageScene : public eng::Component {
   eng::Routine SetBackgroundColor(int index);
   void HandleKeys();
   void PlaceFocusRing();
+  bool PopupOpen() const;
+  void ScrollRoadMapBy(float notches);
+  float StageViewX(int stage) const;
+  bool StageVisible(int stage, float margin = 0.f) const;
+  int StageNearestCentre() const;
   eng::Object* OpenPopup(const eng::Template& tmpl);
   float RoadmapPositionFor(int lastCleared) const;
+
+  bool focusShown_ = false;
+  bool startedUp_ = false;
+  float bannerHeight_ = 0.f;
+  glm::ivec2 screen_{0, 0};
+  float lastViewWidth_ = -1.f;
 };

@@ -10,7 +10,7 @@
 namespace {
 
 struct Services {
-  std::string sdk, banner, inter, reward, mrec, artist, review, board, blackBoard;
+  std::string sdk, banner, inter, reward, mrec, artist, review, socialPage, socialApp, board, blackBoard;
   std::array<std::string, 20> achievements;
 };
 
@@ -39,6 +39,8 @@ const Services& Load() {
     out.mrec = Pick(j, "adsMRecKey", "TETHER_ADS_MREC_KEY");
     out.artist = Pick(j, "artistUrl", "TETHER_ARTIST_URL");
     out.review = Pick(j, "reviewUrl", "TETHER_REVIEW_URL");
+    out.socialPage = Pick(j, "socialPageUrl", "TETHER_SOCIAL_PAGE_URL");
+    out.socialApp = Pick(j, "socialAppUrl", "TETHER_SOCIAL_APP_URL");
     out.board = Pick(j, "scoreBoardId", "TETHER_SCORE_BOARD_ID");
     out.blackBoard = Pick(j, "blackScoreBoardId", "TETHER_BLACK_SCORE_BOARD_ID");
     if (j.is_object() && j.contains("achievementTheme") && j["achievementTheme"].is_array())
@@ -58,6 +60,8 @@ const std::string& Define::AdsRewardKey() { return Load().reward; }
 const std::string& Define::AdsMRecKey() { return Load().mrec; }
 const std::string& Define::ArtistUrl() { return Load().artist; }
 const std::string& Define::ReviewUrl() { return Load().review; }
+const std::string& Define::SocialPageUrl() { return Load().socialPage; }
+const std::string& Define::SocialAppUrl() { return Load().socialApp; }
 const std::string& Define::scoreBoardId() { return Load().board; }
 const std::string& Define::blackScoreBoardId() { return Load().blackBoard; }
 const std::array<std::string, 20>& Define::AchievementTheme() { return Load().achievements; }

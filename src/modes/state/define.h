@@ -25,6 +25,9 @@ struct Define {
   static const std::string& AdsMRecKey();
   static const std::string& ArtistUrl();
   static const std::string& ReviewUrl();
+  // The maker's social page: the web link, and the link the social network's app opens.
+  static const std::string& SocialPageUrl();
+  static const std::string& SocialAppUrl();
   static const std::string& scoreBoardId();
   static const std::string& blackScoreBoardId();
   static const std::array<std::string, 20>& AchievementTheme();

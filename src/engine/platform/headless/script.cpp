@@ -1,4 +1,5 @@
 // Parser of the scripted-run format described in script.h.
+#include <algorithm>
 #include "engine/platform/headless/script.h"
 
 #include <charconv>
@@ -141,19 +142,26 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
     cmd.steps = *steps;
     argc = 6;
   } else if (word == "key") {
+    static constexpr std::pair<std::string_view, Key> kKeys[] = {
+        {"back", Key::Back},     {"space", Key::Space},       {"enter", Key::Enter}, {"left", Key::Left},
+        {"right", Key::Right},   {"up", Key::Up},             {"down", Key::Down},   {"pageup", Key::PageUp},
+        {"pagedown", Key::PageDown}, {"home", Key::Home},     {"end", Key::End}};
+    static constexpr const char* kNames = "back, space, enter, left, right, up, down, pageup, pagedown, home or end";
     cmd.kind = Kind::Key;
-    const Token* k = p.Arg(1, "key name (back, space or enter)");
+    const Token* k = p.Arg(1, "key name (back, space, enter, left, right, up, down, pageup, pagedown, home or end)");
     if (!k) return std::nullopt;
-    if (k->text == "back")
-      cmd.key = Key::Back;
-    else if (k->text == "space")
-      cmd.key = Key::Space;
-    else if (k->text == "enter")
-      cmd.key = Key::Enter;
-    else {
-      p.Fail(k->column, "unknown key '" + std::string(k->text) + "' (back, space or enter)");
+    auto it = std::find_if(std::begin(kKeys), std::end(kKeys), [k](const auto& e) { return e.first == k->text; });
+    if (it == std::end(kKeys)) {
+      p.Fail(k->column, "unknown key '" + std::string(k->text) + "' (" + kNames + ")");
       return std::nullopt;
     }
+    cmd.key = it->second;
+    argc = 2;
+  } else if (word == "wheel") {
+    cmd.kind = Kind::Wheel;
+    auto n = p.Number(1, "wheel notches", -100, 100);
+    if (!n) return std::nullopt;
+    cmd.seconds = *n;
     argc = 2;
   } else if (word == "wait") {
     cmd.kind = Kind::Wait;

@@ -23,7 +23,7 @@
 namespace eng::headless {
 
 struct ScriptCommand {
-  enum class Kind { Down, Move, Up, Drag, Key, Wait, Frames, Shot, Seed, Quit };
+  enum class Kind { Down, Move, Up, Drag, Key, Wheel, Wait, Frames, Shot, Seed, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   glm::vec2 from{0.f}, to{0.f};  // canvas units; `from` for single-point commands

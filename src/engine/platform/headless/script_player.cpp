@@ -57,6 +57,10 @@ int ScriptPlayer::Run(const Script& script) {
         Input::PushKeyUp(cmd.key);
         runner_.Step();
         break;
+      case Kind::Wheel:
+        Input::PushWheel(static_cast<float>(cmd.seconds));
+        runner_.Step();
+        break;
       case Kind::Wait:
         runner_.StepFrames(runner_.FramesFor(cmd.seconds));
         break;

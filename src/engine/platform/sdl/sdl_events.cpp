@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -18,6 +19,19 @@ void PushPointer(PointerEvent::Type type, int id, glm::vec2 pixels) {
   e.pointerId = id;
   e.screen = pixels;
   Input::PushPointer(e);
+}
+std::optional<Key> NavigationKey(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    default: return std::nullopt;
+  }
 }
 }  // namespace
 
@@ -113,10 +127,20 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
       }
       break;
     }
+    case SDL_MOUSEWHEEL:
+      if (!userInput) break;
+      Input::PushWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (!userInput || e.key.repeat) break;
+      if (!userInput) break;
       auto push = e.type == SDL_KEYDOWN ? &Input::PushKeyDown : &Input::PushKeyUp;
+      // Moving keys repeat while held; the others act once per press.
+      if (auto nav = NavigationKey(e.key.keysym.sym)) {
+        push(*nav);
+        break;
+      }
+      if (e.key.repeat) break;
       switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:

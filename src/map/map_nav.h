@@ -1,0 +1,23 @@
+// Hooks from the map to the popups and scene changes of the layers it sits on.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/object.h"
+#include "engine/resources.h"
+
+namespace map_nav {
+
+enum class SceneKind { Unknown = 0, Stage = 1, Game = 2 };
+
+// Scene changes go through the fade when one is installed, else load directly.
+void LoadScene(const std::string& name);
+
+inline std::function<bool()> RouteBackKey;
+inline std::function<int()> PopupCount;
+inline std::function<void(const eng::Template&, eng::Object* parent, int stage)> ShowStartPopup;
+inline std::function<void(eng::Object* popup, SceneKind kind)> ShowSettings;
+inline std::function<void(const std::string&)> FadeScene;
+
+}  // namespace map_nav

@@ -1,0 +1,421 @@
+// The stage map's controller: start-up decisions, the strip and theme scrolls, the side view, keys.
+#include "map/stage_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input.h"
+#include "engine/l10n/localization.h"
+#include "engine/l10n/localized_text.h"
+#include "engine/log.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/screen.h"
+#include "engine/tween/tw.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
+#include "map/map_nav.h"
+#include "map/road_map.h"
+#include "map/stage_button.h"
+#include "modes/state/data_controller.h"
+#include "modes/state/define.h"
+#include "modes/state/game_data.h"
+#include "modes/state/game_static.h"
+#include "modes/theme_backdrop.h"
+#include "services/ads_manager.h"
+#include "services/ticks.h"
+#include "services/vx_native.h"
+#include "shell/music_manager.h"
+#include "shell/registry/prefab_pool.h"
+
+namespace {
+
+std::function<StageScene::Clock::time_point()>& ClockSlot() {
+  static std::function<StageScene::Clock::time_point()> now;
+  return now;
+}
+
+}  // namespace
+
+void StageScene::SetClock(std::function<Clock::time_point()> now) { ClockSlot() = std::move(now); }
+
+StageScene::Clock::time_point StageScene::Now() { return ClockSlot() ? ClockSlot()() : Clock::now(); }
+
+int64_t StageScene::StoredTicks(const std::string& key) {
+  return ticks::Parse(eng::PrefStore::Instance().GetString(key, "0")).value_or(0);
+}
+
+bool StageScene::MoreThanADayAgo(const std::string& key) {
+  return StoredTicks(key) < ticks::FromTime(Now()) - ticks::kPerDay;
+}
+
+float StageScene::StagePosition(int stage, float viewWidth, const StageButtonPosition* layout) {
+  const int s = std::clamp(stage - 1, 0, Define::STAGE_MAX);
+  const int page = s / StageStrip::kButtonsPerPage, slot = s % StageStrip::kButtonsPerPage;
+  const float slotX = layout ? layout->newPos[slot].x : StageButtonPosition::DefaultLayout()[slot].x;
+  const float target = static_cast<float>(page) * StageStrip::kPageWidth + slotX + StageStrip::kPageWidth * 0.5f;
+  const float range = StageStrip::kWidth - viewWidth;
+  if (range <= 0.f) return 0.f;
+  return std::clamp((target - viewWidth * 0.5f) / range, 0.f, 1.f);
+}
+
+void StageScene::Awake() {}
+
+void StageScene::OnEnable() { Static::Instance().stageScene = this; }
+
+void StageScene::OnDisable() {
+  if (Static::Instance().stageScene == this) Static::Instance().stageScene = nullptr;
+}
+
+void StageScene::Start() {
+  if (stageScroll) stageScroll->onValueChanged.AddListener([this](glm::vec2 p) { OnScroll(p); });
+  StartRoutine(StartUp());
+}
+
+eng::Routine StageScene::StartUp() {
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowBanner();
+
+  // The stored language wins when the table knows it; a first start stores the one in use.
+  auto& prefs = eng::PrefStore::Instance();
+  if (prefs.HasKey("language")) {
+    const std::string stored = prefs.GetString("language");
+    if (eng::Localization::HasLanguage(stored)) eng::Localization::SetCurrentLanguage(stored);
+  } else {
+    prefs.SetString("language", eng::Localization::CurrentLanguage());
+  }
+
+  UpdateHintCount();
+  co_await eng::NextFrame();
+  if (MusicManager* music = MusicManager::Instance()) music->Play();
+  RefreshBottomUI();
+  screen_ = {eng::Screen::width(), eng::Screen::height()};
+
+  const int last = DataController::Instance().GetLastClearedStage();
+  focusStage = std::clamp(last + 1, 1, Define::STAGE_MAX);
+  ScrollToStage(last + 1, true);
+  if (roadmapScroll) roadmapScroll->SetVerticalNormalizedPosition(RoadmapPositionFor(last));
+  if (stageScroll)
+    if (auto* group = stageScroll->object()->GetComponent<eng::CanvasGroup>()) eng::tw::FadeAlpha(group, 1.f, 0.5f);
+
+  if (Static::isFirstStageScene) {
+    Static::isFirstStageScene = false;
+  } else if (last > 20 && prefs.GetInt("did_show_rate", 0) == 0) {
+    OpenPopup(PrefabPool::Instance()->PREFAB_POPUP_RATING);
+  }
+  if (btnFbLike) btnFbLike->SetActive(HasSocialPage() && MoreThanADayAgo("like_facebook_time"));
+  if (MoreThanADayAgo("daily_bonus_time")) OpenPopup(PrefabPool::Instance()->PREFAB_POPUP_DAILY_BONUS);
+  startedUp_ = true;
+}
+
+float StageScene::RoadmapPositionFor(int lastCleared) const {
+  // Centre the entry of the theme being played; theme 1 sits at the bottom of the road.
+  const int theme = std::clamp(lastCleared / Define::STAGE_PER_THEME, 0, 19);
+  return static_cast<float>(theme) / 19.f;
+}
+
+void StageScene::UpdateHintCount() {
+  if (txtHintCount) txtHintCount->text = eng::FormatText("X {0}  +", {std::to_string(GameData::Instance()->HintCount())});
+}
+
+void StageScene::ScrollToStage(int stage, bool immediate) {
+  if (!stageScroll) return;
+  const float w = stageScroll->transform().size().x;
+  const float x = StagePosition(stage, w, layout_.get());
+  eng::ScrollRect* scroll = stageScroll;
+  eng::Tweens::Kill(scroll);
+  scroll->StopMovement();
+  auto tween = eng::tw::To(
+      eng::TweenTarget(scroll), [scroll] { return scroll->horizontalNormalizedPosition(); },
+      [scroll](float v) { scroll->SetHorizontalNormalizedPosition(v); }, x, immediate ? 0.1f : 0.8f);
+  if (!immediate) tween.SetEase(eng::Ease::OutQuad);
+  OnScroll({x, 0.f});
+}
+
+void StageScene::OnScroll(glm::vec2 position) {
+  if (themeScroll && stageScroll) themeScroll->SetHorizontalNormalizedPosition(stageScroll->horizontalNormalizedPosition());
+  if (picturesContainer && stagePanel) picturesContainer->transform().SetLocalPosition(stagePanel->transform().localPosition());
+  if (position.x < 0.f || position.x > 1.f) return;
+  if (stagePanel) {
+    const float x = stagePanel->transform().localPosition().x;
+    StartRoutine(SetStageButtons(std::abs(static_cast<int>(x / StageStrip::kPageWidth))));
+  }
+  const float themes = ThemeContainer::kPictureWidth * ThemeContainer::kThemes;
+  StartRoutine(SetBackgroundColor(std::abs(static_cast<int>(position.x * -themes / ThemeContainer::kPictureWidth))));
+}
+
+eng::Routine StageScene::SetStageButtons(int index) {
+  const int i = std::clamp(index, 0, StageStrip::kPages - 1);
+  if (i == buttonGroupIndex) co_return;
+  buttonGroupIndex = i;
+  const int s = std::clamp(i - 1, 0, StageStrip::kPages - 3);
+  int pages[3];
+  for (int q = s; q < s + 3; ++q) pages[q % 3] = q;
+  for (int g = 0; g < 3; ++g)
+    if (StageButtonGroup* group = stageButtonGroups[g]) group->SetGroupIndex(pages[g]);
+  PlaceFocusRing();
+  co_await eng::NextFrame();
+}
+
+eng::Routine StageScene::SetBackgroundColor(int index) {
+  const int c = std::clamp(index, 0, 19);
+  if (c == bgColorIndex) co_return;
+  bgColorIndex = c;
+  if (themeContainer)
+    if (auto* themes = themeContainer->GetComponent<ThemeContainer>()) themes->SetIndex(c);
+  if (gradientBackground) gradientBackground->SetColor(c);
+  if (txtThemeName)
+    if (auto* loc = txtThemeName->object()->GetComponent<eng::LocalizedText>())
+      loc->SetTerm("Theme" + std::to_string(c + 1));
+  co_await eng::NextFrame();
+}
+
+eng::Object* StageScene::OpenPopup(const eng::Template& tmpl) {
+  if (!tmpl) {
+    eng::Log::Error("StageScene: a popup template is missing");
+    return nullptr;
+  }
+  return eng::Instantiate(tmpl, uiPopup);
+}
+
+void StageScene::ShowStartPopup(int stage) {
+  if (map_nav::ShowStartPopup) {
+    map_nav::ShowStartPopup(pfStartPopup, uiPopup, stage);
+    return;
+  }
+  OpenPopup(pfStartPopup);
+}
+
+void StageScene::ShowBlackhole() { OpenPopup(PrefabPool::Instance()->PREFAB_POPUP_BLACKHOLE_START); }
+
+void StageScene::ShowMenu() {
+  eng::Object* made = OpenPopup(PrefabPool::Instance()->PREFAB_POPUP_SETTING);
+  if (made && map_nav::ShowSettings) map_nav::ShowSettings(made, map_nav::SceneKind::Stage);
+}
+
+void StageScene::ShowHintPopup() { OpenPopup(PrefabPool::Instance()->PREFAB_POPUP_SHOP); }
+
+void StageScene::ShowExitPopup() { OpenPopup(PrefabPool::Instance()->PREFAB_POPUP_QUIT); }
+
+bool StageScene::SideViewOpen() const { return panelRoadmap && panelRoadmap->activeSelf(); }
+
+void StageScene::ShowRoadMap() {
+  if (SideViewOpen()) {
+    CloseSideView();
+    return;
+  }
+  if (panelRoadmap) panelRoadmap->SetActive(true);
+  if (panelSideDark) panelSideDark->SetActive(true);
+  if (panelSide) {
+    eng::Tweens::Kill(panelSide);
+    eng::tw::MoveAnchoredX(panelSide, kSideOpenX, kSideSeconds);
+  }
+}
+
+void StageScene::CloseSideView() {
+  if (panelSideDark) panelSideDark->SetActive(false);
+  if (panelSide) {
+    eng::Tweens::Kill(panelSide);
+    eng::Ref<eng::Object> roadmap = panelRoadmap ? panelRoadmap->ref() : eng::Ref<eng::Object>();
+    eng::tw::MoveAnchoredX(panelSide, kSideClosedX, kSideSeconds).OnComplete([roadmap] {
+      if (eng::Object* o = roadmap.get()) o->SetActive(false);
+    });
+  } else if (panelRoadmap) {
+    panelRoadmap->SetActive(false);
+  }
+  UpdateHintCount();
+}
+
+bool StageScene::HasSocialPage() { return !Define::SocialPageUrl().empty() || !Define::SocialAppUrl().empty(); }
+
+void StageScene::FacebookLike() {
+  const std::string& app = Define::SocialAppUrl();
+  const std::string& web = Define::SocialPageUrl();
+  const std::string& link = VxNative::IsFacebookAppInstalled() && !app.empty() ? app : web.empty() ? app : web;
+  if (!link.empty() && !VxNative::OpenURL(link)) eng::Log::Error("StageScene: the social page could not be opened");
+  eng::PrefStore::Instance().SetString("like_facebook_time", std::to_string(ticks::FromTime(Now())));
+  if (btnFbLike) btnFbLike->SetActive(false);
+}
+
+void StageScene::RefreshBottomUI() {
+  float banner = 0.f;
+  if (AdsManager* ads = AdsManager::Instance()) banner = ads->GetBannerHeight();
+  float localY = 0.f;
+  if (adsPivot) {
+    // The banner's top edge, measured from the pivot's bottom edge in its own units.
+    const glm::vec2 world = eng::Screen::ScreenToWorld({0.f, static_cast<float>(eng::Screen::height()) - banner});
+    const glm::vec2 bottom = eng::Screen::ScreenToWorld({0.f, static_cast<float>(eng::Screen::height())});
+    const glm::vec3 a = adsPivot->transform().InverseTransformPoint({world, 0.f});
+    const glm::vec3 b = adsPivot->transform().InverseTransformPoint({bottom, 0.f});
+    localY = std::max(0.f, a.y - b.y);
+  }
+  for (eng::Object* o : {uiPanel, rtTheme}) {
+    if (!o) continue;
+    o->transform().SetOffsetMin({0.f, localY});
+    o->transform().SetOffsetMax({0.f, 0.f});
+  }
+  bannerHeight_ = banner;
+}
+
+void StageScene::Update() {
+  if (eng::Input::GetKeyDown(eng::Key::Back)) {
+    if (!map_nav::RouteBackKey || !map_nav::RouteBackKey()) {
+      if (SideViewOpen())
+        CloseSideView();
+      else
+        ShowExitPopup();
+    }
+    return;
+  }
+  HandleKeys();
+}
+
+void StageScene::LateUpdate() {
+  // The banner's height is in pixels, so a resize moves its edge in canvas units.
+  const glm::ivec2 screen{eng::Screen::width(), eng::Screen::height()};
+  if (startedUp_ && screen != screen_) {
+    screen_ = screen;
+    RefreshBottomUI();
+  }
+  if (stageScroll && stageScroll->transform().size().x != lastViewWidth_) {
+    const bool first = lastViewWidth_ < 0.f;
+    lastViewWidth_ = stageScroll->transform().size().x;
+    if (!first && startedUp_) {
+      buttonGroupIndex = -1;  // a wider view may need the groups placed around another page
+      OnScroll(stageScroll->normalizedPosition());
+    }
+  }
+}
+
+bool StageScene::PopupOpen() const { return map_nav::PopupCount && map_nav::PopupCount() > 0; }
+
+void StageScene::HandleKeys() {
+  if (PopupOpen()) return;
+  using eng::Input;
+  using eng::Key;
+  if (const float wheel = Input::wheelDelta(); wheel != 0.f) {
+    if (SideViewOpen() && roadmapScroll) {
+      ScrollRoadMapBy(wheel);
+    } else {
+      ScrollStripBy(-wheel * kWheelStep);
+    }
+  }
+  if (SideViewOpen()) return;
+  int delta = 0;
+  if (Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::Up)) delta = -1;
+  if (Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::Down)) delta = 1;
+  if (Input::GetKeyDown(Key::PageUp)) delta = -StageStrip::kButtonsPerPage;
+  if (Input::GetKeyDown(Key::PageDown)) delta = StageStrip::kButtonsPerPage;
+  if (Input::GetKeyDown(Key::Home)) delta = 1 - focusStage;
+  if (Input::GetKeyDown(Key::End))
+    delta = std::clamp(DataController::Instance().GetLastClearedStage() + 1, 1, Define::STAGE_MAX) - focusStage;
+  if (delta != 0) MoveFocus(delta);
+  if (Input::GetKeyDown(Key::Enter)) {
+    if (UIStageButton* b = ButtonOf(focusStage)) {
+      if (!focusShown_) {
+        // The first key shows where the focus is before Enter acts on it.
+        focusShown_ = true;
+        PlaceFocusRing();
+      } else {
+        b->Open();
+      }
+    }
+  }
+}
+
+void StageScene::ScrollStripBy(float units) {
+  if (!stageScroll) return;
+  const float range = StageStrip::kWidth - stageScroll->transform().size().x;
+  if (range <= 0.f) return;
+  eng::ScrollRect* scroll = stageScroll;
+  eng::Tweens::Kill(scroll);
+  scroll->StopMovement();
+  const float from = scroll->horizontalNormalizedPosition();
+  const float to = std::clamp(from + units / range, 0.f, 1.f);
+  if (to == from) return;
+  eng::tw::To(
+      eng::TweenTarget(scroll), [scroll] { return scroll->horizontalNormalizedPosition(); },
+      [scroll](float v) { scroll->SetHorizontalNormalizedPosition(v); }, to, 0.18f)
+      .SetEase(eng::Ease::OutQuad);
+}
+
+void StageScene::ScrollRoadMapBy(float notches) {
+  eng::ScrollRect* scroll = roadmapScroll;
+  const float content = scroll->content() ? scroll->content()->transform().size().y : 0.f;
+  const float range = content - scroll->transform().size().y;
+  if (range <= 0.f) return;
+  scroll->StopMovement();
+  scroll->SetVerticalNormalizedPosition(
+      std::clamp(scroll->verticalNormalizedPosition() + notches * kWheelStep / range, 0.f, 1.f));
+}
+
+UIStageButton* StageScene::ButtonOf(int stage) const {
+  for (StageButtonGroup* g : stageButtonGroups) {
+    if (!g) continue;
+    for (auto& ref : g->buttons)
+      if (UIStageButton* b = ref.get(); b && b->stage == stage) return b;
+  }
+  return nullptr;
+}
+
+void StageScene::MoveFocus(int delta) {
+  const int target = std::clamp(focusStage + delta, 1, Define::STAGE_MAX);
+  if (!focusShown_) {
+    // The first key press only shows the focus, on the stage nearest the middle of the view.
+    focusShown_ = true;
+    if (!StageVisible(focusStage)) focusStage = StageNearestCentre();
+  } else {
+    focusStage = target;
+  }
+  if (!StageVisible(focusStage, 0.2f)) ScrollToStage(focusStage, false);
+  PlaceFocusRing();
+}
+
+float StageScene::StageViewX(int stage) const {
+  // The stage's x measured from the view's left edge, in strip units.
+  const int s = std::clamp(stage - 1, 0, Define::STAGE_MAX - 1);
+  const int page = s / StageStrip::kButtonsPerPage, slot = s % StageStrip::kButtonsPerPage;
+  const auto& slots = layout_ ? layout_->newPos : StageButtonPosition::DefaultLayout();
+  const float x = static_cast<float>(page) * StageStrip::kPageWidth + slots[slot].x + StageStrip::kPageWidth * 0.5f;
+  const float w = stageScroll ? stageScroll->transform().size().x : eng::Screen::kReferenceWidth;
+  const float offset = stageScroll ? stageScroll->horizontalNormalizedPosition() * (StageStrip::kWidth - w) : 0.f;
+  return x - offset;
+}
+
+bool StageScene::StageVisible(int stage, float margin) const {
+  const float w = stageScroll ? stageScroll->transform().size().x : eng::Screen::kReferenceWidth;
+  const float x = StageViewX(stage);
+  return x >= w * margin && x <= w * (1.f - margin);
+}
+
+int StageScene::StageNearestCentre() const {
+  const float w = stageScroll ? stageScroll->transform().size().x : eng::Screen::kReferenceWidth;
+  int best = 1;
+  float bestDistance = 1e30f;
+  for (StageButtonGroup* g : stageButtonGroups) {
+    if (!g) continue;
+    for (auto& ref : g->buttons) {
+      UIStageButton* b = ref.get();
+      if (!b || b->stage < 1) continue;
+      const float d = std::abs(StageViewX(b->stage) - w * 0.5f);
+      if (d < bestDistance) bestDistance = d, best = b->stage;
+    }
+  }
+  return best;
+}
+
+void StageScene::PlaceFocusRing() {
+  if (!focusRing) return;
+  UIStageButton* b = focusShown_ ? ButtonOf(focusStage) : nullptr;
+  focusRing->SetActive(b != nullptr);
+  if (!b) return;
+  focusRing->SetParent(b->object(), false);
+  focusRing->transform().SetAnchoredPosition({0.f, 0.f});
+  focusRing->SetAsFirstSibling();  // behind the face
+}
+
+void StageScene::HideFocus() {
+  if (!focusShown_) return;
+  focusShown_ = false;
+  PlaceFocusRing();
+}

@@ -1,0 +1,15 @@
+// The visible world rectangle applied to a centred rectangle.
+#include "map/visible_rect.h"
+
+#include <algorithm>
+
+#include "engine/screen.h"
+
+void VisibleRect::Fit() {
+  const eng::Rect v = eng::Screen::VisibleWorldRect();
+  const glm::vec2 size{std::clamp(v.width, eng::Screen::kReferenceWidth, maxSize.x),
+                       std::clamp(v.height, eng::Screen::kReferenceHeight, maxSize.y)};
+  auto& t = transform();
+  t.anchorMin = t.anchorMax = {0.5f, 0.5f};
+  if (t.sizeDelta != size) t.sizeDelta = size;
+}

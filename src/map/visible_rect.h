@@ -1,0 +1,15 @@
+// Keeps a rectangle the size of what the window shows, so wide or tall windows use their room.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/object.h"
+
+class VisibleRect : public eng::Component {
+ public:
+  // The rectangle never shrinks below the reference size, and stops growing at this much.
+  glm::vec2 maxSize{3240.f, 3840.f};
+  void Fit();
+  void Awake() override { Fit(); }
+  void LateUpdate() override { Fit(); }
+};
