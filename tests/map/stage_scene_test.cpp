@@ -1,0 +1,196 @@
+// The stage map: where ScrollToStage lands, the start-up popups and buttons, the language, the back key.
+#include <cmath>
+
+#include "engine/input.h"
+#include "engine/l10n/localization.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "map_fixture.h"
+#include "modes/game_data.h"
+
+namespace {
+
+using StageMap = MapTest;
+
+TEST_F(StageMap, ScrollToStageCentresTheButtonOrStopsAtAnEnd) {
+  StageScene* scene = OpenMap();
+  ASSERT_NE(scene, nullptr);
+  const float viewCentre = scene->stageScroll->transform().TransformPoint({0.f, 0.f, 0.f}).x;
+  struct Case {
+    int stage;
+    float position;  // < 0: the button sits in the middle of the view
+  };
+  const Case cases[] = {{1, 0.f}, {30, -1.f}, {31, -1.f}, {450, -1.f}, {900, 1.f}, {901, 1.f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage));
+    scene->ScrollToStage(c.stage, true);
+    Step(12);
+    const float x = scene->stageScroll->horizontalNormalizedPosition();
+    if (c.position >= 0.f) {
+      EXPECT_NEAR(x, c.position, 1e-5);
+      continue;
+    }
+    UIStageButton* b = scene->ButtonOf(c.stage);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NEAR(b->transform().position().x, viewCentre, 0.5f);
+  }
+}
+
+TEST_F(StageMap, LongScrollUsesTheSlowTweenAndSetsTheDestinationColoursAtOnce) {
+  StageScene* scene = OpenMap();
+  scene->ScrollToStage(450, false);
+  EXPECT_EQ(scene->bgColorIndex, static_cast<int>(StageScene::StagePosition(450, 1080.f, nullptr) * 20.f));
+  Step(12);
+  EXPECT_LT(scene->stageScroll->horizontalNormalizedPosition(), 0.45f);
+  Step(50);
+  EXPECT_NEAR(scene->stageScroll->horizontalNormalizedPosition(), StageScene::StagePosition(450, 1080.f, nullptr),
+              1e-4);
+}
+
+TEST_F(StageMap, FreshInstallShowsStageOneTenHintsDailyBonusNoRating) {
+  PrefabPool::Instance()->PREFAB_POPUP_RATING = Marker("Rating");
+  PrefabPool::Instance()->PREFAB_POPUP_DAILY_BONUS = Marker("DailyBonus");
+  Static::isFirstStageScene = true;
+  StageScene* scene = OpenMap();
+  EXPECT_FALSE(Static::isFirstStageScene);
+  EXPECT_EQ(scene->txtHintCount->text, "X 10  +");
+  EXPECT_FLOAT_EQ(scene->stageScroll->horizontalNormalizedPosition(), 0.f);
+  EXPECT_FALSE(HasChild(scene->uiPopup, "Rating"));
+  EXPECT_TRUE(HasChild(scene->uiPopup, "DailyBonus"));
+}
+
+TEST_F(StageMap, RatingOnlyAfterStageTwentyOnALaterVisitAndOnce) {
+  struct Case {
+    int last;
+    bool firstVisit;
+    int didShow;
+    bool shown;
+  };
+  const Case cases[] = {{21, false, 0, true}, {20, false, 0, false}, {21, true, 0, false}, {21, false, 1, false},
+                        {900, false, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("L=" + std::to_string(c.last) + (c.firstVisit ? " first visit" : "") +
+                 " did_show_rate=" + std::to_string(c.didShow));
+    eng::PrefStore::Instance().DeleteAll();
+    Clear(c.last);
+    if (c.didShow) eng::PrefStore::Instance().SetInt("did_show_rate", 1);
+    PrefabPool::Instance()->PREFAB_POPUP_RATING = Marker("Rating");
+    Static::isFirstStageScene = c.firstVisit;
+    StageScene* scene = OpenMap();
+    EXPECT_EQ(HasChild(scene->uiPopup, "Rating"), c.shown);
+  }
+}
+
+TEST_F(StageMap, DailyBonusAfterMoreThanExactlyOneDay) {
+  const int64_t hour = ticks::kPerSecond * 3600;
+  struct Case {
+    std::string stored;  // empty: missing
+    bool shown;
+  };
+  const Case cases[] = {
+      {"", true},
+      {std::to_string(NowTicks() - ticks::kPerDay), false},      // exactly one day: not yet
+      {std::to_string(NowTicks() - ticks::kPerDay - 1), true},   // one tick more
+      {std::to_string(NowTicks() - 23 * hour), false},
+      {std::to_string(NowTicks() - 25 * hour), true},
+      {"yesterday", true},                                       // not a whole number: never taken
+      {std::to_string(NowTicks()) + ".5", true},
+      {std::to_string(NowTicks() + hour), false},                // a clock set back keeps it closed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("stored '" + c.stored + "'");
+    eng::PrefStore::Instance().DeleteAll();
+    if (!c.stored.empty()) eng::PrefStore::Instance().SetString("daily_bonus_time", c.stored);
+    PrefabPool::Instance()->PREFAB_POPUP_DAILY_BONUS = Marker("DailyBonus");
+    StageScene* scene = OpenMap();
+    EXPECT_EQ(HasChild(scene->uiPopup, "DailyBonus"), c.shown);
+  }
+}
+
+TEST_F(StageMap, StoredLanguageAppliesWhenKnownAndFirstStartStoresTheCurrentOne) {
+  struct Case {
+    std::string stored;  // empty: missing
+    std::string current, storedAfter;
+  };
+  const Case cases[] = {{"Japanese", "Japanese", "Japanese"},
+                        {"ja-JP", "Japanese", "ja-JP"},       // a region part is ignored
+                        {"Klingon", "English", "Klingon"},    // unknown: both stay as they are
+                        {"", "English", "English"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("stored '" + c.stored + "'");
+    eng::PrefStore::Instance().DeleteAll();
+    eng::Localization::SetCurrentLanguage("English");
+    if (!c.stored.empty()) eng::PrefStore::Instance().SetString("language", c.stored);
+    OpenMap();
+    EXPECT_EQ(eng::Localization::CurrentLanguage(), c.current);
+    EXPECT_EQ(eng::PrefStore::Instance().GetString("language"), c.storedAfter);
+  }
+}
+
+TEST_F(StageMap, BackKeyClosesTheSideViewBeforeAskingToQuit) {
+  PrefabPool::Instance()->PREFAB_POPUP_QUIT = Marker("Quit");
+  PrefabPool::Instance()->PREFAB_POPUP_DAILY_BONUS = {};
+  eng::PrefStore::Instance().SetString("daily_bonus_time", std::to_string(NowTicks()));
+  StageScene* scene = OpenMap();
+  scene->ShowRoadMap();
+  Step(30);
+  EXPECT_TRUE(scene->SideViewOpen());
+  EXPECT_NEAR(scene->panelSide->transform().anchoredPosition().x, StageScene::kSideOpenX, 0.01f);
+  eng::Input::PushKeyDown(eng::Key::Back);
+  Step();
+  EXPECT_FALSE(scene->panelSideDark->activeSelf());
+  EXPECT_FALSE(HasChild(scene->uiPopup, "Quit"));
+  Step(30);
+  EXPECT_FALSE(scene->SideViewOpen());
+  EXPECT_NEAR(scene->panelSide->transform().anchoredPosition().x, StageScene::kSideClosedX, 0.01f);
+  eng::Input::PushKeyDown(eng::Key::Back);
+  Step();
+  EXPECT_TRUE(HasChild(scene->uiPopup, "Quit"));
+}
+
+TEST_F(StageMap, KeysMoveTheFocusAndScrollTheStrip) {
+  Clear(100);
+  eng::PrefStore::Instance().SetString("daily_bonus_time", std::to_string(NowTicks()));
+  StageScene* scene = OpenMap();
+  Step(10);
+  EXPECT_EQ(scene->focusStage, 101);
+  auto press = [](eng::Key k) {
+    eng::Input::PushKeyDown(k);
+    Step();
+  };
+  press(eng::Key::Right);  // the first key only shows the focus
+  EXPECT_TRUE(scene->FocusShown());
+  EXPECT_EQ(scene->focusStage, 101);
+  press(eng::Key::Right);
+  EXPECT_EQ(scene->focusStage, 102);
+  press(eng::Key::PageUp);
+  press(eng::Key::PageUp);
+  press(eng::Key::PageUp);
+  EXPECT_EQ(scene->focusStage, 12);
+  press(eng::Key::Home);
+  EXPECT_EQ(scene->focusStage, 1);
+  press(eng::Key::Left);
+  EXPECT_EQ(scene->focusStage, 1);
+  press(eng::Key::End);
+  Step(60);
+  EXPECT_EQ(scene->focusStage, 101);
+  UIStageButton* b = scene->ButtonOf(101);
+  ASSERT_NE(b, nullptr);
+  const float centre = scene->stageScroll->transform().TransformPoint({0.f, 0.f, 0.f}).x;
+  EXPECT_NEAR(b->transform().position().x, centre, 1.f);
+
+  const float before = scene->stageScroll->horizontalNormalizedPosition();
+  eng::Input::PushWheel(-2.f);  // towards the user: later stages
+  Step(30);
+  const float range = StageStrip::kWidth - scene->stageScroll->transform().size().x;
+  EXPECT_NEAR((scene->stageScroll->horizontalNormalizedPosition() - before) * range, 2 * StageScene::kWheelStep, 1.f);
+}
+
+TEST_F(StageMap, DailyBonusTakesThreeHintsAndShowsThem) {
+  StageScene* scene = OpenMap();
+  GameData::Instance()->SetHintCount(GameData::Instance()->HintCount() + 3);
+  scene->UpdateHintCount();
+  EXPECT_EQ(scene->txtHintCount->text, "X 13  +");
+}
+
+}  // namespace
