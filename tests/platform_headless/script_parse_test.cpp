@@ -21,10 +21,11 @@ TEST(ScriptParse, ReadsEveryCommand) {
       "wait 0.25\n"
       "frames 3\n"
       "shot board_1.final-v2\n"
-      "\tquit\n");
+      "\tquit\n"
+      "key pagedown\nwheel -2.5\n");
   ASSERT_FALSE(r.error) << r.error->message;
   const auto& c = r.script.commands;
-  ASSERT_EQ(c.size(), 12u);
+  ASSERT_EQ(c.size(), 14u);
   EXPECT_EQ(c[0].kind, Kind::Seed);
   EXPECT_EQ(c[0].seed, 42u);
   EXPECT_EQ(c[1].kind, Kind::Down);
@@ -43,6 +44,9 @@ TEST(ScriptParse, ReadsEveryCommand) {
   EXPECT_EQ(c[9].frames, 3);
   EXPECT_EQ(c[10].name, "board_1.final-v2");
   EXPECT_EQ(c[11].kind, Kind::Quit);
+  EXPECT_EQ(c[12].key, eng::Key::PageDown);
+  EXPECT_EQ(c[13].kind, Kind::Wheel);
+  EXPECT_DOUBLE_EQ(c[13].seconds, -2.5);
 }
 
 TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
@@ -81,7 +85,8 @@ TEST(ScriptParse, ErrorsNameLineAndColumn) {
       {"drag 0 0 10 10", 1, 15, "missing steps"},
       {"drag 0 0 10 10 0", 1, 16, "steps must be within 1..10000"},
       {"drag 0 0 10 10 2.5", 1, 16, "steps must be a whole number"},
-      {"key home", 1, 5, "unknown key 'home'"},
+      {"key menu", 1, 5, "unknown key 'menu'"},
+      {"wheel x", 1, 7, "wheel notches"},
       {"key", 1, 4, "missing key name"},
       {"wait -1", 1, 6, "seconds must be within 0..3600"},
       {"wait soon", 1, 6, "seconds must be a number"},
