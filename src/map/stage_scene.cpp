@@ -109,9 +109,15 @@ eng::Routine StageScene::StartUp() {
 }
 
 float StageScene::RoadmapPositionFor(int lastCleared) const {
-  // Centre the entry of the theme being played; theme 1 sits at the bottom of the road.
+  // The entry of the theme being played sits in the middle of the view; theme 1 is at the bottom.
+  if (!roadmapScroll || !roadmapScroll->content()) return 0.f;
   const int theme = std::clamp(lastCleared / Define::STAGE_PER_THEME, 0, 19);
-  return static_cast<float>(theme) / 19.f;
+  RoadMapTheme* entry = roadmapThemeArray[theme];
+  const float content = roadmapScroll->content()->transform().size().y;
+  const float view = roadmapScroll->transform().size().y;
+  if (!entry || content <= view) return 0.f;
+  const float y = entry->transform().anchoredPosition().y;  // from the content's bottom edge
+  return std::clamp((y - view * 0.5f) / (content - view), 0.f, 1.f);
 }
 
 void StageScene::UpdateHintCount() {
@@ -135,6 +141,7 @@ void StageScene::ScrollToStage(int stage, bool immediate) {
 void StageScene::OnScroll(glm::vec2 position) {
   if (themeScroll && stageScroll) themeScroll->SetHorizontalNormalizedPosition(stageScroll->horizontalNormalizedPosition());
   if (picturesContainer && stagePanel) picturesContainer->transform().SetLocalPosition(stagePanel->transform().localPosition());
+  ShowThemeName();
   if (position.x < 0.f || position.x > 1.f) return;
   if (stagePanel) {
     const float x = stagePanel->transform().localPosition().x;
@@ -164,10 +171,18 @@ eng::Routine StageScene::SetBackgroundColor(int index) {
   if (themeContainer)
     if (auto* themes = themeContainer->GetComponent<ThemeContainer>()) themes->SetIndex(c);
   if (gradientBackground) gradientBackground->SetColor(c);
-  if (txtThemeName)
-    if (auto* loc = txtThemeName->object()->GetComponent<eng::LocalizedText>())
-      loc->SetTerm("Theme" + std::to_string(c + 1));
   co_await eng::NextFrame();
+}
+
+void StageScene::ShowThemeName() {
+  if (!txtThemeName || !stageScroll || !stagePanel) return;
+  // The theme of the stages in the middle of the view: 45 stages take a page and a half.
+  const float centre = -stagePanel->transform().localPosition().x;
+  const int theme = std::clamp(static_cast<int>(std::floor(centre / (StageStrip::kWidth / 20.f))), 0, 19);
+  if (theme == shownTheme_) return;
+  shownTheme_ = theme;
+  if (auto* loc = txtThemeName->object()->GetComponent<eng::LocalizedText>())
+    loc->SetTerm("Theme" + std::to_string(theme + 1));
 }
 
 eng::Object* StageScene::OpenPopup(const eng::Template& tmpl) {

@@ -118,6 +118,7 @@ class StageScene : public eng::Component {
   eng::Routine SetStageButtons(int index);
   eng::Routine SetBackgroundColor(int index);
   void HandleKeys();
+  void ShowThemeName();
   void PlaceFocusRing();
   bool PopupOpen() const;
   void ScrollRoadMapBy(float notches);
@@ -132,4 +133,5 @@ class StageScene : public eng::Component {
   float bannerHeight_ = 0.f;
   glm::ivec2 screen_{0, 0};
   float lastViewWidth_ = -1.f;
+  int shownTheme_ = -1;
 };
