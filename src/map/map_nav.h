@@ -21,3 +21,14 @@ inline std::function<void(eng::Object* popup, SceneKind kind)> ShowSettings;
 inline std::function<void(const std::string&)> FadeScene;
 
 }  // namespace map_nav
+
+namespace map_nav {
+// The play scenes' restart and exit, installed by the app; false when no play scene took it.
+inline std::function<bool()> RestartPlay;
+inline std::function<bool()> ExitPlay;
+}  // namespace map_nav
+
+namespace map_nav {
+// The hint read-out of whichever play scene is registered, installed by the app.
+inline std::function<void(int)> SetPlayHintText;
+}  // namespace map_nav
