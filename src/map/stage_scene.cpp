@@ -9,6 +9,7 @@
 #include "engine/l10n/localized_text.h"
 #include "engine/log.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/tween/tw.h"
 #include "engine/ui/canvas_group.h"
@@ -194,14 +195,29 @@ eng::Object* StageScene::OpenPopup(const eng::Template& tmpl) {
 }
 
 void StageScene::ShowStartPopup(int stage) {
-  if (map_nav::ShowStartPopup) {
+  if (map_nav::ShowStartPopup && pfStartPopup) {
     map_nav::ShowStartPopup(pfStartPopup, uiPopup, stage);
     return;
   }
-  OpenPopup(pfStartPopup);
+  // Without a start popup the stage opens straight away.
+  auto& st = Static::Instance();
+  try {
+    st.stageData = DataController::Instance().LoadNormalStage(stage);
+  } catch (const StageLoadError& e) {
+    eng::Log::Error(e.what());
+    return;
+  }
+  map_nav::LoadScene(Define::SCENE_GAME);
 }
 
-void StageScene::ShowBlackhole() { OpenPopup(PrefabPool::Instance()->PREFAB_POPUP_BLACKHOLE_START); }
+void StageScene::ShowBlackhole() {
+  const eng::Template& start = PrefabPool::Instance()->PREFAB_POPUP_BLACKHOLE_START;
+  if (start || !eng::SceneManager::Has(Define::SCENE_BLACK_HOLE)) {
+    OpenPopup(start);
+    return;
+  }
+  map_nav::LoadScene(Define::SCENE_BLACK_HOLE);
+}
 
 void StageScene::ShowMenu() {
   eng::Object* made = OpenPopup(PrefabPool::Instance()->PREFAB_POPUP_SETTING);

@@ -116,19 +116,17 @@ TEST_F(StageButtons, FlingAcrossTheStripRecyclesTheSameNinetyButtons) {
 }
 
 TEST_F(StageButtons, LockedTapDoesNothingOpenTapOpensItsStage) {
-  int opened = 0;
-  PrefabPool::Instance()->PREFAB_POPUP_GAME_START = {"Start", [&opened](eng::Object* parent) {
-                                                       ++opened;
-                                                       return eng::CreateUIObject("StartPopup", parent);
-                                                     }};
   StageScene* scene = OpenMap();
+  Static::Instance().stageData = {};
   UIStageButton* second = scene->ButtonOf(2);
   ASSERT_NE(second, nullptr);
   second->Open();
-  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(Static::Instance().stageData.stage, 0);
+  EXPECT_FALSE(eng::SceneManager::loadPending());
   EXPECT_FLOAT_EQ(second->transform().localScale.x, 1.f);
   scene->ButtonOf(1)->Open();
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(Static::Instance().stageData.stage, 1);
+  EXPECT_TRUE(eng::SceneManager::loadPending());
 }
 
 }  // namespace
