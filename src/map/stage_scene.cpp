@@ -311,8 +311,12 @@ void StageScene::LateUpdate() {
   if (stageScroll && stageScroll->transform().size().x != lastViewWidth_) {
     const bool first = lastViewWidth_ < 0.f;
     lastViewWidth_ = stageScroll->transform().size().x;
+    if (themeContainer)
+      if (auto* themes = themeContainer->GetComponent<ThemeContainer>())
+        themes->reach = 1 + static_cast<int>(std::ceil(std::max(0.f, lastViewWidth_ - eng::Screen::kReferenceWidth) /
+                                                        ThemeContainer::kPictureWidth));
     if (!first && startedUp_) {
-      buttonGroupIndex = -1;  // a wider view may need the groups placed around another page
+      buttonGroupIndex = bgColorIndex = -1;  // a wider view may need other pages and pictures
       OnScroll(stageScroll->normalizedPosition());
     }
   }

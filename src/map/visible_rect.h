@@ -8,7 +8,7 @@
 class VisibleRect : public eng::Component {
  public:
   // The rectangle never shrinks below the reference size, and stops growing at this much.
-  glm::vec2 maxSize{3240.f, 3840.f};
+  glm::vec2 maxSize{3480.f, 3840.f};  // the strip's three pages cover a view up to 3500 wide
   void Fit();
   void Awake() override { Fit(); }
   void LateUpdate() override { Fit(); }

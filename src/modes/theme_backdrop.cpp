@@ -12,7 +12,7 @@ void ThemeContainer::SetIndex(int32_t index) {
   const auto& themes = PrefabPool::Instance()->PREFAB_THEMES;
   for (int32_t i = 0; i < kThemes; ++i) {
     eng::Object* child = object()->FindChild(ChildName(i));
-    if (i < index - 1 || i > index + 1) {
+    if (i < index - reach || i > index + reach) {
       if (child) {
         eng::DestroyImmediate(child);  // gone now, so its picture counts as unused below
         eng::Resources::UnloadUnusedAssets();

@@ -19,8 +19,11 @@ class ThemeContainer : public eng::Component {
   static constexpr int kThemes = 20;
   static constexpr float kPictureWidth = 1536.f;
 
-  // Keeps the pictures at indices index - 1 .. index + 1 (at most three), destroys the others and frees
-  // the pictures nobody draws any more. An index without a template is skipped.
+  // Pictures kept on each side of the showing one: one at the reference width; a wider view (the
+  // stage map on a wide window) needs more of them to stay covered.
+  int32_t reach = 1;
+  // Keeps the pictures at indices index - reach .. index + reach (three at the reference width), destroys
+  // the others and frees the pictures nobody draws any more. An index without a template is skipped.
   void SetIndex(int32_t index);
   static std::string ChildName(int32_t themeIndex);  // "Theme {index + 1}"
 };
