@@ -15,9 +15,9 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui.h"
 #include "map/stage_scene.h"
-#include "modes/data_controller.h"
-#include "modes/game_static.h"
-#include "shell/game_setup.h"
+#include "modes/state/data_controller.h"
+#include "modes/state/game_static.h"
+#include "app/game_setup.h"
 
 namespace {
 

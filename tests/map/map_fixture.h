@@ -17,11 +17,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui.h"
 #include "map/stage_scene.h"
-#include "modes/data_controller.h"
-#include "modes/game_static.h"
+#include "modes/state/data_controller.h"
+#include "modes/state/game_static.h"
 #include "services/ticks.h"
-#include "shell/game_setup.h"
-#include "shell/prefab_pool.h"
+#include "app/game_setup.h"
+#include "shell/registry/prefab_pool.h"
 
 class MapTest : public ::testing::Test {
  protected:
