@@ -51,6 +51,7 @@ void UIStageButton::SetLocker() {
     imgCircle->texture = face;
     imgCircle->SetNativeSize();
   }
+  if (imgNext) imgNext->object()->SetActive(stage == last + 1);
   // The number sits on a light face; on gold it takes a warm brown to stay readable.
   if (txtStage) txtStage->color = _star == 3 && isOpened ? eng::Color{0.45f, 0.24f, 0.02f, 1.f}
                                                          : eng::Color{0.17f, 0.22f, 0.34f, 1.f};
@@ -94,9 +95,23 @@ eng::Template UIStageButton::Template() {
   return {"StageButton", [](eng::Object* parent) {
             eng::Object* root = eng::CreateUIObject("Stage", parent);
             root->transform().sizeDelta = {kFaceSize, kFaceSize};
-            auto* face = root->AddComponent<eng::Image>();
-            face->texture = "Sprites/stage_circle";
             auto* button = root->AddComponent<UIStageButton>();
+
+            eng::Object* halo = eng::CreateUIObject("Next", root);
+            halo->transform().sizeDelta = {196, 196};
+            auto* haloImage = halo->AddComponent<eng::Image>();
+            haloImage->texture = "Sprites/button_round";
+            haloImage->color = {0.55f, 0.93f, 1.f, 0.45f};
+            haloImage->raycastTarget = false;
+            halo->SetActive(false);
+            eng::tw::Scale(halo, 1.2f, 0.9f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
+            button->imgNext = haloImage;
+
+            // The face is a child so the halo and the focus ring can sit behind it; taps bubble up.
+            eng::Object* faceObject = eng::CreateUIObject("Face", root);
+            faceObject->transform().sizeDelta = {kFaceSize, kFaceSize};
+            auto* face = faceObject->AddComponent<eng::Image>();
+            face->texture = "Sprites/stage_circle";
             button->imgCircle = face;
 
             eng::Object* label = eng::CreateUIObject("Number", root);

@@ -47,6 +47,8 @@ class UIStageButton : public eng::Component, public eng::PointerDownHandler, pub
   int _star = 0;
   bool isOpened = false;
   std::vector<eng::Ref<eng::Object>> portraits;
+  // A soft pulsing halo behind the next stage to play, so a player finds it at a glance.
+  eng::Image* imgNext = nullptr;
 
   void SetStage(int val);
   void SetLocker();
