@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "map/map_templates.h"
 #include "map/stage_scene.h"
 #include "map/title_scene.h"
 #include "modes/blackhole_scene.h"
@@ -70,6 +71,7 @@ void GameSetup(const GameOptions& options) {
   CommonPopup::RegisterTemplate();
   BlackholeScene::RegisterTemplates();
   RegisterStagePopupTemplates();
+  RegisterMapTemplates();
 
   eng::SceneManager::Register(Define::SCENE_GAME, [] {
     SFXManager::Instance()->Touch();

@@ -1,4 +1,4 @@
-// Hooks from the map to the popups and scene changes of the layers it sits on.
+// Where the map reaches the play scenes and scene changes; the play-scene hooks are installed by the app.
 #pragma once
 
 #include <functional>
@@ -9,26 +9,15 @@
 
 namespace map_nav {
 
-enum class SceneKind { Unknown = 0, Stage = 1, Game = 2 };
-
-// Scene changes go through the fade when one is installed, else load directly.
+// Scene changes go through the overlay's fade.
 void LoadScene(const std::string& name);
 
-inline std::function<bool()> RouteBackKey;
-inline std::function<int()> PopupCount;
+// Opens the start popup of `stage` from its template; unset, the stage opens straight into play.
 inline std::function<void(const eng::Template&, eng::Object* parent, int stage)> ShowStartPopup;
-inline std::function<void(eng::Object* popup, SceneKind kind)> ShowSettings;
-inline std::function<void(const std::string&)> FadeScene;
-
-}  // namespace map_nav
-
-namespace map_nav {
-// The play scenes' restart and exit, installed by the app; false when no play scene took it.
+// The play scenes' restart and exit; false when no play scene took it.
 inline std::function<bool()> RestartPlay;
 inline std::function<bool()> ExitPlay;
-}  // namespace map_nav
-
-namespace map_nav {
-// The hint read-out of whichever play scene is registered, installed by the app.
+// The hint read-out of whichever play scene is registered.
 inline std::function<void(int)> SetPlayHintText;
+
 }  // namespace map_nav

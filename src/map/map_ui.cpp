@@ -5,9 +5,16 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "map/fit_text.h"
 #include "shell/sb_button.h"
 
 namespace map_ui {
+
+eng::Text* OneLine(eng::Text* text) {
+  text->wrap = false;
+  if (!text->object()->GetComponent<FitText>()) text->object()->AddComponent<FitText>();
+  return text;
+}
 
 eng::Text* Label(eng::Object* parent, const std::string& name, glm::vec2 pos, glm::vec2 size, float fontSize,
                  eng::Color color, const std::string& term, const std::string& font) {
@@ -76,6 +83,8 @@ SBButton* PillButton(eng::Object* parent, const std::string& name, glm::vec2 pos
   }
   eng::Text* t = Label(o, "Caption", {textLeft * 0.5f, 2}, {size.x - textLeft - size.y * 0.5f, size.y}, size.y * 0.38f,
                        eng::Color::White(), term);
+  t->wrap = false;
+  t->object()->AddComponent<FitText>();
   if (caption) *caption = t;
   return MakeButton(o, std::move(onClick));
 }

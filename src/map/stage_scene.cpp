@@ -18,6 +18,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "map/map_nav.h"
 #include "map/road_map.h"
+#include "map/settings_popup.h"
 #include "map/stage_button.h"
 #include "modes/state/data_controller.h"
 #include "modes/state/define.h"
@@ -29,6 +30,7 @@
 #include "services/vx_native.h"
 #include "shell/music_manager.h"
 #include "shell/registry/prefab_pool.h"
+#include "shell/vx_popup.h"
 
 namespace {
 
@@ -191,7 +193,8 @@ eng::Object* StageScene::OpenPopup(const eng::Template& tmpl) {
     eng::Log::Error("StageScene: a popup template is missing");
     return nullptr;
   }
-  return eng::Instantiate(tmpl, uiPopup);
+  VxPopup* popup = VxPopup::Create(tmpl, uiPopup);
+  return popup ? popup->object() : nullptr;
 }
 
 void StageScene::ShowStartPopup(int stage) {
@@ -220,8 +223,8 @@ void StageScene::ShowBlackhole() {
 }
 
 void StageScene::ShowMenu() {
-  eng::Object* made = OpenPopup(PrefabPool::Instance()->PREFAB_POPUP_SETTING);
-  if (made && map_nav::ShowSettings) map_nav::ShowSettings(made, map_nav::SceneKind::Stage);
+  if (auto* popup = VxPopup::Create<SettingsPopup>(PrefabPool::Instance()->PREFAB_POPUP_SETTING, uiPopup))
+    popup->Show(SceneType::STAGE);
 }
 
 void StageScene::ShowHintPopup() { OpenPopup(PrefabPool::Instance()->PREFAB_POPUP_SHOP); }
@@ -289,8 +292,8 @@ void StageScene::RefreshBottomUI() {
 }
 
 void StageScene::Update() {
-  if (eng::Input::GetKeyDown(eng::Key::Back)) {
-    if (!map_nav::RouteBackKey || !map_nav::RouteBackKey()) {
+  if (eng::Input::GetKeyUp(eng::Key::Back)) {
+    if (!VxPopup::RouteBackKey()) {
       if (SideViewOpen())
         CloseSideView();
       else
@@ -322,7 +325,7 @@ void StageScene::LateUpdate() {
   }
 }
 
-bool StageScene::PopupOpen() const { return map_nav::PopupCount && map_nav::PopupCount() > 0; }
+bool StageScene::PopupOpen() const { return VxPopup::GetPopupCount() > 0; }
 
 void StageScene::HandleKeys() {
   if (PopupOpen()) return;

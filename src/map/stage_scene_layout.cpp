@@ -80,7 +80,7 @@ void BuildThemeMarkers(eng::Object* pictures) {
     name->transform().pivot = {0.f, 0.5f};
     name->transform().SetAnchoredPosition({106.f, 2.f});
     name->alignH = eng::TextAlignH::Left;
-    name->wrap = false;
+    map_ui::OneLine(name);
   }
 }
 
@@ -99,7 +99,7 @@ void BuildTopBar(StageScene* scene, eng::Object* panel) {
   scene->txtHintCount = caption;
 
   eng::Text* theme = Label(top, "ThemeName", {0.f, -10.f}, {420.f, 90.f}, 44.f, map_ui::kLight, "Theme1");
-  theme->wrap = false;
+  map_ui::OneLine(theme);
   scene->txtThemeName = theme;
 
   SBButton* menu = map_ui::RoundButton(top, "Menu", {0.f, 0.f}, 124.f, {0.05f, 0.07f, 0.14f, 0.55f},
@@ -119,7 +119,7 @@ void BuildBottomBar(StageScene* scene, eng::Object* panel) {
     b->transform().SetAnchoredPosition({x, 22.f});
     eng::Text* t = Label(b->object(), "Caption", {0.f, -diameter * 0.5f - 30.f}, {300.f, 50.f}, 32.f,
                          map_ui::kLight, term);
-    t->wrap = false;
+    map_ui::OneLine(t);
     return b;
   };
   iconWithCaption("RoadMap", 0.f, 130.f, 150.f, map_ui::kTeal, "Sprites/icon_map", "RoadMap",
@@ -151,7 +151,7 @@ void BuildSideView(StageScene* scene, eng::Object* screen) {
 
   eng::Object* header = EdgeBar("Header", side, 1.f, 170.f);
   eng::Text* title = Label(header, "Title", {0.f, -10.f}, {400.f, 80.f}, 50.f, map_ui::kGold, "RoadMap");
-  title->wrap = false;
+  map_ui::OneLine(title);
 
   eng::Object* roadmap = Stretched("Roadmap", side);
   roadmap->transform().SetOffsetMax({0.f, -170.f});

@@ -19,6 +19,7 @@
 #include "shell/music_manager.h"
 #include "shell/registry/prefab_pool.h"
 #include "shell/sb_button.h"
+#include "shell/vx_popup.h"
 
 void TitleScene::Prepare() {
   auto& prefs = eng::PrefStore::Instance();
@@ -42,16 +43,14 @@ void TitleScene::Start() {
 }
 
 void TitleScene::Update() {
-  if (!eng::Input::GetKeyDown(eng::Key::Back)) {
-    if (eng::Input::GetKeyDown(eng::Key::Enter) || eng::Input::GetKeyDown(eng::Key::Space)) OnClickPlay();
+  if (!eng::Input::GetKeyUp(eng::Key::Back)) {
+    if (VxPopup::GetPopupCount() == 0 &&
+        (eng::Input::GetKeyDown(eng::Key::Enter) || eng::Input::GetKeyDown(eng::Key::Space)))
+      OnClickPlay();
     return;
   }
-  if (map_nav::RouteBackKey && map_nav::RouteBackKey()) return;
-  const eng::Template& quit = PrefabPool::Instance()->PREFAB_POPUP_QUIT;
-  if (quit)
-    eng::Instantiate(quit, uiPopup);
-  else
-    eng::Log::Error("TitleScene: the quit popup template is missing");
+  if (VxPopup::RouteBackKey()) return;
+  VxPopup::Create(PrefabPool::Instance()->PREFAB_POPUP_QUIT, uiPopup);
 }
 
 void TitleScene::OnClickPlay() {

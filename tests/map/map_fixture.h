@@ -16,6 +16,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui.h"
+#include "map/menu_popups.h"
 #include "map/stage_scene.h"
 #include "modes/state/data_controller.h"
 #include "modes/state/game_static.h"
@@ -44,6 +45,8 @@ class MapTest : public ::testing::Test {
     Static::isFirstStageScene = false;
     StageScene::SetClock([] { return kNow; });
     GameSetup({});
+    // Most tests want the map without the day's bonus on top; those about it clear this.
+    eng::PrefStore::Instance().SetString("daily_bonus_time", std::to_string(NowTicks()));
   }
   void TearDown() override {
     eng::World::Reset();
@@ -65,9 +68,11 @@ class MapTest : public ::testing::Test {
     for (int s = 1; s <= last; ++s) DataController::Instance().UpdateStageStar(s, stars);
     DataController::Instance().SetLastClearedStage(last);
   }
-  // A stand-in popup template that makes a named object, so tests see which popups opened.
-  static eng::Template Marker(const std::string& name) {
-    return {name, [name](eng::Object* parent) { return eng::CreateUIObject(name, parent); }};
+  // The open popup of type T under `parent`, if any.
+  template <class T>
+  static T* Open(eng::Object* parent) {
+    T* p = parent ? parent->GetComponentInChildren<T>() : nullptr;
+    return p && !p->IsClosed() && !p->object()->destroyPending() ? p : nullptr;
   }
   static StageScene* OpenMap() {
     eng::SceneManager::LoadSceneNow("Stage");

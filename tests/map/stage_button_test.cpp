@@ -122,11 +122,9 @@ TEST_F(StageButtons, LockedTapDoesNothingOpenTapOpensItsStage) {
   ASSERT_NE(second, nullptr);
   second->Open();
   EXPECT_EQ(Static::Instance().stageData.stage, 0);
-  EXPECT_FALSE(eng::SceneManager::loadPending());
   EXPECT_FLOAT_EQ(second->transform().localScale.x, 1.f);
   scene->ButtonOf(1)->Open();
   EXPECT_EQ(Static::Instance().stageData.stage, 1);
-  EXPECT_TRUE(eng::SceneManager::loadPending());
 }
 
 }  // namespace

@@ -48,15 +48,14 @@ TEST_F(StageMap, LongScrollUsesTheSlowTweenAndSetsTheDestinationColoursAtOnce) {
 }
 
 TEST_F(StageMap, FreshInstallShowsStageOneTenHintsDailyBonusNoRating) {
-  PrefabPool::Instance()->PREFAB_POPUP_RATING = Marker("Rating");
-  PrefabPool::Instance()->PREFAB_POPUP_DAILY_BONUS = Marker("DailyBonus");
+  eng::PrefStore::Instance().DeleteAll();
   Static::isFirstStageScene = true;
   StageScene* scene = OpenMap();
   EXPECT_FALSE(Static::isFirstStageScene);
   EXPECT_EQ(scene->txtHintCount->text, "X 10  +");
   EXPECT_FLOAT_EQ(scene->stageScroll->horizontalNormalizedPosition(), 0.f);
-  EXPECT_FALSE(HasChild(scene->uiPopup, "Rating"));
-  EXPECT_TRUE(HasChild(scene->uiPopup, "DailyBonus"));
+  EXPECT_EQ(Open<RatingPopup>(scene->uiPopup), nullptr);
+  EXPECT_NE(Open<DailyBonusPopup>(scene->uiPopup), nullptr);
 }
 
 TEST_F(StageMap, RatingOnlyAfterStageTwentyOnALaterVisitAndOnce) {
@@ -74,10 +73,11 @@ TEST_F(StageMap, RatingOnlyAfterStageTwentyOnALaterVisitAndOnce) {
     eng::PrefStore::Instance().DeleteAll();
     Clear(c.last);
     if (c.didShow) eng::PrefStore::Instance().SetInt("did_show_rate", 1);
-    PrefabPool::Instance()->PREFAB_POPUP_RATING = Marker("Rating");
     Static::isFirstStageScene = c.firstVisit;
     StageScene* scene = OpenMap();
-    EXPECT_EQ(HasChild(scene->uiPopup, "Rating"), c.shown);
+    EXPECT_EQ(Open<RatingPopup>(scene->uiPopup) != nullptr, c.shown);
+    // Counted as shown as soon as it opens.
+    EXPECT_EQ(eng::PrefStore::Instance().GetInt("did_show_rate", 0), c.shown || c.didShow ? 1 : 0);
   }
 }
 
@@ -101,9 +101,8 @@ TEST_F(StageMap, DailyBonusAfterMoreThanExactlyOneDay) {
     SCOPED_TRACE("stored '" + c.stored + "'");
     eng::PrefStore::Instance().DeleteAll();
     if (!c.stored.empty()) eng::PrefStore::Instance().SetString("daily_bonus_time", c.stored);
-    PrefabPool::Instance()->PREFAB_POPUP_DAILY_BONUS = Marker("DailyBonus");
     StageScene* scene = OpenMap();
-    EXPECT_EQ(HasChild(scene->uiPopup, "DailyBonus"), c.shown);
+    EXPECT_EQ(Open<DailyBonusPopup>(scene->uiPopup) != nullptr, c.shown);
   }
 }
 
@@ -128,29 +127,26 @@ TEST_F(StageMap, StoredLanguageAppliesWhenKnownAndFirstStartStoresTheCurrentOne)
 }
 
 TEST_F(StageMap, BackKeyClosesTheSideViewBeforeAskingToQuit) {
-  PrefabPool::Instance()->PREFAB_POPUP_QUIT = Marker("Quit");
-  PrefabPool::Instance()->PREFAB_POPUP_DAILY_BONUS = {};
-  eng::PrefStore::Instance().SetString("daily_bonus_time", std::to_string(NowTicks()));
   StageScene* scene = OpenMap();
   scene->ShowRoadMap();
   Step(30);
   EXPECT_TRUE(scene->SideViewOpen());
   EXPECT_NEAR(scene->panelSide->transform().anchoredPosition().x, StageScene::kSideOpenX, 0.01f);
-  eng::Input::PushKeyDown(eng::Key::Back);
+  eng::Input::PushKeyUp(eng::Key::Back);
   Step();
   EXPECT_FALSE(scene->panelSideDark->activeSelf());
-  EXPECT_FALSE(HasChild(scene->uiPopup, "Quit"));
+  EXPECT_EQ(Open<QuitGamePopup>(scene->uiPopup), nullptr);
   Step(30);
   EXPECT_FALSE(scene->SideViewOpen());
   EXPECT_NEAR(scene->panelSide->transform().anchoredPosition().x, StageScene::kSideClosedX, 0.01f);
-  eng::Input::PushKeyDown(eng::Key::Back);
+  eng::Input::PushKeyUp(eng::Key::Back);
   Step();
-  EXPECT_TRUE(HasChild(scene->uiPopup, "Quit"));
+  EXPECT_NE(Open<QuitGamePopup>(scene->uiPopup), nullptr);
 }
 
 TEST_F(StageMap, KeysMoveTheFocusAndScrollTheStrip) {
   Clear(100);
-  eng::PrefStore::Instance().SetString("daily_bonus_time", std::to_string(NowTicks()));
+  eng::PrefStore::Instance().SetInt("did_show_rate", 1);  // no popup over the map: keys go to the map
   StageScene* scene = OpenMap();
   Step(10);
   EXPECT_EQ(scene->focusStage, 101);

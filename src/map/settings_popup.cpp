@@ -1,0 +1,197 @@
+// Settings: switches tweened to their stored state, the language applied at once, scene buttons.
+#include "map/settings_popup.h"
+
+#include "engine/l10n/localization.h"
+#include "engine/l10n/localized_text.h"
+#include "engine/log.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/scene.h"
+#include "engine/tween/tw.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
+#include "map/language_dropdown.h"
+#include "map/map_nav.h"
+#include "map/map_ui.h"
+#include "modes/state/define.h"
+#include "modes/state/game_data.h"
+#include "modes/state/game_static.h"
+#include "shell/music_manager.h"
+#include "shell/popup_parts.h"
+#include "shell/sb_button.h"
+
+int SettingsPopup::LanguageIndex(const std::string& name) {
+  for (size_t i = 0; i < kLanguages.size(); ++i)
+    if (name == kLanguages[i]) return static_cast<int>(i);
+  return 0;
+}
+
+const char* SettingsPopup::LanguageName(int value) {
+  return value >= 1 && value < static_cast<int>(kLanguages.size()) ? kLanguages[value] : kLanguages[0];
+}
+
+void SettingsPopup::LookSwitch(eng::Object* handle, eng::Image* track, bool on) {
+  if (handle) {
+    eng::Tweens::Kill(handle);
+    eng::tw::MoveLocalX(handle, on ? kKnobOn : kKnobOff, kSwitchSeconds).SetEase(eng::Ease::OutQuad);
+  }
+  if (track) eng::tw::ColorTo(track, on ? kOnColor : kOffColor, kSwitchSeconds);
+}
+
+void SettingsPopup::Start() {
+  VxPopup::Start();
+  if (languageBox) languageBox->SetValueWithoutNotify(LanguageIndex(eng::PrefStore::Instance().GetString("language")));
+  LookSwitch(handleSound, imgSound, GameData::Instance()->IsSoundFxOn());
+  LookSwitch(handleMusic, imgMusic, GameData::Instance()->IsBgmOn());
+  if (txtSupportId)
+    if (auto user = Static::Instance().UserData(); user && !user->supportId.empty())
+      txtSupportId->text = "SUPPORT ID : " + user->supportId;
+}
+
+void SettingsPopup::Show(SceneType sceneType) {
+  if (sceneType != SceneType::GAME && sceneType != SceneType::STAGE) return;
+  const bool game = sceneType == SceneType::GAME;
+  for (eng::Object* o : {btnRestart, btnExit})
+    if (o) o->SetActive(game);
+  for (eng::Object* o : {btnAchievement, btnLeaderBoard})
+    if (o) o->SetActive(!game);
+}
+
+void SettingsPopup::RestartGame() {
+  if (!map_nav::RestartPlay || !map_nav::RestartPlay()) eng::SceneManager::LoadScene(Define::SCENE_GAME);
+  Close();
+}
+
+void SettingsPopup::ExitToMap() {
+  if (!map_nav::ExitPlay || !map_nav::ExitPlay()) map_nav::LoadScene(Define::SCENE_STAGE);
+  Close();
+}
+
+void SettingsPopup::SoundToggle() {
+  auto* gd = GameData::Instance();
+  gd->SetIsSoundFxOn(!gd->IsSoundFxOn());
+  LookSwitch(handleSound, imgSound, gd->IsSoundFxOn());
+}
+
+void SettingsPopup::MusicToggle() {
+  auto* gd = GameData::Instance();
+  const bool wasOn = gd->IsBgmOn();
+  gd->SetIsBgmOn(!wasOn);
+  LookSwitch(handleMusic, imgMusic, !wasOn);
+  if (MusicManager* music = MusicManager::Instance()) {
+    if (wasOn)
+      music->Stop();
+    else
+      music->Play();
+  }
+}
+
+void SettingsPopup::SetLanguage(int value) {
+  const char* name = LanguageName(value);
+  if (!eng::Localization::SetCurrentLanguage(name) && eng::Localization::CurrentLanguage() != name)
+    eng::Log::Error(std::string("SettingsPopup: the term table has no ") + name);
+  eng::PrefStore::Instance().SetString("language", name);
+}
+
+void SettingsPopup::ShowAchievement() {
+  if (auto tmpl = eng::Resources::LoadTemplate("Prefabs/Popup/Achievements")) eng::Instantiate(*tmpl, object()->parent());
+}
+
+void SettingsPopup::ShowLeaderBoard() {
+  if (auto tmpl = eng::Resources::LoadTemplate("Prefabs/Popup/Records")) eng::Instantiate(*tmpl, object()->parent());
+}
+
+namespace {
+
+// A row: a label on the left and a control's slot on the right.
+eng::Text* RowLabel(eng::Object* panel, const std::string& name, float y, const std::string& term) {
+  eng::Text* t = map_ui::Label(panel, name, {-150.f, y}, {420.f, 90.f}, 52.f, popup_parts::kBodyColor, term);
+  t->alignH = eng::TextAlignH::Left;
+  map_ui::OneLine(t);
+  return t;
+}
+
+// A switch: a tinted pill with a knob that slides between -15 and 15, scaled up as one piece.
+SBButton* Switch(eng::Object* panel, const std::string& name, float y, eng::Image** track, eng::Object** knob,
+                 std::function<void()> onClick) {
+  eng::Object* o = eng::CreateUIObject(name, panel);
+  o->transform().sizeDelta = {94.f, 58.f};
+  o->transform().SetAnchoredPosition({250.f, y});
+  o->transform().localScale = glm::vec3(1.9f, 1.9f, 1.f);
+  auto* pill = o->AddComponent<eng::Image>();
+  pill->texture = "Sprites/button_pill";
+  pill->type = eng::Image::Type::Sliced;
+  pill->border = glm::vec4(64.f);
+  pill->pixelsPerUnitMultiplier = 128.f / 58.f;
+  pill->color = SettingsPopup::kOffColor;
+  *track = pill;
+  eng::Image* k = map_ui::Picture(o, "Handle", "Sprites/switch_knob", {SettingsPopup::kKnobOff, 0.f}, {50.f, 50.f});
+  *knob = k->object();
+  SBButton* b = map_ui::MakeButton(o, std::move(onClick));
+  b->m_TweenButton = false;  // the knob is the feedback
+  return b;
+}
+
+}  // namespace
+
+eng::Template SettingsPopup::Template() {
+  return {"SettingPopup", [](eng::Object* parent) {
+            eng::Object* root = popup_parts::PopupRoot("SettingPopup", parent);
+            auto* popup = root->AddComponent<SettingsPopup>();
+            const glm::vec2 size{920.f, 1080.f};
+            eng::Object* panel = BuildFrame(popup, root, size, "Settings");
+            CloseButton(panel, [popup] { popup->OnClickClose(); });
+
+            RowLabel(panel, "SoundLabel", 260.f, "Sound");
+            Switch(panel, "Sound", 260.f, &popup->imgSound, &popup->handleSound, [popup] { popup->SoundToggle(); });
+            RowLabel(panel, "MusicLabel", 120.f, "Music");
+            Switch(panel, "Music", 120.f, &popup->imgMusic, &popup->handleMusic, [popup] { popup->MusicToggle(); });
+
+            RowLabel(panel, "LanguageLabel", -20.f, "Language");
+            eng::Object* box = eng::CreateUIObject("Language", panel);
+            box->transform().sizeDelta = {700.f, 110.f};
+            box->transform().SetAnchoredPosition({0.f, -130.f});
+            auto* boxBg = box->AddComponent<eng::Image>();
+            boxBg->texture = "Sprites/button_pill";
+            boxBg->type = eng::Image::Type::Sliced;
+            boxBg->border = glm::vec4(64.f);
+            boxBg->pixelsPerUnitMultiplier = 128.f / 110.f;
+            boxBg->color = {1.f, 1.f, 1.f, 0.95f};
+            map_ui::Picture(box, "Globe", "Sprites/icon_globe", {-290.f, 0.f}, {64.f, 64.f}, map_ui::kSlate);
+            eng::Text* caption = map_ui::Label(box, "Caption", {30.f, 2.f}, {520.f, 100.f}, 46.f, map_ui::kInk);
+            map_ui::OneLine(caption);
+            auto* dropdown = box->AddComponent<LanguageDropdown>();
+            dropdown->captionText = caption->RefTo(caption);
+            dropdown->itemHeight = 84.f;
+            dropdown->fontSize = 42.f;
+            dropdown->textColor = map_ui::kInk;
+            dropdown->maxListHeight = 760.f;
+            dropdown->SetOptions(LanguageDropdown::NativeNames());
+            dropdown->onValueChanged.AddListener([popup](int v) { popup->SetLanguage(v); });
+            popup->languageBox = dropdown;
+
+            // Two rows of scene buttons in the same place; Show() picks which pair is seen.
+            auto pill = [panel](const std::string& name, float x, eng::Color color, const std::string& term,
+                                const std::string& icon, std::function<void()> fn) {
+              SBButton* b = map_ui::PillButton(panel, name, {x, -320.f}, {400.f, 130.f}, color, term, std::move(fn), icon);
+              return b->object();
+            };
+            popup->btnRestart = pill("Restart", -205.f, popup_parts::kSecondary, "Restart", "Sprites/icon_restart",
+                                     [popup] { popup->RestartGame(); });
+            popup->btnExit = pill("Exit", 205.f, popup_parts::kPrimary, "ExitToMap", "Sprites/icon_map",
+                                  [popup] { popup->ExitToMap(); });
+            popup->btnAchievement = pill("Achievements", -205.f, popup_parts::kSecondary, "Achievements",
+                                         "Sprites/icon_trophy", [popup] { popup->ShowAchievement(); });
+            popup->btnLeaderBoard = pill("Records", 205.f, popup_parts::kPrimary, "Records", "Sprites/icon_records",
+                                         [popup] { popup->ShowLeaderBoard(); });
+            popup->btnFacebookLogin = eng::CreateUIObject("FacebookLogin", panel);
+            popup->btnFacebookLogin->SetActive(false);
+
+            eng::Text* support = map_ui::Label(panel, "SupportId", {0.f, -450.f}, {800.f, 60.f}, 32.f,
+                                               {0.7f, 0.74f, 0.86f, 1.f});
+            map_ui::OneLine(support);
+            popup->txtSupportId = support;
+            return root;
+          }};
+}
