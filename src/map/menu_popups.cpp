@@ -49,6 +49,7 @@ eng::Button* Pill(eng::Object* panel, const std::string& name, glm::vec2 pos, fl
 }  // namespace
 
 void DailyBonusPopup::OnClickGet() {
+  if (IsClosing() || IsClosed()) return;  // taken once: a second tap in the same frame gets nothing
   if (btnGet) btnGet->SetEnabled(false);
   auto* gd = GameData::Instance();
   gd->SetHintCount(gd->HintCount() + kBonus);

@@ -1,0 +1,161 @@
+// Settings, daily bonus, quit and free-hint popups: what each control stores and shows, the back key.
+#include "engine/input.h"
+#include "engine/l10n/localization.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "map/settings_popup.h"
+#include "map/title_scene.h"
+#include "map_fixture.h"
+#include "modes/state/game_data.h"
+#include "shell/vx_popup.h"
+
+namespace {
+
+class MenuPopups : public MapTest {
+ protected:
+  static SettingsPopup* OpenSettings(StageScene* scene) {
+    scene->ShowMenu();
+    Step(30);  // past the opening animation and the switch tweens
+    return Open<SettingsPopup>(scene->uiPopup);
+  }
+};
+
+TEST_F(MenuPopups, LanguageListReadsTheStoreAndStoresThePick) {
+  ASSERT_EQ(eng::Localization::Languages().size(), SettingsPopup::kLanguages.size());
+  for (size_t i = 0; i < SettingsPopup::kLanguages.size(); ++i)
+    EXPECT_EQ(eng::Localization::Languages()[i].name, SettingsPopup::kLanguages[i]);  // the list's order
+
+  struct Case {
+    std::string stored;  // empty: missing
+    int index;
+  };
+  const Case opened[] = {{"Thai", 5}, {"Arabic", 12}, {"", 0}, {"Klingon", 0}, {"thai", 0}};
+  StageScene* scene = OpenMap();
+  for (const auto& c : opened) {
+    SCOPED_TRACE("stored '" + c.stored + "'");
+    if (c.stored.empty())
+      eng::PrefStore::Instance().DeleteKey("language");
+    else
+      eng::PrefStore::Instance().SetString("language", c.stored);
+    SettingsPopup* popup = OpenSettings(scene);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->languageBox->value(), c.index);
+    popup->Close();
+  }
+
+  struct Pick {
+    int value;
+    const char* stored;
+  };
+  const Pick picks[] = {{12, "Arabic"}, {2, "Japanese"}, {0, "English"}, {13, "English"}, {-1, "English"}};
+  for (const auto& p : picks) {
+    SCOPED_TRACE("pick " + std::to_string(p.value));
+    SettingsPopup* popup = OpenSettings(scene);
+    popup->SetLanguage(p.value);
+    EXPECT_EQ(eng::PrefStore::Instance().GetString("language"), p.stored);
+    EXPECT_EQ(eng::Localization::CurrentLanguage(), p.stored);
+    popup->Close();
+    EXPECT_EQ(OpenSettings(scene)->languageBox->value(), SettingsPopup::LanguageIndex(p.stored));
+    Open<SettingsPopup>(scene->uiPopup)->Close();
+  }
+  // Every bound text of the map follows at once.
+  OpenSettings(scene)->SetLanguage(2);
+  EXPECT_EQ(scene->txtThemeName->text, *eng::Localization::TryTranslate("Theme1", "Japanese"));
+}
+
+TEST_F(MenuPopups, SwitchesShowAndFlipTheStoredSettings) {
+  struct Look {
+    bool on;
+    float knob;
+    eng::Color color;
+  };
+  const Look on{true, 15.f, SettingsPopup::kOnColor}, off{false, -15.f, SettingsPopup::kOffColor};
+  StageScene* scene = OpenMap();
+  GameData::Instance()->SetIsSoundFxOn(false);
+  GameData::Instance()->SetIsBgmOn(true);
+  SettingsPopup* popup = OpenSettings(scene);
+  auto expect = [](eng::Object* knob, eng::Image* track, const Look& look) {
+    EXPECT_NEAR(knob->transform().localPosition().x, look.knob, 1e-3);
+    EXPECT_NEAR(track->color.r, look.color.r, 1e-3);
+    EXPECT_NEAR(track->color.g, look.color.g, 1e-3);
+    EXPECT_NEAR(track->color.b, look.color.b, 1e-3);
+  };
+  expect(popup->handleSound, popup->imgSound, off);
+  expect(popup->handleMusic, popup->imgMusic, on);
+  popup->SoundToggle();
+  popup->MusicToggle();
+  Step(20);
+  EXPECT_TRUE(GameData::Instance()->IsSoundFxOn());
+  EXPECT_FALSE(GameData::Instance()->IsBgmOn());
+  EXPECT_EQ(eng::PrefStore::Instance().GetInt("is_music_on", 1), 0);
+  expect(popup->handleSound, popup->imgSound, on);
+  expect(popup->handleMusic, popup->imgMusic, off);
+}
+
+TEST_F(MenuPopups, SceneButtonsFollowWhereTheMenuOpened) {
+  StageScene* scene = OpenMap();
+  SettingsPopup* popup = OpenSettings(scene);  // from the map
+  EXPECT_FALSE(popup->btnRestart->activeSelf());
+  EXPECT_FALSE(popup->btnExit->activeSelf());
+  EXPECT_TRUE(popup->btnAchievement->activeSelf());
+  EXPECT_TRUE(popup->btnLeaderBoard->activeSelf());
+  EXPECT_FALSE(popup->btnFacebookLogin->activeSelf());
+  popup->Show(SceneType::UNKNOWN);
+  EXPECT_TRUE(popup->btnAchievement->activeSelf());
+  popup->Show(SceneType::GAME);
+  EXPECT_TRUE(popup->btnRestart->activeSelf());
+  EXPECT_TRUE(popup->btnExit->activeSelf());
+  EXPECT_FALSE(popup->btnAchievement->activeSelf());
+  EXPECT_FALSE(popup->btnLeaderBoard->activeSelf());
+}
+
+TEST_F(MenuPopups, DailyBonusGivesThreeHintsOnceAndIgnoresTheBackKey) {
+  eng::PrefStore::Instance().DeleteKey("daily_bonus_time");
+  StageScene* scene = OpenMap();
+  Step(30);
+  auto* bonus = Open<DailyBonusPopup>(scene->uiPopup);
+  ASSERT_NE(bonus, nullptr);
+  eng::Input::PushKeyUp(eng::Key::Back);
+  Step(30);
+  ASSERT_EQ(Open<DailyBonusPopup>(scene->uiPopup), bonus);
+  bonus->btnGet->onClick.Invoke();
+  bonus->btnGet->onClick.Invoke();  // a second tap while it closes
+  EXPECT_EQ(GameData::Instance()->HintCount(), 13);
+  EXPECT_EQ(scene->txtHintCount->text, "X 13  +");
+  EXPECT_EQ(eng::PrefStore::Instance().GetString("daily_bonus_time"), std::to_string(NowTicks()));
+  Step(30);
+  EXPECT_EQ(Open<DailyBonusPopup>(scene->uiPopup), nullptr);
+  EXPECT_EQ(GameData::Instance()->HintCount(), 13);
+}
+
+TEST_F(MenuPopups, TitleBackKeyOpensQuitAndTheNextOneClosesIt) {
+  eng::SceneManager::LoadSceneNow("Title");
+  Step(3);
+  auto* title = eng::World::Get().FindComponent<TitleScene>();
+  ASSERT_NE(title, nullptr);
+  eng::Input::PushKeyUp(eng::Key::Back);
+  Step(3);
+  auto* quit = Open<QuitGamePopup>(title->uiPopup);
+  ASSERT_NE(quit, nullptr);
+  eng::Input::PushKeyUp(eng::Key::Back);
+  Step(30);
+  EXPECT_EQ(Open<QuitGamePopup>(title->uiPopup), nullptr);
+  EXPECT_EQ(VxPopup::GetPopupCount(), 0);
+  EXPECT_FALSE(eng::World::Get().quitRequested());
+}
+
+TEST_F(MenuPopups, FreeHintWithoutAVideoClosesAndGrantsNothing) {
+  StageScene* scene = OpenMap();
+  scene->ShowHintPopup();
+  Step(30);
+  auto* shop = Open<ShopPopup>(scene->uiPopup);
+  ASSERT_NE(shop, nullptr);
+  shop->GetFreeHint();
+  Step(30);
+  EXPECT_EQ(Open<ShopPopup>(scene->uiPopup), nullptr);
+  EXPECT_EQ(GameData::Instance()->HintCount(), 10);
+}
+
+}  // namespace
