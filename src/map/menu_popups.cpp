@@ -9,9 +9,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "map/map_nav.h"
 #include "map/map_ui.h"
 #include "map/stage_scene.h"
+#include "modes/blackhole_scene.h"
+#include "modes/game_controller.h"
 #include "modes/state/define.h"
 #include "modes/state/game_data.h"
 #include "modes/state/game_static.h"
@@ -137,13 +138,12 @@ void ShopPopup::GetFreeHint() {
     auto* gd = GameData::Instance();
     gd->SetHintCount(gd->HintCount() + kReward);
     auto& st = Static::Instance();
-    if (st.gameScene && map_nav::SetPlayHintText) {
-      map_nav::SetPlayHintText(gd->HintCount());
-    } else if (st.stageScene) {
+    if (st.gameScene)
+      st.gameScene->SetHintCountText(gd->HintCount());
+    else if (st.stageScene)
       st.stageScene->UpdateHintCount();
-    } else if (st.blackScene && map_nav::SetPlayHintText) {
-      map_nav::SetPlayHintText(gd->HintCount());
-    }
+    else if (st.blackScene)
+      st.blackScene->SetHintCountText(gd->HintCount());
   };
   auto onClose = [self] {
     if (ShopPopup* p = self.get()) p->PlayClose();

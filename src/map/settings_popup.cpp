@@ -12,8 +12,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "map/language_dropdown.h"
-#include "map/map_nav.h"
 #include "map/map_ui.h"
+#include "modes/blackhole_scene.h"
+#include "modes/game_controller.h"
 #include "modes/state/define.h"
 #include "modes/state/game_data.h"
 #include "modes/state/game_static.h"
@@ -59,12 +60,20 @@ void SettingsPopup::Show(SceneType sceneType) {
 }
 
 void SettingsPopup::RestartGame() {
-  if (!map_nav::RestartPlay || !map_nav::RestartPlay()) eng::SceneManager::LoadScene(Define::SCENE_GAME);
+  auto& st = Static::Instance();
+  if (st.gameScene)
+    st.gameScene->RestartGame();
+  else if (st.blackScene)
+    st.blackScene->RestartGame();
   Close();
 }
 
 void SettingsPopup::ExitToMap() {
-  if (!map_nav::ExitPlay || !map_nav::ExitPlay()) map_nav::LoadScene(Define::SCENE_STAGE);
+  auto& st = Static::Instance();
+  if (st.gameScene)
+    st.gameScene->ExitToMap();
+  else if (st.blackScene)
+    st.blackScene->ExitToMap();
   Close();
 }
 

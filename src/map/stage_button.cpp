@@ -13,20 +13,6 @@
 #include "modes/state/game_static.h"
 #include "shell/sfx_manager.h"
 
-std::array<glm::vec2, StageStrip::kButtonsPerPage> StageButtonPosition::DefaultLayout() {
-  std::array<glm::vec2, StageStrip::kButtonsPerPage> pos{};
-  constexpr int kRows = 5;
-  constexpr float kColumn = StageStrip::kPageWidth / 6.f, kRow = 200.f, kBow = 38.f;
-  for (int i = 0; i < StageStrip::kButtonsPerPage; ++i) {
-    const int column = i / kRows, k = i % kRows;
-    const bool down = column % 2 == 0;
-    const int row = down ? k : kRows - 1 - k;
-    const float bow = std::sin(3.14159265f * static_cast<float>(row) / (kRows - 1)) * kBow;
-    pos[i] = {(static_cast<float>(column) - 2.5f) * kColumn + (down ? bow : -bow), 400.f - kRow * static_cast<float>(row)};
-  }
-  return pos;
-}
-
 void UIStageButton::SetStage(int val) {
   stage = val;
   object()->SetName("Stage " + std::to_string(val));

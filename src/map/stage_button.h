@@ -11,28 +11,12 @@
 #include "engine/ref.h"
 #include "engine/resources.h"
 #include "engine/ui/pointer_event.h"
+#include "modes/stage_button_position.h"
 
 namespace eng {
 class Image;
 class Text;
 }  // namespace eng
-
-// Page geometry of the strip, in the strip's local units.
-struct StageStrip {
-  static constexpr float kPageWidth = 1750.f;
-  static constexpr int kButtonsPerPage = 30;
-  static constexpr int kPages = 30;
-  static constexpr float kWidth = kPageWidth * kPages;  // 52500
-};
-
-// The 30 slot positions of a page, relative to the page's middle.
-class StageButtonPosition : public eng::Component {
- public:
-  std::array<glm::vec2, StageStrip::kButtonsPerPage> newPos = DefaultLayout();
-  // Six columns of five that wind down and up in turn, each bowed a little, so the stages
-  // read as one road from the top left to the top right and on into the next page.
-  static std::array<glm::vec2, StageStrip::kButtonsPerPage> DefaultLayout();
-};
 
 class UIStageButton : public eng::Component, public eng::PointerDownHandler, public eng::PointerClickHandler {
  public:

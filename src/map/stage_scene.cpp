@@ -19,6 +19,8 @@
 #include "map/map_nav.h"
 #include "map/road_map.h"
 #include "map/settings_popup.h"
+#include "modes/blackhole_scene.h"
+#include "modes/start_popup.h"
 #include "map/stage_button.h"
 #include "modes/state/data_controller.h"
 #include "modes/state/define.h"
@@ -198,28 +200,16 @@ eng::Object* StageScene::OpenPopup(const eng::Template& tmpl) {
 }
 
 void StageScene::ShowStartPopup(int stage) {
-  if (map_nav::ShowStartPopup && pfStartPopup) {
-    map_nav::ShowStartPopup(pfStartPopup, uiPopup, stage);
-    return;
-  }
-  // Without a start popup the stage opens straight away.
-  auto& st = Static::Instance();
-  try {
-    st.stageData = DataController::Instance().LoadNormalStage(stage);
-  } catch (const StageLoadError& e) {
-    eng::Log::Error(e.what());
-    return;
-  }
-  map_nav::LoadScene(Define::SCENE_GAME);
+  if (auto* popup = VxPopup::Create<StartPopup>(pfStartPopup, uiPopup)) popup->SetStage(stage);
 }
 
 void StageScene::ShowBlackhole() {
   const eng::Template& start = PrefabPool::Instance()->PREFAB_POPUP_BLACKHOLE_START;
-  if (start || !eng::SceneManager::Has(Define::SCENE_BLACK_HOLE)) {
+  if (start || !eng::SceneManager::Has(BlackholeScene::kSceneName)) {
     OpenPopup(start);
     return;
   }
-  map_nav::LoadScene(Define::SCENE_BLACK_HOLE);
+  map_nav::LoadScene(BlackholeScene::kSceneName);
 }
 
 void StageScene::ShowMenu() {
