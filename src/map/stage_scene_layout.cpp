@@ -207,8 +207,7 @@ void StageScene::BuildScene() {
   themeScroll->interactable = false;
   themeScroll->movementType = eng::ScrollRect::Movement::Unrestricted;
   const float themesWidth = ThemeContainer::kPictureWidth * ThemeContainer::kThemes;
-  eng::Object* themes = LeftStrip("Themes", themeView, {themesWidth, 1920.f},
-                                  ThemeContainer::kPictureWidth * 0.5f / themesWidth);
+  eng::Object* themes = LeftStrip("Themes", themeView, {themesWidth, 1920.f});
   themes->AddComponent<ThemeContainer>();
   themeScroll->SetContent(themes);
   scene->themeScroll = themeScroll;

@@ -78,7 +78,7 @@ int ScriptPlayer::Run(const Script& script) {
         break;
     }
   }
-  World::Get().Quit();
+  if (quitAtEnd) World::Get().Quit();
   return failedShots_ ? 1 : 0;
 }
 

@@ -12,11 +12,13 @@ namespace eng::headless {
 // game sees it; a drag is down + frame, STEPS x (move + frame), up + frame. `shot`
 // saves what was last rendered (a first frame is run if none has been yet).
 // The run ends at `quit`, at the end of the script, or when the game asks to quit;
-// World::Quit() is called in every case.
+// World::Quit() is called in every case (unless quitAtEnd is off).
 class ScriptPlayer {
  public:
   ScriptPlayer(FrameRunner& runner, std::filesystem::path outDir) : runner_(runner), outDir_(std::move(outDir)) {}
 
+  // Off: the world goes on after the run (a test plays a script in parts and looks in between).
+  bool quitAtEnd = true;
   // 0 when everything went through, 1 when a screenshot could not be written.
   int Run(const Script& script);
   int failedShots() const { return failedShots_; }
