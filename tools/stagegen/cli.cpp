@@ -113,11 +113,20 @@ bool WritableFolder(const std::string& dir, std::ostream& err) {
   return true;
 }
 
-// Boards of any size from 5 to 25, outside the pack's plan.
-std::vector<BuiltStage> GenerateBoards(uint64_t seed, int size, int pairs, int count, bool sparse, int threads,
-                                       std::ostream& err) {
-  std::vector<BuiltStage> out(count);
+bool WriteStage(const std::string& dir, const BuiltStage& s, std::ostream& err) {
+  const std::string path = dir + "/stage_" + std::to_string(s.stage) + ".txt";
+  std::ofstream f(path, std::ios::binary);
+  f << FormatStage(s.size, s.solution);
+  if (!f) err << "stagegen generate: cannot write " << path << "\n";
+  return static_cast<bool>(f);
+}
+
+// Boards of any size from 5 to 25, outside the pack's plan. Each is written as
+// soon as it is made, so a long run stopped early keeps what it made.
+bool GenerateBoards(uint64_t seed, int size, int pairs, int count, bool sparse, int threads, const std::string& dir,
+                    std::ostream& err) {
   std::atomic<int> done{0};
+  std::atomic<bool> ok{true};
   std::mutex log;
   ParallelFor(count, threads, [&](int i) {
     GenParams p;
@@ -132,14 +141,14 @@ std::vector<BuiltStage> GenerateBoards(uint64_t seed, int size, int pairs, int c
     for (int retry = 0;; ++retry) {
       Rng rng(StageSeed(seed, 1000000 + static_cast<uint64_t>(i) * 1024 + retry));
       if (std::optional<Generated> g = Generate(rng, p)) {
-        out[i] = {i + 1, size, g->solution, 0};
+        std::lock_guard<std::mutex> lock(log);
+        if (!WriteStage(dir, {i + 1, size, g->solution, 0}, err)) ok = false;
+        err << "generated " << ++done << " of " << count << " boards\n";
         break;
       }
     }
-    std::lock_guard<std::mutex> lock(log);
-    err << "generated " << ++done << " of " << count << " boards\n";
   });
-  return out;
+  return ok;
 }
 
 int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -211,26 +220,22 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (!WritableFolder(dir, err)) return kExitError;
   const auto t0 = std::chrono::steady_clock::now();
-  std::vector<BuiltStage> stages;
+  size_t written = 0;
   if (boards) {
-    stages = GenerateBoards(b.seed, static_cast<int>(size), static_cast<int>(pairs), static_cast<int>(count), sparse,
-                            b.threads, err);
+    if (!GenerateBoards(b.seed, static_cast<int>(size), static_cast<int>(pairs), static_cast<int>(count), sparse,
+                        b.threads, dir, err))
+      return kExitError;
+    written = static_cast<size_t>(count);
   } else {
     b.wanted = [=](int s) { return s >= first && s <= last && (size == 0 || SlotOf(s).size == size); };
     b.progress = [&](const std::string& line) { err << line << "\n"; };
-    stages = BuildPack(b);
-  }
-  for (const auto& s : stages) {
-    const std::string path = dir + "/stage_" + std::to_string(s.stage) + ".txt";
-    std::ofstream f(path, std::ios::binary);
-    f << FormatStage(s.size, s.solution);
-    if (!f) {
-      err << "stagegen generate: cannot write " << path << "\n";
-      return kExitError;
+    for (const auto& s : BuildPack(b)) {
+      if (!WriteStage(dir, s, err)) return kExitError;
+      ++written;
     }
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  out << "wrote " << stages.size() << (boards ? " boards" : " stages") << " to " << dir << " in " << secs << " s\n";
+  out << "wrote " << written << (boards ? " boards" : " stages") << " to " << dir << " in " << secs << " s\n";
   return 0;
 }
 

@@ -30,6 +30,8 @@ class Program {
     term_.assign(n_, 0);
     for (int k = 0; k < p.Pairs(); ++k)
       for (int e : p.ends[k]) term_[ToProgram(e)] = static_cast<uint8_t>(k + 1);
+    shade_.resize(n_ + 1);
+    for (int x = 0; x < n_; ++x) shade_[x] = (x / w_ + x % w_) % 2 ? -1 : 1;
     // Twice the shade sum of the cells after each step, less their end points' shades.
     balance_.assign(n_ + 1, 0);
     for (int x = n_ - 1; x >= 0; --x) balance_[x] = balance_[x + 1] + Shade(x) * (term_[x] ? 1 : 2);
@@ -81,7 +83,7 @@ class Program {
     size_t Bytes() const { return keys.capacity() + count.capacity() * 8 + slots.capacity() * 4; }
   };
 
-  int Shade(int x) const { return (x / w_ + x % w_) % 2 ? -1 : 1; }
+  int Shade(int x) const { return shade_[x]; }
 
   // False when no completion of state k (after cell x) can exist: see
   // docs/solver.md for the balance of shades and for crossing colours.
@@ -101,7 +103,7 @@ class Program {
     if (plugs != balance_[x + 1]) return false;
     if (free_chains) return true;
     // Plugs in their order along the frontier; colours with two plugs must nest.
-    uint8_t seen[256] = {0};
+    uint8_t seen[kFree] = {0};  // with no free chain every plug is a colour below kFree
     for (int j = 0; j <= w_; ++j) {
       const uint8_t v = k[j <= c ? j : j == c + 1 ? w_ : j - 1];
       if (v) ++seen[v];
@@ -196,14 +198,18 @@ class Program {
 
   // Renumbers free labels in order of first appearance, so equal states match.
   void Normalise(uint8_t* k) const {
-    uint8_t map[256];
-    std::memset(map, 0, sizeof map);
-    uint8_t next = kFree;
+    uint8_t from[kMaxWidth + 2], to[kMaxWidth + 2];  // labels met so far and their new names
+    int met = 0;
     for (int j = 0; j <= w_; ++j) {
       const uint8_t v = k[j];
       if (v < kFree) continue;
-      if (!map[v]) map[v] = next++;
-      k[j] = map[v];
+      int i = 0;
+      while (i < met && from[i] != v) ++i;
+      if (i == met) {
+        from[met] = v;
+        to[met++] = static_cast<uint8_t>(kFree + i);
+      }
+      k[j] = to[i];
     }
   }
 
@@ -393,6 +399,7 @@ class Program {
   int w_ = 0, h_ = 0, n_ = 0, stride_ = 8, witnesses_ = 1;
   std::vector<uint8_t> term_;  // colour + 1 of the end point on each cell, 0 for none
   std::vector<int> balance_;
+  std::vector<int8_t> shade_;
   Table cur_, next_;
   std::vector<uint32_t> wit_;  // witnesses of next_'s states
   // Per step, each state's witnesses: parent index << 3 | parent witness << 2 | edges
