@@ -462,12 +462,13 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
     return got;
   };
   // Few pairs on a wide board: the frontier program's states stay few while
-  // the search's tree grows, so the program goes first in each round.
+  // the search's tree grows, so the program goes first in each round, with a
+  // larger share.
   const bool sparse = puzzle.Cells() >= 14 * puzzle.Pairs();
   uint64_t budget = std::max<uint64_t>(1, options.auto_search_work);
   for (int round = 0;; ++round, budget *= 2) {
     if (sparse && frontier_fits) {
-      r = detail::SolveFrontier(puzzle, options.limit, limits, budget * options.frontier_states_per_work);
+      r = detail::SolveFrontier(puzzle, options.limit, limits, budget * options.frontier_states_per_work * 16);
       if (settle(r)) return done(std::move(r), r.complete);
       if (r.gave_up == GaveUp::kTime) break;
       frontier_fits = r.gave_up != GaveUp::kMemory;
