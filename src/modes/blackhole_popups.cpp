@@ -145,15 +145,15 @@ P* BuildCommon(eng::Object* parent, const char* name, const char* titleTerm, con
 
 eng::Object* BuildStartPopup(eng::Object* parent) {
   using namespace popup_parts;
-  auto* p = BuildCommon<StartPopupBlackhole>(parent, "StartPopupBlackhole", "BlackHole", "BlackHoleIntro", 1200);
+  auto* p = BuildCommon<StartPopupBlackhole>(parent, "StartPopupBlackhole", "BlackHole", "BlackHoleIntro", 1040);
   eng::Object* panel = p->object()->Find("Panel");
   p->txtTopScore = ScoreRow(p->gridRank, "Best", "BestScore", 40, 56);
   p->txtTopScore->text = Grouped(eng::PrefStore::Instance().GetInt(Define::kBLACK_TOP_SCORE, 0));
   eng::Text* caption = nullptr;
   PillButton(
-      panel, "Play", {520, 140}, {0, -430}, kPrimary, [p] { p->StartGame(); }, &caption, "Sprites/icon_play");
+      panel, "Play", {520, 140}, {0, -350}, kPrimary, [p] { p->StartGame(); }, &caption, "Sprites/icon_play");
   Term(caption, "Play");
-  RoundButton(panel, "Close", 110, {390, 540}, kNeutral, "Sprites/icon_close", [p] { p->OnClickClose(); });
+  RoundButton(panel, "Close", 110, {390, 460}, kNeutral, "Sprites/icon_close", [p] { p->OnClickClose(); });
   return p->object();
 }
 

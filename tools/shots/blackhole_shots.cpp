@@ -1,5 +1,5 @@
-// Plays a black-hole run offscreen and writes its screenshots: mid-play with score and budget, the
-// collapse in mid-flight, the result popup. Usage: blackhole_shots OUT_DIR [SEED]
+// Plays a black-hole run offscreen from the map and writes its screenshots: the start popup, mid-play
+// with score and budget, the collapse in mid-flight, the result popup. Usage: blackhole_shots OUT_DIR [SEED]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +20,13 @@
 #include "engine/screen.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "modes/blackhole_popups.h"
 #include "modes/blackhole_scene.h"
+#include "modes/state/define.h"
+#include "shell/registry/prefab_pool.h"
+#include "shell/vx_popup.h"
 #include "modes/state/game_data.h"
 #include "modes/state/game_static.h"
 #include "app/game_setup.h"
@@ -49,6 +55,21 @@ void Drag(const std::vector<int32_t>& cells) {
     Step(2);
   }
   eng::Input::PushPointer({eng::PointerEvent::Type::Up, 0, at(cells.back())});
+  Step();
+}
+
+eng::Object* FindButton(eng::Object* o, const std::string& name) {
+  if (o->name() == name && o->GetComponent<eng::Button>() && o->activeInHierarchy()) return o;
+  for (size_t i = 0; i < o->childCount(); ++i)
+    if (eng::Object* hit = FindButton(o->child(i), name)) return hit;
+  return nullptr;
+}
+
+void Tap(eng::Object* button) {
+  const glm::vec2 at = eng::Screen::WorldToScreen(glm::vec2(button->transform().position()));
+  eng::Input::PushPointer({eng::PointerEvent::Type::Down, 0, at});
+  Step();
+  eng::Input::PushPointer({eng::PointerEvent::Type::Up, 0, at});
   Step();
 }
 
@@ -93,10 +114,34 @@ int main(int argc, char** argv) {
   GameOptions options;
   options.seed = seed;
   GameSetup(options);
-  eng::SceneManager::LoadSceneNow(BlackholeScene::kSceneName);
-  Step(90);
-
   bool ok = true;
+  // As a player comes: the map, its black-hole button (or, before the map has one, the popup it
+  // opens), the start popup's play button.
+  eng::SceneManager::LoadSceneNow(Define::SCENE_STAGE);
+  Step(30);
+  for (int i = 0; i < 5 && VxPopup::GetPopupCount() > 0; ++i) {
+    VxPopup::BackButtonPressed();
+    Step(30);
+  }
+  eng::Object* button = nullptr;
+  for (const auto& root : eng::World::Get().roots())
+    if (!button) button = FindButton(root.get(), "BlackHole");
+  if (button) {
+    Tap(button);
+  } else {
+    VxPopup::Create<StartPopupBlackhole>(PrefabPool::Instance()->PREFAB_POPUP_BLACKHOLE_START,
+                                         eng::CreateCanvas("Popups", 100));
+  }
+  Step(40);
+  ok &= Shot(out / "blackhole_start.png");
+  if (!VxPopup::listPopup.empty())
+    if (eng::Object* play = VxPopup::listPopup.back()->object()->Find("Panel/Play")) Tap(play);
+  Step(90);
+  if (!Static::Instance().blackScene) {
+    std::fprintf(stderr, "blackhole_shots: the start popup did not lead to the black-hole scene\n");
+    ok = false;
+  }
+
   // Clear the first board, then draw part of the second one.
   if (Board* b = CurrentBoard()) {
     for (const auto& line : b->stageData().lines) Drag(line);
