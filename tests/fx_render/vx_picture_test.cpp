@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/images.h"
 #include "engine/log.h"
+#include "engine/platform/sdl/sdl_renderer.h"
 #include "engine/platform/sdl/sdl_system.h"
 #include "engine/tween/tw.h"
 #include "engine/ui/ui_all.h"
@@ -60,7 +61,8 @@ class PictureTest : public ::testing::Test {
     test_images::Image img;
     img.width = 3;
     img.height = 2;
-    img.rgba.assign(3 * 2 * 4, 200);
+    img.rgba.assign(3 * 2 * 4, 255);
+    for (size_t i = 0; i < img.rgba.size(); i += 4) img.rgba[i + 1] = img.rgba[i + 2] = 40;  // red
     ASSERT_TRUE(test_images::WritePng(base / "fixture.png", img));
     png = ReadAll(base / "fixture.png");
     server.server.Get(R"(/slow/.*)", [this](const httplib::Request&, httplib::Response& res) {
@@ -157,6 +159,30 @@ TEST_F(PictureTest, AGoodPictureIsShownCachedAndThenReadLocally) {
   ASSERT_TRUE(RunUntil([&] { return done; }));
   EXPECT_EQ(hits, 1);
   EXPECT_EQ(again->object()->GetComponent<eng::Image>()->TextureSize(), glm::vec2(3, 2));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The downloaded picture reaches the screen through the renderer's texture cache.
+TEST_F(PictureTest, ALoadedPictureIsDrawn) {
+  std::string error;
+  auto renderer = eng::sdl::SdlRenderer::CreateOffscreen(270, 480, &error);
+  ASSERT_TRUE(renderer) << error;
+  eng::UI::Install();
+  eng::SetRenderer(renderer.get());
+  VxPicture* p = Picture();
+  p->object()->transform().sizeDelta = {600.f, 400.f};
+  p->object()->GetComponent<eng::Image>()->color = eng::Color::White();
+  bool done = false;
+  p->SetPicture(ImageType::UIImage, server.Url("/shown/red.png"), [&] { done = true; });
+  ASSERT_TRUE(RunUntil([&] { return done; }));
+  eng::World::Get().Step(1.0 / 60);
+  auto shot = renderer->CaptureImage(270, 480);
+  eng::SetRenderer(nullptr);
+  ASSERT_TRUE(shot);
+  const uint8_t* centre = &shot->rgb[(static_cast<size_t>(240) * 270 + 135) * 3];
+  EXPECT_GT(centre[0], 200);
+  EXPECT_LT(centre[1], 80);
+  EXPECT_LT(centre[2], 80);
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
