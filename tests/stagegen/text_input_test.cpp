@@ -68,7 +68,8 @@ TEST(StageText, AgreesWithTheGamesLoader) {
                          " 4 :: 0 , 1 ; 2 , 3 ",
                          "4::0,1::junk",
                          "4::0,1::\n",
-                         "\xEF\xBB\xBF" "4::0,1;2,3;\r\n",
+                         "\xEF\xBB\xBF"
+                         "4::0,1;2,3;\r\n",
                          "::0,1",
                          "4",
                          "4::0,x",
@@ -106,6 +107,40 @@ TEST(StageText, AgreesWithTheGamesLoader) {
       EXPECT_FALSE(on_board) << std::get<TextError>(mine).message;
     }
   }
+}
+
+// What common editors save (a byte-order mark, a line break after a final ';')
+// reads as the stage; errors never carry the file's control characters.
+TEST(StageText, EditorExtrasAndControlCharacters) {
+  for (const char* t : {"\xEF\xBB\xBF"
+                        "3::0,1,2;3,4,5,8,7,6",
+                        "3::0,1,2;3,4,5,8,7,6;\n", "3::0,1,2;3,4,5,8,7,6;\r\n",
+                        "\xEF\xBB\xBF"
+                        "3::0,1,2;3,4,5,8,7,6;\r\n"}) {
+    const auto read = ReadStageText(t);
+    ASSERT_TRUE(std::holds_alternative<StageText>(read)) << std::get<TextError>(read).message;
+    EXPECT_EQ(std::get<StageText>(read).lines.size(), 2u);
+  }
+  const std::pair<const char*, const char*> bad[] = {
+      {"3::0,1,2::3,4", "text after a second '::'"},
+      {"3::0,\x1b[2J1,2", "'\\x1b[2J1' is not an integer"},
+      {"3::0,1\n\n2", "'1\\x0a\\x0a2' is not an integer"},
+  };
+  for (const auto& [text, says] : bad) {
+    const auto read = ReadStageText(text);
+    ASSERT_TRUE(std::holds_alternative<TextError>(read)) << text;
+    const std::string& message = std::get<TextError>(read).message;
+    EXPECT_NE(message.find(says), std::string::npos) << message;
+    for (char c : message) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << message;
+  }
+  EXPECT_TRUE(
+      std::holds_alternative<Puzzle>(ReadGrid("\xEF\xBB\xBF"
+                                              "A.A\n")));
+  const auto grid = ReadGrid(
+      "A\x07"
+      "A\n");
+  ASSERT_TRUE(std::holds_alternative<TextError>(grid));
+  EXPECT_NE(std::get<TextError>(grid).message.find("'\\x07'"), std::string::npos);
 }
 
 TEST(StageText, ErrorsPointAtTheBadEntry) {

@@ -5,9 +5,12 @@
 #include <cctype>
 #include <vector>
 
+#include "model/message_text.h"
+
 namespace stagegen {
 
 std::variant<Puzzle, TextError> ReadGrid(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte-order mark
   // Rows with their start offsets; trailing blank lines are dropped.
   std::vector<std::pair<size_t, std::string_view>> rows;
   for (size_t pos = 0; pos <= text.size();) {
@@ -38,8 +41,9 @@ std::variant<Puzzle, TextError> ReadGrid(std::string_view text) {
       const unsigned char ch = static_cast<unsigned char>(row[c]);
       if (ch == '.') continue;
       if (ch >= 128 || !std::isalnum(ch))
-        return ErrorAt(text, start + c,
-                       std::string("unexpected character '") + row[c] + "' (use '.', a letter or a digit)");
+        return ErrorAt(
+            text, start + c,
+            "unexpected character '" + ShownInMessage(row.substr(c, 1)) + "' (use '.', a letter or a digit)");
       const int cell = static_cast<int>(r) * p.width + static_cast<int>(c);
       if (++count[ch] > 2) return ErrorAt(text, start + c, std::string("'") + row[c] + "' appears more than twice");
       if (count[ch] == 1) {
