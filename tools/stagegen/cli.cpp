@@ -194,8 +194,8 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return kExitError;
     }
     if (pairs < 2 || 2 * pairs > size * size / 3) {
-      err << "stagegen generate: " << pairs << " pairs do not fit a " << size << " x " << size
-          << " board (2 to " << size * size / 6 << ")\n";
+      err << "stagegen generate: " << pairs << " pairs do not fit a " << size << " x " << size << " board (2 to "
+          << size * size / 6 << ")\n";
       return kExitError;
     }
   } else {
@@ -358,8 +358,8 @@ int SolveOne(const SolveArgs& a, const std::string& file, std::ostream& out, std
   const std::string name = Shown(file);
   auto fail = [&](const std::string& message) {
     if (a.json)
-      out << (comma ? "," : "") << "\n  {\"file\": " << Json(file) << ", \"result\": \"error\", \"error\": "
-          << Json(message) << "}";
+      out << (comma ? "," : "") << "\n  {\"file\": " << Json(file)
+          << ", \"result\": \"error\", \"error\": " << Json(message) << "}";
     return kExitError;
   };
   std::error_code ec;

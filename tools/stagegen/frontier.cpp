@@ -159,8 +159,8 @@ class Program {
 
   // Adds `count` ways (and witnesses from the parent's first `parent_wits`) to
   // state `key`; false when the state could not be stored.
-  bool Insert(Table& t, const uint8_t* key, uint64_t count, int parent_wits,
-              uint32_t parent, std::vector<uint32_t>& wit) {
+  bool Insert(Table& t, const uint8_t* key, uint64_t count, int parent_wits, uint32_t parent,
+              std::vector<uint32_t>& wit) {
     size_t mask = t.slots.size() - 1;
     size_t at = Hash(key) & mask;
     for (;;) {
@@ -192,9 +192,7 @@ class Program {
     return true;
   }
 
-  size_t Bytes() const {
-    return history_bytes_ + cur_.Bytes() + next_.Bytes() + wit_.capacity() * 4;
-  }
+  size_t Bytes() const { return history_bytes_ + cur_.Bytes() + next_.Bytes() + wit_.capacity() * 4; }
 
   // Renumbers free labels in order of first appearance, so equal states match.
   void Normalise(uint8_t* k) const {
@@ -315,8 +313,8 @@ class Program {
     narrowed_ = true;
     std::vector<std::pair<uint64_t, uint32_t>> order(cur_.n);
     for (uint32_t i = 0; i < cur_.n; ++i)
-      order[i] = {Hash(&cur_.keys[static_cast<size_t>(i) * stride_]) ^ (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull),
-                  i};
+      order[i] = {
+          Hash(&cur_.keys[static_cast<size_t>(i) * stride_]) ^ (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull), i};
     std::nth_element(order.begin(), order.begin() + beam_, order.end());
     order.resize(beam_);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -413,8 +411,7 @@ class Program {
 
 }  // namespace
 
-SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit,
-                          uint32_t beam) {
+SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit, uint32_t beam) {
   Program program(puzzle, limit, limits, state_limit, beam);
   return program.Run();
 }

@@ -14,9 +14,8 @@ struct Limits {
   explicit Limits(const SolveOptions& o)
       : memory(o.memory_limit),
         timed(o.time_limit > 0),
-        deadline(std::chrono::steady_clock::now() +
-                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                     std::chrono::duration<double>(timed ? o.time_limit : 0))) {}
+        deadline(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>(timed ? o.time_limit : 0))) {}
 
   // Reads the clock once every 256 calls; `ticks` is the caller's counter.
   bool TimeUp(uint64_t& ticks) const {
