@@ -6,9 +6,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "map/fit_text.h"
+#include "map/rtl_mirror.h"
 #include "shell/sb_button.h"
 
 namespace map_ui {
+
+eng::Object* Mirrored(eng::Object* o) {
+  if (o && !o->GetComponent<RtlMirror>()) o->AddComponent<RtlMirror>();
+  return o;
+}
 
 eng::Text* OneLine(eng::Text* text) {
   text->wrap = false;
@@ -78,13 +84,15 @@ SBButton* PillButton(eng::Object* parent, const std::string& name, glm::vec2 pos
   float textLeft = 0.f;
   if (!icon.empty()) {
     const float s = size.y * 0.55f;
-    Picture(o, "Icon", icon, {-size.x * 0.5f + size.y * 0.55f, 0}, {s, s});
+    Mirrored(Picture(o, "Icon", icon, {-size.x * 0.5f + size.y * 0.55f, 0}, {s, s})->object());
     textLeft = size.y * 0.45f;
   }
-  eng::Text* t = Label(o, "Caption", {textLeft * 0.5f, 2}, {size.x - textLeft - size.y * 0.5f, size.y}, size.y * 0.38f,
+  eng::Text* t = Label(o, "Caption", {textLeft * 0.5f + (icon.empty() ? 0.f : 10.f), 2},
+                       {size.x - textLeft - size.y * 0.5f - (icon.empty() ? 0.f : 30.f), size.y}, size.y * 0.38f,
                        eng::Color::White(), term);
   t->wrap = false;
   t->object()->AddComponent<FitText>();
+  Mirrored(t->object());
   if (caption) *caption = t;
   return MakeButton(o, std::move(onClick));
 }

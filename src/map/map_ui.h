@@ -28,6 +28,8 @@ inline constexpr eng::Color kSlate{0.36f, 0.41f, 0.56f, 1.f};
 // A text, optionally bound to a term (re-translated when the language changes).
 eng::Text* Label(eng::Object* parent, const std::string& name, glm::vec2 pos, glm::vec2 size, float fontSize,
                  eng::Color color = kLight, const std::string& term = {}, const std::string& font = "Quicksand-Bold");
+// Mirrors `o` left to right while the language reads right to left; returns it.
+eng::Object* Mirrored(eng::Object* o);
 // One line that shrinks to fit its width in every language.
 eng::Text* OneLine(eng::Text* text);
 eng::Image* Picture(eng::Object* parent, const std::string& name, const std::string& texture, glm::vec2 pos,

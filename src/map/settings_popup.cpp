@@ -118,6 +118,7 @@ eng::Text* RowLabel(eng::Object* panel, const std::string& name, float y, const 
   eng::Text* t = map_ui::Label(panel, name, {-150.f, y}, {420.f, 90.f}, 52.f, popup_parts::kBodyColor, term);
   t->alignH = eng::TextAlignH::Left;
   map_ui::OneLine(t);
+  map_ui::Mirrored(t->object());
   return t;
 }
 
@@ -137,6 +138,7 @@ SBButton* Switch(eng::Object* panel, const std::string& name, float y, eng::Imag
   *track = pill;
   eng::Image* k = map_ui::Picture(o, "Handle", "Sprites/switch_knob", {SettingsPopup::kKnobOff, 0.f}, {50.f, 50.f});
   *knob = k->object();
+  map_ui::Mirrored(o);
   SBButton* b = map_ui::MakeButton(o, std::move(onClick));
   b->m_TweenButton = false;  // the knob is the feedback
   return b;
@@ -167,7 +169,8 @@ eng::Template SettingsPopup::Template() {
             boxBg->border = glm::vec4(64.f);
             boxBg->pixelsPerUnitMultiplier = 128.f / 110.f;
             boxBg->color = {1.f, 1.f, 1.f, 0.95f};
-            map_ui::Picture(box, "Globe", "Sprites/icon_globe", {-290.f, 0.f}, {64.f, 64.f}, map_ui::kSlate);
+            map_ui::Mirrored(
+                map_ui::Picture(box, "Globe", "Sprites/icon_globe", {-290.f, 0.f}, {64.f, 64.f}, map_ui::kSlate)->object());
             eng::Text* caption = map_ui::Label(box, "Caption", {30.f, 2.f}, {520.f, 100.f}, 46.f, map_ui::kInk);
             map_ui::OneLine(caption);
             auto* dropdown = box->AddComponent<LanguageDropdown>();
@@ -184,7 +187,7 @@ eng::Template SettingsPopup::Template() {
             auto pill = [panel](const std::string& name, float x, eng::Color color, const std::string& term,
                                 const std::string& icon, std::function<void()> fn) {
               SBButton* b = map_ui::PillButton(panel, name, {x, -320.f}, {400.f, 130.f}, color, term, std::move(fn), icon);
-              return b->object();
+              return map_ui::Mirrored(b->object());
             };
             popup->btnRestart = pill("Restart", -205.f, popup_parts::kSecondary, "Restart", "Sprites/icon_restart",
                                      [popup] { popup->RestartGame(); });

@@ -75,12 +75,14 @@ void BuildThemeMarkers(eng::Object* pictures) {
         Picture(tag, "Medal", "Themes/medal_" + std::to_string(t), {0.f, 0.f}, {84.f, 84.f});
     medal->transform().anchorMin = medal->transform().anchorMax = {0.f, 0.5f};
     medal->transform().SetAnchoredPosition({50.f, 0.f});
+    map_ui::Mirrored(medal->object());
     eng::Text* name = Label(tag, "Name", {0.f, 0.f}, {500.f, 80.f}, 40.f, map_ui::kLight, "Theme" + std::to_string(t));
     name->transform().anchorMin = name->transform().anchorMax = {0.f, 0.5f};
     name->transform().pivot = {0.f, 0.5f};
     name->transform().SetAnchoredPosition({106.f, 2.f});
     name->alignH = eng::TextAlignH::Left;
     map_ui::OneLine(name);
+    map_ui::Mirrored(name->object());
   }
 }
 
@@ -93,6 +95,7 @@ void BuildTopBar(StageScene* scene, eng::Object* panel) {
   hints->transform().anchorMin = hints->transform().anchorMax = {0.f, 0.5f};
   hints->transform().pivot = {0.f, 0.5f};
   hints->transform().SetAnchoredPosition({40.f, -10.f});
+  map_ui::Mirrored(hints->object());
   caption->font = "Quicksand-Bold";
   caption->fontSize = 46.f;
   caption->color = map_ui::kGold;
@@ -106,6 +109,7 @@ void BuildTopBar(StageScene* scene, eng::Object* panel) {
                                        "Sprites/icon_menu", [scene] { scene->ShowMenu(); });
   menu->transform().anchorMin = menu->transform().anchorMax = {1.f, 0.5f};
   menu->transform().SetAnchoredPosition({-40.f - 62.f, -10.f});
+  map_ui::Mirrored(menu->object());
   scene->btnMenu = menu->object();
 }
 
@@ -117,6 +121,7 @@ void BuildBottomBar(StageScene* scene, eng::Object* panel) {
     SBButton* b = map_ui::RoundButton(bottom, name, {0.f, 0.f}, diameter, color, icon, std::move(fn));
     b->transform().anchorMin = b->transform().anchorMax = {anchorX, 0.5f};
     b->transform().SetAnchoredPosition({x, 22.f});
+    map_ui::Mirrored(b->object());
     eng::Text* t = Label(b->object(), "Caption", {0.f, -diameter * 0.5f - 30.f}, {300.f, 50.f}, 32.f,
                          map_ui::kLight, term);
     map_ui::OneLine(t);

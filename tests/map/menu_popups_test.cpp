@@ -159,3 +159,26 @@ TEST_F(MenuPopups, FreeHintWithoutAVideoClosesAndGrantsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuPopups, ArabicMirrorsTheRowsAndEnglishPutsThemBack) {
+  StageScene* scene = OpenMap();
+  SettingsPopup* popup = OpenSettings(scene);
+  eng::Object* label = popup->object()->Find("Panel/SoundLabel");
+  eng::Object* toggle = popup->object()->Find("Panel/Sound");
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(toggle, nullptr);
+  const float labelX = label->transform().position().x, toggleX = toggle->transform().position().x;
+  ASSERT_LT(labelX, toggleX);
+  popup->SetLanguage(12);
+  Step();
+  EXPECT_NEAR(label->transform().position().x, -labelX, 0.5f);
+  EXPECT_NEAR(toggle->transform().position().x, -toggleX, 0.5f);
+  popup->SetLanguage(0);
+  Step();
+  EXPECT_NEAR(label->transform().position().x, labelX, 0.5f);
+  EXPECT_NEAR(toggle->transform().position().x, toggleX, 0.5f);
+}
+
+}  // namespace

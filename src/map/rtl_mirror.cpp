@@ -1,0 +1,17 @@
+// Anchors, pivot and anchored x flip together, so applying it twice gives the design back.
+#include "map/rtl_mirror.h"
+
+#include "engine/l10n/localization.h"
+
+void RtlMirror::Apply() {
+  const bool rtl = eng::Localization::IsRightToLeft();
+  if (rtl == mirrored_) return;
+  mirrored_ = rtl;
+  auto& t = transform();
+  const glm::vec2 at = t.anchoredPosition();
+  const float minX = 1.f - t.anchorMax.x, maxX = 1.f - t.anchorMin.x;
+  t.anchorMin.x = minX;
+  t.anchorMax.x = maxX;
+  t.pivot.x = 1.f - t.pivot.x;
+  t.SetAnchoredPosition({-at.x, at.y});
+}
