@@ -12,6 +12,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "map/map_ui.h"
+#include "modes/game_controller.h"
 #include "modes/state/data_controller.h"
 #include "modes/state/define.h"
 #include "shell/popup_parts.h"
@@ -35,18 +36,13 @@ ProgressSummary ProgressSummary::Read() {
 
 std::vector<Milestone> ProgressSummary::Milestones() const {
   std::vector<Milestone> out;
-  for (int goal : {1, 10, 45, 100, 300, 450, 900}) out.push_back({"AchievementClear", goal, cleared});
+  for (int goal : {10, 45, 100, 300, 450, 900}) out.push_back({"AchievementClear", goal, cleared});
   for (int goal : {10, 50, 150, 450, 900}) out.push_back({"AchievementStars", goal, threeStars});
   for (int goal : {100, 500, 1000, 2500, 5000}) out.push_back({"AchievementBlackHole", goal, blackHoleBest});
   return out;
 }
 
-std::string RecordsPopup::FormatTime(float seconds) {
-  const int s = std::max(0, static_cast<int>(std::lround(seconds)));
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
-  return buf;
-}
+std::string RecordsPopup::FormatTime(float seconds) { return GameController::FormatClock(seconds); }
 
 namespace {
 
@@ -125,10 +121,12 @@ eng::Template RecordsPopup::Template() {
   return {"RecordsPopup", [](eng::Object* parent) {
             eng::Object* root = popup_parts::PopupRoot("RecordsPopup", parent);
             auto* popup = root->AddComponent<RecordsPopup>();
-            eng::Object* panel = BuildFrame(popup, root, {940.f, 1400.f}, "Records");
-            CloseButton(panel, [popup] { popup->PlayClose(); });
             const ProgressSummary p = ProgressSummary::Read();
             constexpr float kRow = 118.f;
+            const int rows = 4 + std::max<int>(1, static_cast<int>(p.recentTimes.size()));
+            const float listHeight = kRow * static_cast<float>(rows);
+            eng::Object* panel = BuildFrame(popup, root, {940.f, listHeight + 300.f}, "Records");
+            CloseButton(panel, [popup] { popup->PlayClose(); });
             struct Line {
               std::string term, value;
             };
@@ -136,15 +134,15 @@ eng::Template RecordsPopup::Template() {
                 {"RecordStagesCleared", std::to_string(p.cleared) + " / " + std::to_string(Define::STAGE_MAX)},
                 {"RecordStars", std::to_string(p.stars) + " / " + std::to_string(Define::STAGE_MAX * 3)},
                 {"RecordBestScore", std::to_string(p.blackHoleBest)}};
-            eng::Object* content = List(panel, {820.f, 1150.f}, -60.f, kRow * 10.f);
+            eng::Object* content = List(panel, {820.f, listHeight}, -60.f, listHeight);
             int row = 0;
             for (const Line& l : lines) {
               eng::Object* r = Row(content, row++, kRow);
-              RowText(r, -90.f, 600.f, 38.f, popup_parts::kBodyColor, eng::TextAlignH::Left)
+              RowText(r, -70.f, 560.f, 38.f, popup_parts::kBodyColor, eng::TextAlignH::Left)
                   ->object()
                   ->GetComponent<eng::LocalizedText>()
                   ->SetTerm(l.term);
-              RowText(r, 300.f, 190.f, 40.f, map_ui::kGold, eng::TextAlignH::Right)->text = l.value;
+              RowText(r, 290.f, 190.f, 40.f, map_ui::kGold, eng::TextAlignH::Right)->text = l.value;
             }
             eng::Text* heading = RowText(Row(content, row++, kRow), 0.f, 760.f, 38.f, popup_parts::kTitleColor,
                                          eng::TextAlignH::Center);
@@ -157,11 +155,11 @@ eng::Template RecordsPopup::Template() {
             }
             for (const auto& t : p.recentTimes) {
               eng::Object* r = Row(content, row++, kRow);
-              eng::Text* stage = RowText(r, -90.f, 600.f, 38.f, popup_parts::kBodyColor, eng::TextAlignH::Left);
+              eng::Text* stage = RowText(r, -70.f, 560.f, 38.f, popup_parts::kBodyColor, eng::TextAlignH::Left);
               const int n = t.stage;
               stage->object()->GetComponent<eng::LocalizedText>()->SetCompose(
                   [n] { return eng::Localization::Translate("Stage") + " " + std::to_string(n); });
-              RowText(r, 300.f, 190.f, 40.f, map_ui::kLight, eng::TextAlignH::Right)->text = FormatTime(t.seconds);
+              RowText(r, 290.f, 190.f, 40.f, map_ui::kLight, eng::TextAlignH::Right)->text = FormatTime(t.seconds);
             }
             return root;
           }};

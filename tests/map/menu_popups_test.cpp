@@ -5,9 +5,11 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "map/progress_popups.h"
 #include "map/settings_popup.h"
 #include "map/title_scene.h"
 #include "map_fixture.h"
+#include "modes/state/define.h"
 #include "modes/state/game_data.h"
 #include "shell/vx_popup.h"
 
@@ -179,6 +181,29 @@ TEST_F(MenuPopups, ArabicMirrorsTheRowsAndEnglishPutsThemBack) {
   Step();
   EXPECT_NEAR(label->transform().position().x, labelX, 0.5f);
   EXPECT_NEAR(toggle->transform().position().x, toggleX, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuPopups, RecordsAndMilestonesComeFromTheSavedProgress) {
+  Clear(8, 2);
+  DataController::Instance().UpdateStageStar(3, 3);
+  DataController::Instance().UpdateStageStar(40, 3);  // stored past the cleared range: still counted
+  for (int s : {1, 2, 4, 5, 6, 7, 8}) DataController::Instance().UpdateStageScore(s, 10.f + s);
+  eng::PrefStore::Instance().SetInt(Define::kBLACK_TOP_SCORE, 120);
+  const ProgressSummary p = ProgressSummary::Read();
+  EXPECT_EQ(p.cleared, 8);
+  EXPECT_EQ(p.stars, 7 * 2 + 3 + 3);
+  EXPECT_EQ(p.threeStars, 2);
+  EXPECT_EQ(p.blackHoleBest, 120);
+  ASSERT_EQ(p.recentTimes.size(), 5u);  // newest first, stage 3 has no time
+  const int expected[] = {8, 7, 6, 5, 4};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(p.recentTimes[i].stage, expected[i]);
+  int done = 0;
+  for (const Milestone& m : p.Milestones()) done += m.done();
+  EXPECT_EQ(done, 1);  // a black-hole score of 100
 }
 
 }  // namespace
