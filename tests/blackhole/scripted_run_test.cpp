@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/engine.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -15,6 +16,7 @@
 #include "modes/state/define.h"
 #include "modes/state/game_data.h"
 #include "shell/registry/prefab_pool.h"
+#include "services/ticks.h"
 #include "shell/vx_popup.h"
 
 namespace blackhole_test {
@@ -46,8 +48,11 @@ class ScriptedRun : public BlackholeTest {
 };
 
 TEST_F(ScriptedRun, FromTheMapThroughTwoClearsToTheCollapseAndAnotherRun) {
+  // Today's bonus already taken: it cannot be waved away with the back key.
+  eng::PrefStore::Instance().SetString("daily_bonus_time",
+                                       std::to_string(ticks::FromTime(std::chrono::system_clock::now())));
   eng::SceneManager::LoadSceneNow(Define::SCENE_STAGE);
-  Step(2);
+  StepSeconds(1.0);  // the map's start-up opens its popups a frame after the first
   // Whatever the map opened on arrival is dismissed first, as a player would.
   for (int i = 0; i < 5 && OpenPopups() > 0; ++i) {
     VxPopup::BackButtonPressed();
