@@ -16,7 +16,7 @@ struct Expected {
 
 // The table in docs/art.md; the game places pieces by these sizes.
 const Expected kSprites[] = {
-    {"road_segment", 160, 200, true},   {"road_segment_capped", 160, 270, true},
+    {"road_segment", 160, 200, true},   {"road_segment_capped", 160, 270, true}, {"road_segment_long", 160, 330, true},
     {"road_center", 160, 160, true},    {"road_corner", 288, 288, true},
     {"point", 360, 360, true},          {"pivot", 80, 80, true},
     {"touch_effect", 256, 256, true},   {"cell_bg", 400, 400, false},
@@ -96,6 +96,13 @@ TEST(Sprites, RoadPiecesMeetAtTheDocumentedEdges) {
   EXPECT_EQ(AlphaAt(seg, 148, 199), 255);
   EXPECT_EQ(AlphaAt(seg, 8, 100), 0);
   EXPECT_EQ(AlphaAt(seg, 151, 100), 0);
+  // The long segment: solid from its top row (30 units past the cell edge) through the edge
+  // (row 60) to the centre (row 260), round past it, clear at its sides.
+  const auto longSeg = Load("Sprites/road_segment_long.png");
+  for (int row : {0, 60, 259}) EXPECT_EQ(AlphaAt(longSeg, 80, row), 255) << row;
+  EXPECT_EQ(AlphaAt(longSeg, 11, 60), 255);
+  EXPECT_EQ(AlphaAt(longSeg, 20, 325), 0);  // round past the centre
+  EXPECT_EQ(AlphaAt(longSeg, 8, 60), 0);
   // Centre disc is the road's width across.
   const auto ctr = Load("Sprites/road_center.png");
   EXPECT_EQ(AlphaAt(ctr, 11, 80), 255);

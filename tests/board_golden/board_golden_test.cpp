@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "common/image_compare.h"
 #include "core/board.h"
@@ -33,7 +35,8 @@ constexpr const char* kStage = "5::0,1,2,3,4;5,10,15,20;6,7,8,9,14,19,24;11,12,1
 
 class BoardGolden : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Open(kStage); }
+  void Open(const std::string& stageText) {
     eng::World::Reset();
     std::string error;
     ASSERT_TRUE(eng::sdl::StartCore(&error)) << error;
@@ -41,7 +44,7 @@ class BoardGolden : public ::testing::Test {
     eng::Resources::AddSearchRoot(TETHER_SOURCE_DIR "/assets");  // the term table
     eng::Resources::AddSearchRoot(TETHER_BINARY_DIR "/assets");
     eng::Localization::Reset();
-    eng::Resources::RegisterText("Stage/stage_1", kStage);
+    eng::Resources::RegisterText("Stage/stage_1", stageText);
     renderer = eng::sdl::SdlRenderer::CreateOffscreen(540, 960, &error);
     ASSERT_TRUE(renderer) << error;
     eng::SetRenderer(renderer.get());
@@ -84,8 +87,9 @@ class BoardGolden : public ::testing::Test {
     for (size_t i = 1; i < path.size(); ++i) Pointer(eng::PointerEvent::Type::Move, path[i]);
     if (release) Pointer(eng::PointerEvent::Type::Up, path.back());
   }
+  test_images::Image Shot() { return {540, 960, renderer->ReadPixels()}; }
   void ExpectGolden(const std::string& name) {
-    test_images::Image shot{540, 960, renderer->ReadPixels()};
+    test_images::Image shot = Shot();
     std::string verdict = test_images::CheckGolden(
         shot, TETHER_SOURCE_DIR "/tests/board_golden/golden/" + name + ".png", TETHER_BINARY_DIR "/tests/board_golden");
     EXPECT_EQ(verdict, "");
@@ -110,6 +114,48 @@ TEST_F(BoardGolden, EmptyCellWarnings) {
   Drag({11, 16, 21, 22, 23}, true);
   Steps(30);
   ExpectGolden("warnings");
+}
+
+TEST_F(BoardGolden, LargeBoardMidPlay) {
+  // The pack's last stage (14 x 14): cells of 69 units, where the joins between pieces fall at
+  // fractions of a pixel. Three pairs linked along their solutions, a fourth halfway.
+  std::ifstream in(TETHER_SOURCE_DIR "/assets/Stage/stage_900.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  TearDown();
+  Open(text.str());
+  const auto& lines = Static::Instance().stageData.lines;
+  ASSERT_GE(lines.size(), 4u);
+  for (int k = 0; k < 3; ++k) Drag(std::vector<int>(lines[k].begin(), lines[k].end()), true);
+  Drag(std::vector<int>(lines[3].begin(), lines[3].begin() + (lines[3].size() + 1) / 2), false);
+  Steps(30);
+  ExpectGolden("large_mid_play");
+}
+
+TEST_F(BoardGolden, ASeamAcrossARoadIsCaught) {
+  // The mid-play picture with one dark pixel column across the red road where cells 1 and 2
+  // meet: too few pixels for the overall limits, but a line the seam check refuses.
+  Drag({0, 1, 2, 3, 4}, true);
+  Drag({6, 7, 8, 9, 14}, false);
+  Steps(30);
+  test_images::Image shot = Shot();
+  const glm::vec2 a = ScreenOf(1), b = ScreenOf(2);
+  const int x = static_cast<int>((a.x + b.x) * 0.5f);
+  const float roadPx = (b.x - a.x) * 70.f / 200.f;
+  for (int y = static_cast<int>(a.y - roadPx * 0.5f) + 1; y < static_cast<int>(a.y + roadPx * 0.5f); ++y) {
+    uint8_t* p = shot.at(x, y);
+    p[0] = 14, p[1] = 18, p[2] = 30;
+  }
+  auto golden = test_images::ReadPng(TETHER_SOURCE_DIR "/tests/board_golden/golden/mid_play.png");
+  ASSERT_TRUE(golden);
+  const test_images::Tolerance tol;
+  test_images::Difference d = test_images::Compare(shot, *golden, tol.pixelTolerance, tol.seamTolerance);
+  EXPECT_LE(d.meanAbsDiff, tol.maxMeanAbsDiff);
+  EXPECT_GE(d.fractionWithin, tol.minFractionWithin);
+  EXPECT_GT(d.longestRun, tol.maxRun);
+  // The unmarked picture passes the same check.
+  d = test_images::Compare(Shot(), *golden, tol.pixelTolerance, tol.seamTolerance);
+  EXPECT_LE(d.longestRun, tol.maxRun);
 }
 
 // No flow of the game opens the fail popup: this draws it over a board in play, for the docs.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 namespace test_images {
 
@@ -42,12 +43,13 @@ bool WritePng(const std::filesystem::path& file, const Image& image, std::string
   return true;
 }
 
-Difference Compare(const Image& a, const Image& b, int pixelTolerance) {
+Difference Compare(const Image& a, const Image& b, int pixelTolerance, int seamTolerance) {
   Difference d;
   d.sameSize = a.width == b.width && a.height == b.height && a.rgba.size() == b.rgba.size();
   if (!d.sameSize || a.rgba.empty()) return d;
   uint64_t sum = 0, within = 0;
   const size_t pixels = a.rgba.size() / 4;
+  std::vector<uint8_t> off(pixels);
   for (size_t p = 0; p < pixels; ++p) {
     int worst = 0;
     for (int c = 0; c < 4; ++c) {
@@ -57,6 +59,17 @@ Difference Compare(const Image& a, const Image& b, int pixelTolerance) {
     }
     d.maxDiff = std::max(d.maxDiff, worst);
     if (worst <= pixelTolerance) ++within;
+    off[p] = worst > seamTolerance;
+  }
+  std::vector<int> down(a.width, 0);
+  for (int y = 0; y < a.height; ++y) {
+    int across = 0;
+    for (int x = 0; x < a.width; ++x) {
+      const bool o = off[static_cast<size_t>(y) * a.width + x];
+      across = o ? across + 1 : 0;
+      down[x] = o ? down[x] + 1 : 0;
+      d.longestRun = std::max({d.longestRun, across, down[x]});
+    }
   }
   d.meanAbsDiff = static_cast<double>(sum) / static_cast<double>(a.rgba.size());
   d.fractionWithin = static_cast<double>(within) / static_cast<double>(pixels);
@@ -95,7 +108,7 @@ std::string CheckGolden(const Image& actual, const std::filesystem::path& golden
   std::string err;
   auto expected = ReadPng(golden, &err);
   if (!expected) return "no golden image (" + err + "); create it with TETHER_UPDATE_GOLDEN=1";
-  Difference d = Compare(actual, *expected, tol.pixelTolerance);
+  Difference d = Compare(actual, *expected, tol.pixelTolerance, tol.seamTolerance);
   std::ostringstream msg;
   if (!d.sameSize) {
     msg << "size " << actual.width << "x" << actual.height << " differs from the golden " << expected->width << "x"
@@ -104,6 +117,9 @@ std::string CheckGolden(const Image& actual, const std::filesystem::path& golden
     msg << "differs from " << golden.string() << ": mean abs diff " << d.meanAbsDiff << "/255 (limit "
         << tol.maxMeanAbsDiff << "), " << d.fractionWithin * 100 << "% of pixels within " << tol.pixelTolerance
         << " (need " << tol.minFractionWithin * 100 << "%), max diff " << d.maxDiff;
+  } else if (d.longestRun > tol.maxRun) {
+    msg << "differs from " << golden.string() << " along a line of " << d.longestRun << " pixels (by more than "
+        << tol.seamTolerance << ", at most " << tol.maxRun << " allowed): a seam or an outline";
   } else {
     return "";
   }

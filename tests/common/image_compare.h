@@ -24,13 +24,21 @@ struct Difference {
   double meanAbsDiff = 0;     // over every channel of every pixel, in 0..255
   double fractionWithin = 0;  // pixels whose channels all differ by at most the tolerance
   int maxDiff = 0;
+  // The longest straight line (row or column) of neighbouring pixels that differ by more than
+  // the seam tolerance: scattered edge noise stays short, a seam or outline runs long.
+  int longestRun = 0;
 };
-Difference Compare(const Image& a, const Image& b, int pixelTolerance);
+Difference Compare(const Image& a, const Image& b, int pixelTolerance, int seamTolerance = 255);
 
 struct Tolerance {
   double maxMeanAbsDiff = 2.0;       // out of 255
   double minFractionWithin = 0.995;  // of pixels...
   int pixelTolerance = 16;           // ...within this per channel
+  // No line of more than maxRun pixels, across or down, may differ by more than seamTolerance:
+  // a 1-pixel seam across a road differs along the road's width (17 px on a 15 x 15 board at
+  // 540 x 960), while two rasterisers disagree on scattered edge pixels only.
+  int seamTolerance = 40;
+  int maxRun = 6;
 };
 
 // Checks `actual` against the golden PNG. With TETHER_UPDATE_GOLDEN=1 in the environment

@@ -7,6 +7,7 @@ const std::vector<SpriteSpec>& SpriteCatalog() {
   static const std::vector<SpriteSpec> kSprites{
       {"road_segment", 160, 200, true, DrawRoadSegment},
       {"road_segment_capped", 160, 270, true, DrawRoadSegmentCapped},
+      {"road_segment_long", 160, 330, true, DrawRoadSegmentLong},
       {"road_center", 160, 160, true, DrawRoadCenter},
       {"road_corner", 288, 288, true, DrawRoadCorner},
       {"point", 360, 360, true, DrawPoint},

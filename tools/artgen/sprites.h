@@ -23,6 +23,7 @@ const std::vector<SpriteSpec>& SpriteCatalog();
 // Road pieces, end point, pivot (sprites_road.cpp).
 Image DrawRoadSegment();
 Image DrawRoadSegmentCapped();
+Image DrawRoadSegmentLong();
 Image DrawRoadCenter();
 Image DrawRoadCorner();
 Image DrawPoint();

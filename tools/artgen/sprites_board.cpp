@@ -52,7 +52,7 @@ Image DrawBoardFrame() {
         return SdRoundBox(p, c + V2{0, 6}, half, r);
       },
       Hex(0x000000), 18.0f, 0.55f);
-  Fill(img, plate, Hex(0x0C101C, 0.90f));
+  Fill(img, plate, Hex(0x0C101C));  // opaque: nothing of the backdrop shows through the board
   Shade(img, [&](V2 p) {
     const float d = plate(p);
     const float line = Clamp01(1.0f - std::fabs(d + 1.5f) / 1.5f);

@@ -38,6 +38,21 @@ Image DrawRoadSegmentCapped() {
   return img;
 }
 
+Image DrawRoadSegmentLong() {
+  // road_segment_capped with 30 more units of road past the cell edge (80 x 165 units, centre
+  // at row 260), for the right and bottom sides: the part past the edge lies under the next
+  // cell's tile and facing segment, drawn after it, so cells overlap instead of meeting edge to
+  // edge and no rasteriser leaves a seam between them at any scale.
+  Image img(160, 330);
+  Fill(
+      img,
+      [](V2 p) {
+        return std::min(SdRoundBox(p, {80, 120}, {kRoadHalf, 140}, 0), SdCircle(p, {80, 260}, kRoadHalf));
+      },
+      kWhite);
+  return img;
+}
+
 Image DrawRoadCenter() {
   Image img(160, 160);
   Fill(

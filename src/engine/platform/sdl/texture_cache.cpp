@@ -3,6 +3,11 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "engine/images.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -21,7 +26,7 @@ SDL_Surface* MemorySurface(const std::string& path, std::shared_ptr<const RgbaIm
 }
 
 // From memory or from the asset folders; null when missing or undecodable (logged).
-SDL_Surface* LoadSurface(const std::string& path, std::shared_ptr<const RgbaImage>& keep) {
+SDL_Surface* ReadSurface(const std::string& path, std::shared_ptr<const RgbaImage>& keep) {
   if (path.starts_with("memory:")) {
     SDL_Surface* s = MemorySurface(path, keep);
     if (!s) Log::Error("texture '" + path + "' is no longer held in memory");
@@ -37,7 +42,60 @@ SDL_Surface* LoadSurface(const std::string& path, std::shared_ptr<const RgbaImag
   return s;
 }
 
+// ReadSurface as an RGBA32 copy of its own, with the colour of clear texels bled in.
+SDL_Surface* LoadSurface(const std::string& path, std::shared_ptr<const RgbaImage>& keep) {
+  SDL_Surface* read = ReadSurface(path, keep);
+  if (!read) return nullptr;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(read);
+  if (!s) {
+    Log::Error("texture '" + path + "': " + SDL_GetError());
+    return nullptr;
+  }
+  // Two rings: bilinear filtering reads one texel beyond an edge, two when a sprite is shrunk.
+  BleedClearTexels(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, 2);
+  return s;
+}
+
 }  // namespace
+
+void BleedClearTexels(uint8_t* rgba, int width, int height, int pitch, int passes) {
+  std::vector<uint8_t> filled(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) filled[static_cast<size_t>(y) * width + x] = rgba[y * pitch + x * 4 + 3] != 0;
+  std::vector<std::pair<int, std::array<uint8_t, 3>>> ring;
+  for (int pass = 0; pass < passes; ++pass) {
+    ring.clear();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        if (filled[static_cast<size_t>(y) * width + x]) continue;
+        unsigned sum[3] = {0, 0, 0}, weight = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height || !filled[static_cast<size_t>(ny) * width + nx])
+              continue;
+            const uint8_t* n = rgba + ny * pitch + nx * 4;
+            // Texels filled in an earlier pass count as faintly visible.
+            const unsigned w = std::max<unsigned>(n[3], 1);
+            for (int c = 0; c < 3; ++c) sum[c] += n[c] * w;
+            weight += w;
+          }
+        if (weight == 0) continue;
+        ring.push_back({y * width + x,
+                        {static_cast<uint8_t>(sum[0] / weight), static_cast<uint8_t>(sum[1] / weight),
+                         static_cast<uint8_t>(sum[2] / weight)}});
+      }
+    if (ring.empty()) break;
+    for (const auto& [i, c] : ring) {
+      uint8_t* p = rgba + (i / width) * pitch + (i % width) * 4;
+      p[0] = c[0];
+      p[1] = c[1];
+      p[2] = c[2];
+      filled[i] = 1;
+    }
+  }
+}
 
 TextureCache::~TextureCache() {
   for (auto& [path, e] : entries_)

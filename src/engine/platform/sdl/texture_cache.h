@@ -1,14 +1,21 @@
 // Pictures by asset path, loaded on first use through eng::Resources and SDL_image.
-// Textures keep straight (not premultiplied) alpha and draw with SDL_BLENDMODE_BLEND.
+// Textures keep straight (not premultiplied) alpha and draw with SDL_BLENDMODE_BLEND; clear
+// texels take their visible neighbours' colour on loading, so filtering at a sprite's edge
+// never mixes in the black of empty pixels (dark outlines where pieces overlap).
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace eng::sdl {
+
+// Gives each fully clear texel next to a visible one the alpha-weighted mean colour of its
+// visible neighbours, `passes` rings deep. `rgba` is RGBA32, `pitch` in bytes.
+void BleedClearTexels(uint8_t* rgba, int width, int height, int pitch, int passes);
 
 class TextureCache {
  public:
