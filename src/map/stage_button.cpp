@@ -37,7 +37,17 @@ void UIStageButton::SetLocker() {
     imgCircle->texture = face;
     imgCircle->SetNativeSize();
   }
-  if (imgNext) imgNext->object()->SetActive(stage == last + 1);
+  if (imgNext) {
+    // Only the one halo on the strip pulses; the other 89 stay idle and cost nothing.
+    eng::Object* halo = imgNext->object();
+    const bool next = stage == last + 1;
+    if (next != halo->activeSelf()) {
+      halo->SetActive(next);
+      eng::Tweens::Kill(halo);
+      halo->transform().localScale = glm::vec3(1.f);
+      if (next) eng::tw::Scale(halo, 1.2f, 0.9f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
+    }
+  }
   // The number sits on a light face; on gold it takes a warm brown to stay readable.
   if (txtStage) txtStage->color = _star == 3 && isOpened ? eng::Color{0.45f, 0.24f, 0.02f, 1.f}
                                                          : eng::Color{0.17f, 0.22f, 0.34f, 1.f};
@@ -90,7 +100,6 @@ eng::Template UIStageButton::Template() {
             haloImage->color = {0.55f, 0.93f, 1.f, 0.45f};
             haloImage->raycastTarget = false;
             halo->SetActive(false);
-            eng::tw::Scale(halo, 1.2f, 0.9f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
             button->imgNext = haloImage;
 
             // The face is a child so the halo and the focus ring can sit behind it; taps bubble up.
