@@ -8,7 +8,6 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/engine.h"
-#include "engine/prefs/pref_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -16,7 +15,6 @@
 #include "modes/state/define.h"
 #include "modes/state/game_data.h"
 #include "shell/registry/prefab_pool.h"
-#include "services/ticks.h"
 #include "shell/vx_popup.h"
 
 namespace blackhole_test {
@@ -48,28 +46,25 @@ class ScriptedRun : public BlackholeTest {
 };
 
 TEST_F(ScriptedRun, FromTheMapThroughTwoClearsToTheCollapseAndAnotherRun) {
-  // Today's bonus already taken: it cannot be waved away with the back key.
-  eng::PrefStore::Instance().SetString("daily_bonus_time",
-                                       std::to_string(ticks::FromTime(std::chrono::system_clock::now())));
   eng::SceneManager::LoadSceneNow(Define::SCENE_STAGE);
-  StepSeconds(1.0);  // the map's start-up opens its popups a frame after the first
-  // Whatever the map opened on arrival is dismissed first, as a player would.
-  for (int i = 0; i < 5 && OpenPopups() > 0; ++i) {
-    VxPopup::BackButtonPressed();
-    StepSeconds(0.5);
+  Step(2);
+  StepSeconds(1.0);
+  // Whatever the map opened on arrival is dealt with first, as a player would: a gift is collected,
+  // anything else closed with the back key.
+  for (int i = 0; i < 6 && OpenPopups() > 0; ++i) {
+    if (eng::Object* collect = FindNamed(VxPopup::listPopup.back()->object(), "Get"))
+      TapObject(collect);
+    else
+      VxPopup::BackButtonPressed();
+    StepSeconds(1.0);
   }
   ASSERT_EQ(OpenPopups(), 0);
-  // The map's black-hole button, where the map has one; else what that button opens, over the map.
+  // The map's black-hole button opens the start popup.
   eng::Object* button = nullptr;
   for (const auto& root : eng::World::Get().roots())
     if (!button) button = FindNamed(root.get(), "BlackHole");
-  if (button) {
-    TapObject(button);
-  } else {
-    eng::Object* layer = eng::CreateCanvas("Popups", 100);
-    ASSERT_NE(VxPopup::Create<StartPopupBlackhole>(PrefabPool::Instance()->PREFAB_POPUP_BLACKHOLE_START, layer),
-              nullptr);
-  }
+  ASSERT_NE(button, nullptr) << "the map's black-hole button";
+  TapObject(button);
   StepSeconds(0.5);
   ASSERT_NE(dynamic_cast<StartPopupBlackhole*>(VxPopup::listPopup.back().get()), nullptr);
   StepSeconds(0.5);

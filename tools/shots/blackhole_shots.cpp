@@ -115,23 +115,25 @@ int main(int argc, char** argv) {
   options.seed = seed;
   GameSetup(options);
   bool ok = true;
-  // As a player comes: the map, its black-hole button (or, before the map has one, the popup it
-  // opens), the start popup's play button.
+  // As a player comes: the map, its black-hole button, the start popup's play button.
   eng::SceneManager::LoadSceneNow(Define::SCENE_STAGE);
-  Step(30);
-  for (int i = 0; i < 5 && VxPopup::GetPopupCount() > 0; ++i) {
-    VxPopup::BackButtonPressed();
-    Step(30);
+  Step(60);
+  // A gift on arrival is collected, anything else closed with the back key.
+  for (int i = 0; i < 6 && VxPopup::GetPopupCount() > 0; ++i) {
+    if (eng::Object* collect = FindButton(VxPopup::listPopup.back()->object(), "Get"))
+      Tap(collect);
+    else
+      VxPopup::BackButtonPressed();
+    Step(60);
   }
   eng::Object* button = nullptr;
   for (const auto& root : eng::World::Get().roots())
     if (!button) button = FindButton(root.get(), "BlackHole");
-  if (button) {
-    Tap(button);
-  } else {
-    VxPopup::Create<StartPopupBlackhole>(PrefabPool::Instance()->PREFAB_POPUP_BLACKHOLE_START,
-                                         eng::CreateCanvas("Popups", 100));
+  if (!button) {
+    std::fprintf(stderr, "blackhole_shots: the map has no black-hole button\n");
+    return 1;
   }
+  Tap(button);
   Step(40);
   ok &= Shot(out / "blackhole_start.png");
   if (!VxPopup::listPopup.empty())
