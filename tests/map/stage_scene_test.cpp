@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "map_fixture.h"
 #include "modes/state/game_data.h"
+#include "modes/theme_backdrop.h"
 
 namespace {
 
@@ -187,6 +188,33 @@ TEST_F(StageMap, DailyBonusTakesThreeHintsAndShowsThem) {
   GameData::Instance()->SetHintCount(GameData::Instance()->HintCount() + 3);
   scene->UpdateHintCount();
   EXPECT_EQ(scene->txtHintCount->text, "X 13  +");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageMap, AWideWindowWidensTheStripAndKeepsItCovered) {
+  StageScene* scene = OpenMap();
+  scene->ScrollToStage(450, true);
+  Step(12);
+  eng::Screen::Set(1920, 1080, 96.f);  // a landscape desktop window: 3413 units of canvas across
+  Step(3);
+  const float w = scene->stageScroll->transform().size().x;
+  EXPECT_NEAR(w, 3413.f, 1.f);
+  // Every page the view touches has its buttons, and the theme pictures reach both edges.
+  const float left = scene->stageScroll->horizontalNormalizedPosition() * (StageStrip::kWidth - w);
+  for (float x : {left + 1.f, left + w * 0.5f, left + w - 1.f}) {
+    const int page = static_cast<int>(x / StageStrip::kPageWidth);
+    bool shown = false;
+    for (auto* g : scene->stageButtonGroups) shown |= g->positionIndex == page;
+    EXPECT_TRUE(shown) << "page " << page;
+  }
+  const float themeLeft = scene->themeScroll->horizontalNormalizedPosition() *
+                          (ThemeContainer::kPictureWidth * ThemeContainer::kThemes - w);
+  for (float x : {themeLeft + 1.f, themeLeft + w - 1.f})
+    EXPECT_NE(scene->themeContainer->FindChild(ThemeContainer::ChildName(static_cast<int>(x / 1536.f))), nullptr)
+        << "picture under x " << x;
 }
 
 }  // namespace
