@@ -2,7 +2,7 @@
 // the sparse set (the search alone, as before the frontier program, and the
 // portfolio), first solutions on large random covers, and the pack on one core.
 //
-//   stagegen_board_times [sparse|first|pack]... [--before-seconds S]
+//   stagegen_board_times [sparse|first|pack]... [--before-seconds S] [--first-size WxH]...
 //
 // Prints one row per group: boards, settled, median, worst and peak heap.
 // Times are the thread's CPU time, so a busy machine does not inflate them;
@@ -84,9 +84,18 @@ std::vector<Puzzle> SparseBoards(int size) {
 std::vector<Puzzle> CoverBoards(int w, int h, int count) {
   std::vector<Puzzle> out;
   Rng rng(static_cast<uint64_t>(w) * 1000 + h);
+  // On large boards walks of w * h / 62 cells rarely merge down to 62 paths:
+  // after 50 failures in a row the walks grow.
+  int walk = w * h / 62, failures = 0;
   while (static_cast<int>(out.size()) < count) {
-    const auto cover = RandomCover(rng, {w, h, 62, 3, w * h / 62, 80});
-    if (cover) out.push_back(PuzzleOf(w, h, *cover));
+    const auto cover = RandomCover(rng, {w, h, 62, 3, walk, 80});
+    if (cover) {
+      out.push_back(PuzzleOf(w, h, *cover));
+      failures = 0;
+    } else if (++failures == 50) {
+      walk += walk / 4;
+      failures = 0;
+    }
   }
   return out;
 }
@@ -99,14 +108,21 @@ int main(int argc, char** argv) {
   using namespace stagegen::bench;
   std::vector<std::string> parts;
   double before_seconds = 10;
+  std::vector<std::pair<int, int>> first_sizes;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--before-seconds") && i + 1 < argc) {
       before_seconds = std::atof(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--first-size") && i + 1 < argc) {
+      int w = 0, h = 0;
+      if (std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+        first_sizes.push_back({w, h});
+      }
     } else {
       parts.push_back(argv[i]);
     }
   }
   if (parts.empty()) parts = {"sparse", "first", "pack"};
+  if (first_sizes.empty()) first_sizes = {{20, 20}, {30, 30}, {40, 20}, {50, 50}};
   SolveOptions search;
   search.strategy = Strategy::kSearch;
   for (const auto& part : parts) {
@@ -132,7 +148,7 @@ int main(int argc, char** argv) {
       first.time_limit = 20;
       SolveOptions first_search = first;
       first_search.strategy = Strategy::kSearch;
-      for (auto [w, h] : {std::pair{20, 20}, {30, 30}, {40, 20}, {50, 50}}) {
+      for (auto [w, h] : first_sizes) {
         const auto boards = CoverBoards(w, h, 5);
         const std::string name = "first solution " + std::to_string(w) + " x " + std::to_string(h);
         Print(name + ", search only", Time(boards, first_search));
