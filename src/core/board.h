@@ -1,4 +1,5 @@
-// The board: the grid of cells for one stage, flows drawn by touch, move commit, hints and tutorial.
+// The board: the view of one attempt's BoardModel. It maps pointer events to cell indices, draws what
+// the model changed on its cells, and plays the sounds and effects of flows, commits, hints and tutorial.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "core/cell.h"
 #include "core/hint_effect.h"
+#include "model/board_model.h"
 #include "model/stage_data.h"
 #include "engine/object.h"
 #include "engine/tween/tween.h"
@@ -32,7 +34,7 @@ class Board : public eng::Component {
   // The cell template's artwork is laid out for a cell of this size.
   static constexpr float kCellArtSize = 200.f;
   // Beyond this a stage is refused: the grid would be too many objects to build in one frame.
-  static constexpr int32_t kMaxBoardSize = 64;
+  static constexpr int32_t kMaxBoardSize = BoardModel::kMaxBoardSize;
 
   std::vector<Cell*> cells;
   std::vector<std::vector<Cell*>> pairList;
@@ -54,6 +56,9 @@ class Board : public eng::Component {
   bool isTutorial = false;
   eng::Ref<eng::Object> tutorialFinger;
 
+  // The fields above mirror the model after every event; the model holds the rules.
+  const BoardModel& model() const { return model_; }
+
   // Checks a stage against what the board needs; throws BoardBuildError naming the fault.
   static void ValidateStage(const StageData& stage, size_t paletteSize);
   // Builds the grid for `stage` (kept as this board's copy) from the pool's cell template.
@@ -71,9 +76,6 @@ class Board : public eng::Component {
   void OnTouchEnd(const eng::PointerEventData& e);
   void OnSwipeEnd(const eng::PointerEventData& e);
 
-  void ReDrawLastFlow();
-  void ReDrawAllLastFlows();
-  void ReDrawFlow(int32_t pair);
   void ShowAllFillWarning();
 
   // Shows a hint for one pair not yet hinted and not drawn on its solution; false when none qualifies.
@@ -81,7 +83,7 @@ class Board : public eng::Component {
   void ShowTutorial();
 
   // The side of cell a that faces cell b on an n x n board, or None when they are not neighbours.
-  static Cell::Road SideFacing(int32_t a, int32_t b, int32_t n);
+  static Cell::Road SideFacing(int32_t a, int32_t b, int32_t n) { return BoardModel::SideFacing(a, b, n); }
   // Centre of a cell in the board's local space.
   static glm::vec3 CellCenter(int32_t index, int32_t n);
   static float CellSize(int32_t n) { return kExtent / static_cast<float>(n); }
@@ -91,22 +93,19 @@ class Board : public eng::Component {
 
  private:
   eng::Routine RestoreScaleAtEndOfFrame(glm::vec3 scale);
-  std::vector<Cell*>* FlowOf(int32_t pair);
-  static int IndexIn(const std::vector<Cell*>& flow, const Cell* cell);
-  bool OnRestoreStack(const Cell* cell) const;
-  void PlayLinkSound();
   void ClearWarnings();
-  void RedrawHead(std::vector<Cell*>& flow);
-  void RetractAfter(std::vector<Cell*>& flow, int keep, bool cuts);
-  bool Cut(Cell* x);
-  void RestoreUncovered();
-  bool CanRestore(const Cell* cell);
-  bool CountsAsMove() const;
-  void Recount();
   void StartFinish();
-  bool LineDrawnExactly(const std::vector<int32_t>& line);
   Cell* CellAt(int32_t index) const;
+  // The index of the cell the pointer is over, or -1 when it is over no cell of this board.
+  int32_t CellIndexOf(const eng::PointerEventData& e) const;
+  // Draws what the model changed: cell states, then the mirrored flows, restore stack and gesture fields.
+  void Mirror(const BoardChange& change);
+  void MirrorFlow(int32_t pair);
+  void PlayLinkSound(const BoardChange& change);
 
   StageData stage_;
+  BoardModel model_;
+  std::vector<uint32_t> pairStamp_;  // per pair: the Mirror call that last rebuilt its flow
+  uint32_t mirrorCall_ = 0;
   eng::Sequence finishSequence_;
 };

@@ -1,4 +1,5 @@
-// Drag end: the move test, the recount of linked flows, hint retirement, reset and the completion test.
+// Drag end: the model's move test, recount and completion test, and what the board shows of them:
+// notifications, linked particles, retired hints, warnings and the clear.
 #include <algorithm>
 
 #include "core/board.h"
@@ -13,48 +14,12 @@ void SpawnAt(const eng::Template& tmpl, const glm::vec3& world) {
   if (eng::Object* o = eng::Instantiate(tmpl, nullptr)) o->transform().SetPosition(world);
 }
 
-bool SameCells(const std::vector<Cell*>& flow, const std::vector<int32_t>& line) {
-  if (flow.size() != line.size()) return false;
-  for (const Cell* c : flow)
-    if (std::find(line.begin(), line.end(), c->index) == line.end()) return false;
-  return true;
-}
-
 }  // namespace
-
-bool Board::CountsAsMove() const {
-  if (didCut) return true;
-  return moveBeganCell && activePairList && !activePairList->empty() && moveBeganCell != activePairList->back() &&
-         !continuousPair;
-}
-
-void Board::Recount() {
-  GameData* game = GameData::Instance();
-  game->flowCount = 0;
-  for (size_t k = 0; k < pairList.size(); ++k) {
-    const std::vector<Cell*>& flow = pairList[k];
-    if (flow.size() < 2) continue;
-    if (flow.front()->CellType() != Cell::Type::Point || flow.back()->CellType() != Cell::Type::Point) continue;
-    ++game->flowCount;
-    if (&flow == activePairList) {
-      const eng::Template& linked = PrefabPool::Instance()->PREFAB_PARTICLE_LINKED;
-      SpawnAt(linked, flow.back()->transform().position());
-      SpawnAt(linked, flow.front()->transform().position());
-    }
-    if (flow.front()->showingHint && SameCells(flow, stage_.lines[k])) {
-      const int32_t pair = static_cast<int32_t>(k) + 1;
-      auto it = std::find_if(hintEffectList.begin(), hintEffectList.end(),
-                             [pair](const HintEffect& h) { return h._pair == pair; });
-      if (it != hintEffectList.end()) {
-        if (it->_effectObject) eng::Destroy(it->_effectObject.get());
-        hintEffectList.erase(it);
-      }
-    }
-  }
-}
 
 void Board::OnSwipeEnd(const eng::PointerEventData&) {
   if (GameData::Instance()->isGameFinish || activePair <= 0) return;
+  const BoardChange& change = model_.EndDrag();
+  if (!change.accepted) return;
   if (onIdleStatusChanged) {
     // Called on a copy: the subscriber may replace itself, and is dropped afterwards all the same.
     auto idle = onIdleStatusChanged;
@@ -62,24 +27,34 @@ void Board::OnSwipeEnd(const eng::PointerEventData&) {
     onIdleStatusChanged = nullptr;
   }
   if (isTutorial) ShowTutorial();
-  if (CountsAsMove() && onMoveCountChanged) onMoveCountChanged();
-  Recount();
+  if (change.moveCounted && onMoveCountChanged) onMoveCountChanged();
+
+  GameData::Instance()->flowCount = change.flowCount;
+  for (int32_t pair : change.pairsLinked) {
+    const std::vector<Cell*>& flow = pairList[static_cast<size_t>(pair) - 1];
+    const eng::Template& linked = PrefabPool::Instance()->PREFAB_PARTICLE_LINKED;
+    SpawnAt(linked, flow.back()->transform().position());
+    SpawnAt(linked, flow.front()->transform().position());
+  }
+  for (int32_t pair : change.hintsOnSolution) {
+    auto it = std::find_if(hintEffectList.begin(), hintEffectList.end(),
+                           [pair](const HintEffect& h) { return h._pair == pair; });
+    if (it != hintEffectList.end()) {
+      if (it->_effectObject) eng::Destroy(it->_effectObject.get());
+      hintEffectList.erase(it);
+    }
+  }
   if (onFlowCountChanged) onFlowCountChanged();
 
-  activePair = 0;
-  activePairList = nullptr;
-  moveBeganCell = nullptr;
-  continuousPair = false;
-  didCut = false;
-  restoreList.clear();
-
-  GameData* game = GameData::Instance();
-  if (game->flowCount != static_cast<int32_t>(stage_.lines.size())) return;
-  if (std::any_of(cells.begin(), cells.end(), [](const Cell* c) { return c->Pair() == 0; })) {
+  // The change is the model's until its next call; nothing above calls it.
+  Mirror(change);
+  if (!change.emptyCells.empty()) {
     ShowAllFillWarning();
     eng::Log::Error("Please fill the entire space to complete the stage.");
     return;
   }
+  if (!change.stageCleared) return;
+  GameData* game = GameData::Instance();
   game->isGameFinish = true;
   game->isRecordingTime = false;
   SFXManager::Instance()->PlayClearEffect();

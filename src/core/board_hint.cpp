@@ -1,4 +1,4 @@
-// Hints: choosing a pair not yet hinted nor drawn on its solution, its looping trail and the spark.
+// Hints: the model chooses a pair not yet hinted nor drawn on its solution; its looping trail and the spark.
 #include <cmath>
 #include <numeric>
 
@@ -40,28 +40,10 @@ bool Board::UseHint(glm::vec3 effectBeginPos) {
   std::iota(order.begin(), order.end(), size_t{0});
   order = Static::ShuffleList(order);
 
-  const std::vector<int32_t>* chosen = nullptr;
-  int32_t pair = 0;
-  for (size_t k : order) {
-    const auto& line = stage_.lines[k];
-    const Cell* first = cells[static_cast<size_t>(line.front())];
-    const int32_t p = first->Pair();
-    if (first->showingHint) continue;
-    const std::vector<Cell*>* flow = FlowOf(p);
-    bool qualifies = !flow || flow->size() != line.size();
-    if (!qualifies)
-      for (int32_t i : line)
-        if (cells[static_cast<size_t>(i)]->Pair() != p) {
-          qualifies = true;
-          break;
-        }
-    if (qualifies) {
-      chosen = &line;
-      pair = p;
-      break;
-    }
-  }
-  if (!chosen) return false;
+  const int32_t line = model_.ChooseHint(order);
+  if (line < 0) return false;
+  const std::vector<int32_t>* chosen = &stage_.lines[static_cast<size_t>(line)];
+  const int32_t pair = cells[static_cast<size_t>(chosen->front())]->Pair();
 
   std::vector<glm::vec3> points;
   std::vector<eng::Transform*> path;

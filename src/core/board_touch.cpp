@@ -14,42 +14,16 @@ void Board::OnTouchStart(const eng::PointerEventData& e) {
   if (GameData::Instance()->isGameFinish) return;
   if (onIdleStatusChanged) onIdleStatusChanged(false);
   const glm::vec2 local = eng::ScreenToLocalPoint(transform(), e.position);
-  eng::Object* hit = e.hitObject.get();
-  if (!hit) return;
+  if (!e.hitObject.get()) return;
+  // Any hit, a cell or not, takes the warnings away.
   ClearWarnings();
 
-  Cell* cell = hit->GetComponent<Cell>();
-  if (!cell || cell->Pair() <= 0 || CellAt(cell->index) != cell) return;
-  const int32_t pair = cell->Pair();
-  std::vector<Cell*>* flow = FlowOf(pair);
-  if (!flow) return;
-
-  activePair = pair;
-  continuousPair = !activePairOrder.empty() && activePairOrder.back() == pair;
-  activePairOrder.push_back(pair);
-  activePairList = flow;
-
-  if (cell->CellType() == Cell::Type::Point) {
-    // Either end point restarts the pair from scratch; only erased road counts as a cut.
-    while (!flow->empty()) {
-      Cell* c = flow->back();
-      flow->pop_back();
-      if (c->CellType() == Cell::Type::Road) {
-        c->SetPair(0);
-        didCut = true;
-      }
-      c->SetRoadFill(Cell::Road::None);
-    }
-    flow->push_back(cell);
-  } else if (int at = IndexIn(*flow, cell); at >= 0) {
-    RetractAfter(*flow, at, true);
-    RedrawHead(*flow);
-  } else {
-    flow->push_back(cell);
-  }
-
-  PlayLinkSound();
-  if (cell->CellType() == Cell::Type::Road) cell->PlayTouchEffect();
+  const BoardChange& change = model_.Press(CellIndexOf(e));
+  if (!change.accepted) return;
+  Mirror(change);
+  const int32_t pair = change.pressedPair;
+  PlayLinkSound(change);
+  if (change.touchBurst >= 0) cells[static_cast<size_t>(change.touchBurst)]->PlayTouchEffect();
   const auto& line = stage_.lines[static_cast<size_t>(pair) - 1];
   for (int32_t end : {line.front(), line.back()}) {
     Cell* point = cells[static_cast<size_t>(end)];
@@ -58,12 +32,11 @@ void Board::OnTouchStart(const eng::PointerEventData& e) {
   }
 
   if (fingerCircle) {
-    fingerCircle->color = cell->PairColor(pair).WithAlpha(0.5f);
+    fingerCircle->color = cells[static_cast<size_t>(line.front())]->PairColor(pair).WithAlpha(0.5f);
     fingerCircle->object()->SetActive(true);
     fingerCircle->transform().SetLocalPosition({local, 0.f});
     fingerCircle->object()->SetAsLastSibling();
   }
-  moveBeganCell = cell;
 }
 
 void Board::OnTouchEnd(const eng::PointerEventData&) {

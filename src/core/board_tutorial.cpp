@@ -8,15 +8,6 @@ bool Alive(const eng::Ref<eng::Object>& finger) { return finger && !finger->dest
 
 }  // namespace
 
-bool Board::LineDrawnExactly(const std::vector<int32_t>& line) {
-  const int32_t p = cells[static_cast<size_t>(line.front())]->Pair();
-  const std::vector<Cell*>* flow = FlowOf(p);
-  if (!flow || flow->size() != line.size()) return false;
-  for (int32_t i : line)
-    if (cells[static_cast<size_t>(i)]->Pair() != p) return false;
-  return true;
-}
-
 void Board::ShowTutorial() {
   isTutorial = true;
   const int32_t stage = stage_.stage;
@@ -34,9 +25,9 @@ void Board::ShowTutorial() {
 
   if (stage == 1) {
     const std::vector<int32_t>* next = nullptr;
-    for (const auto& line : stage_.lines)
-      if (!LineDrawnExactly(line)) {
-        next = &line;
+    for (size_t k = 0; k < stage_.lines.size(); ++k)
+      if (!model_.LineDrawnExactly(k)) {
+        next = &stage_.lines[k];
         break;
       }
     if (!next) {
@@ -51,14 +42,7 @@ void Board::ShowTutorial() {
   }
 
   // The finger stays where its template put it until every cell of line 1 carries that line's pair.
-  bool covered = stage_.lines.size() >= 2;
-  if (covered) {
-    const auto& line = stage_.lines[1];
-    const int32_t p = cells[static_cast<size_t>(line.front())]->Pair();
-    for (int32_t i : line)
-      if (cells[static_cast<size_t>(i)]->Pair() != p) covered = false;
-  }
-  if (covered)
+  if (stage_.lines.size() >= 2 && model_.LineCovered(1))
     dropFinger();
   else
     ensureFinger(PrefabPool::Instance()->PREFAB_TUTORIAL_2);

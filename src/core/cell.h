@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "model/board_model.h"
 #include "engine/color.h"
 #include "engine/object.h"
 #include "engine/resources.h"
@@ -17,9 +18,9 @@ class Image;
 
 class Cell : public eng::Component {
  public:
-  enum class Type { Road = 0, Point = 1 };
-  // Segments drawn in the cell, each from the centre to the middle of that edge.
-  enum class Road : uint8_t { None = 0, Top = 1, Bottom = 2, Left = 4, Right = 8 };
+  // The model's cell kinds and segment flags (model/board_model.h), under the cell's own names.
+  using Type = CellKind;
+  using Road = CellRoad;
 
   // Pieces and palette, set by the cell template.
   eng::Image* roadTop = nullptr;
@@ -77,12 +78,3 @@ class Cell : public eng::Component {
   bool pivotStopped_ = false;
   bool drawnStale_ = true;  // the pieces have not been drawn from _roadFill yet
 };
-
-constexpr Cell::Road operator|(Cell::Road a, Cell::Road b) {
-  return static_cast<Cell::Road>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
-}
-constexpr Cell::Road operator&(Cell::Road a, Cell::Road b) {
-  return static_cast<Cell::Road>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b));
-}
-constexpr Cell::Road& operator|=(Cell::Road& a, Cell::Road b) { return a = a | b; }
-constexpr bool Has(Cell::Road set, Cell::Road bit) { return (set & bit) != Cell::Road::None; }

@@ -1,4 +1,5 @@
-// Soak: seeded random gestures on random solvable boards, checking the flow invariants after every event.
+// Soak of the view: seeded random gestures on random solvable boards; after every event the cells and the
+// board's lists must mirror its model, and the flow invariants hold on the cells themselves.
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -11,7 +12,7 @@
 namespace board_test {
 namespace {
 
-constexpr int kEvents = 12000;
+constexpr int kEvents = 20000;
 constexpr int kEventsPerBoard = 300;
 constexpr int kEventsPerFrame = 12;
 
@@ -61,6 +62,37 @@ std::string CheckInvariants(const Board& board) {
     if (c->roadFill() != canonical[i])
       bad << "cell " << i << " draws " << int(c->roadFill()) << " instead of " << int(canonical[i]) << "; ";
   }
+  return bad.str();
+}
+
+// Empty when every cell and list of the board says what the model says.
+std::string CheckMirror(const Board& board) {
+  std::ostringstream bad;
+  const BoardModel& m = board.model();
+  for (const Cell* c : board.cells) {
+    const CellState& s = m.cell(c->index);
+    if (c->roadFill() != s.roadFill || c->Pair() != s.pair || c->CellType() != s.type)
+      bad << "cell " << c->index << " shows " << int(c->roadFill()) << "/" << c->Pair() << "/" << int(c->CellType())
+          << ", the model has " << int(s.roadFill) << "/" << s.pair << "/" << int(s.type) << "; ";
+    if (c->_roadFill_bak != s.roadFillBak || c->_pair_bak != s.pairBak || c->_type_bak != s.typeBak)
+      bad << "cell " << c->index << " keeps another backup than the model; ";
+    if (c->showingHint != s.showingHint) bad << "cell " << c->index << " disagrees on its hint; ";
+  }
+  auto indices = [](const std::vector<Cell*>& list) {
+    std::vector<int32_t> out;
+    for (const Cell* c : list) out.push_back(c->index);
+    return out;
+  };
+  for (size_t k = 0; k < board.pairList.size(); ++k)
+    if (indices(board.pairList[k]) != m.flows()[k]) bad << "flow " << k + 1 << " differs from the model; ";
+  if (indices(board.restoreList) != m.restoreList()) bad << "the restore stack differs from the model; ";
+  if (board.activePair != m.activePair() || board.didCut != m.didCut() || board.continuousPair != m.continuousPair() ||
+      board.activePairOrder != m.activePairOrder() ||
+      (board.moveBeganCell ? board.moveBeganCell->index : -1) != m.moveBeganCell())
+    bad << "the gesture fields differ from the model; ";
+  if ((board.activePairList != nullptr) != (m.activeFlow() != nullptr) ||
+      (board.activePairList && board.activePairList != &board.pairList[static_cast<size_t>(board.activePair) - 1]))
+    bad << "the active flow is not the active pair's; ";
   return bad.str();
 }
 
@@ -139,13 +171,19 @@ TEST_F(Soak, RandomGesturesKeepEveryFlowSound) {
     for (int k = 0; k < kEventsPerBoard && events < kEvents; ++k, ++events) {
       script.events.push_back(RandomEvent(rng));
       DispatchGesture(*board, script.events.back(), {});
-      const std::string bad = CheckInvariants(*board);
+      std::string bad = CheckMirror(*board);
+      if (bad.empty()) bad = CheckInvariants(*board);
+      if (bad.empty() && GameData::Instance()->flowCount != board->model().flowCount() &&
+          script.events.back().kind == GestureEvent::Kind::End)
+        bad = "GameData's flow count is not the model's; ";
       if (!bad.empty()) {
         FAIL() << "seed " << seed << ", board " << boards << " (" << text << "), after event " << k + 1 << ": " << bad
                << "\nreplay:\n"
                << FormatGestureScript(script);
       }
       if (k % kEventsPerFrame == 0) Step();
+      // Now and then a hint, so the hinted cells are compared too.
+      if (k % 150 == 149) board->UseHint(glm::vec3(0.f));
       if (GameData::Instance()->isGameFinish) {
         ++finishes;
         break;

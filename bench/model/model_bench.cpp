@@ -1,0 +1,109 @@
+// Cost of one drag step (extend/retract, cut/restore) and one drag end on the model alone: the same
+// 15 x 15 board with 14 pairs mid-play as bench_board, so the two show what the view adds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "model/board_model.h"
+#include "model/pair_palette.h"
+
+namespace {
+
+constexpr int kN = 15;
+
+// Pairs 1-13 run along rows 0-12; pair 14 snakes through rows 13 and 14.
+std::string StageText() {
+  std::string text = std::to_string(kN) + "::";
+  for (int r = 0; r < 13; ++r) {
+    for (int c = 0; c < kN; ++c) text += std::to_string(r * kN + c) + (c + 1 < kN ? "," : ";");
+  }
+  for (int c = 0; c < kN; ++c) text += std::to_string(13 * kN + c) + ",";
+  for (int c = kN - 1; c >= 0; --c) text += std::to_string(14 * kN + c) + (c > 0 ? "," : "");
+  return text;
+}
+
+void DrawRow(BoardModel& m, int row, int cells) {
+  m.Press(row * kN);
+  for (int c = 1; c < cells; ++c) m.DragTo(row * kN + c);
+  m.EndDrag();
+}
+
+struct MidPlay {
+  BoardModel model;
+  MidPlay() {
+    model.Reset(ParseStageText(StageText(), "bench"), kPairPaletteSize);
+    for (int r = 0; r < 6; ++r) DrawRow(model, r, kN);  // linked
+    for (int r = 6; r < 12; ++r) DrawRow(model, r, 8);  // half drawn
+    DrawRow(model, 12, kN);                             // linked, in the way of pair 14
+    model.Press(195);
+    for (int c = 196; c <= 203; ++c) model.DragTo(c);
+  }
+};
+
+double Median(std::vector<double>& v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2] * 1e9;
+}
+
+// Times each call alone; calls alternate between two kinds, whose medians are reported apart.
+template <class Call>
+void Timed(benchmark::State& state, const char* first, const char* second, Call call) {
+  std::vector<double> samples[2];
+  for (auto& s : samples) s.reserve(1 << 15);
+  int calls = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    call(calls);
+    const auto t1 = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(s);
+    auto& bucket = samples[calls % 2];
+    if (bucket.size() < bucket.capacity()) bucket.push_back(s);
+    ++calls;
+  }
+  std::vector<double> all(samples[0]);
+  all.insert(all.end(), samples[1].begin(), samples[1].end());
+  state.counters["median_ns"] = Median(all);
+  state.counters[first] = Median(samples[0]);
+  state.counters[second] = Median(samples[1]);
+}
+
+void BM_ModelExtendRetract(benchmark::State& state) {
+  MidPlay play;
+  Timed(state, "extend_ns", "retract_ns", [&](int i) { benchmark::DoNotOptimize(&play.model.DragTo(i % 2 ? 203 : 204)); });
+}
+BENCHMARK(BM_ModelExtendRetract)->UseManualTime();
+
+void BM_ModelCutRestore(benchmark::State& state) {
+  MidPlay play;
+  Timed(state, "cut_ns", "restore_ns", [&](int i) { benchmark::DoNotOptimize(&play.model.DragTo(i % 2 ? 203 : 188)); });
+}
+BENCHMARK(BM_ModelCutRestore)->UseManualTime();
+
+void BM_ModelEnd(benchmark::State& state) {
+  MidPlay play;
+  play.model.EndDrag();
+  std::vector<double> samples;
+  samples.reserve(1 << 16);
+  int calls = 0;
+  for (auto _ : state) {
+    const int from = calls % 2 ? 204 : 203;
+    play.model.Press(from);
+    play.model.DragTo(from == 203 ? 204 : 203);
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(&play.model.EndDrag());
+    const auto t1 = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(s);
+    if (samples.size() < samples.capacity()) samples.push_back(s);
+    ++calls;
+  }
+  state.counters["median_ns"] = Median(samples);
+}
+BENCHMARK(BM_ModelEnd)->UseManualTime();
+
+}  // namespace
