@@ -25,9 +25,6 @@ set(rank_modes 8)
 set(rank_map 9)
 set(rank_app 10)
 
-# Upward includes still tolerated while the board is moved onto its host interface.
-set(tolerated "core>modes/state" "core>shell/registry" "core>shell")
-
 # Libraries only the engine's backends may include.
 set(backend_regex "^(SDL|SDL2/|box2d/|sqlite3|fontconfig/|harfbuzz/|hb|GL/|GLES|EGL/|ft2build)")
 
@@ -63,7 +60,7 @@ foreach(file ${files})
         continue()
       endif()
       set(to_rank ${rank_${to}})
-      if(to STREQUAL from OR "${from}>${to}" IN_LIST tolerated)
+      if(to STREQUAL from)
         continue()
       endif()
       if(target MATCHES "^engine/platform/" AND NOT from STREQUAL "app" AND NOT from STREQUAL "engine")

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/board.h"
-#include "core/board_templates.h"
+#include "modes/game_board_host.h"
 #include "core/gesture_script.h"
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
@@ -48,7 +48,7 @@ struct MidPlay {
     eng::World::Reset();
     eng::UI::Install();
     eng::Tweens::Install();
-    RegisterBoardTemplates();
+    RegisterGameBoardTemplates();
     PrefabPool::RegisterTemplate();
     SFXManager::RegisterTemplate();
     GameData::Instance()->isGameFinish = false;
@@ -56,6 +56,7 @@ struct MidPlay {
     Static::Instance().stageData = ParseStageText(StageText(), "bench");
     eng::Object* canvas = eng::CreateCanvas("Canvas");
     board = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas)->GetComponent<Board>();
+    board->Build(Static::Instance().stageData, GameBoardHost::Shared());
     std::string script;
     for (int r = 0; r < 6; ++r) script += DrawRow(r, kN);  // linked
     for (int r = 6; r < 12; ++r) script += DrawRow(r, 8);  // half drawn

@@ -1,7 +1,7 @@
 // Registers the game's templates and scenes with the engine.
 #include "app/game_setup.h"
 
-#include "core/board_templates.h"
+#include "modes/game_board_host.h"
 #include "engine/l10n/localization.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -62,7 +62,7 @@ void GameSetup(const GameOptions& options) {
   // The term table once per process; the desktop's language until the stored choice applies.
   if (eng::Localization::Languages().empty() && eng::Localization::LoadDefaultTable())
     eng::Localization::SetCurrentLanguage(eng::Localization::LanguageForLocale(eng::SystemLocale()));
-  RegisterBoardTemplates();
+  RegisterGameBoardTemplates();
   RegisterThemeTemplates();
   PrefabPool::RegisterTemplate();
   SFXManager::RegisterTemplate();

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "core/board_host.h"
 #include "core/cell.h"
 #include "core/hint_effect.h"
 #include "model/board_model.h"
@@ -20,12 +21,6 @@
 namespace eng {
 class Image;
 }
-
-// A stage the board cannot be built from; the message names the stage and the fault.
-class BoardBuildError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class Board : public eng::Component {
  public:
@@ -59,11 +54,13 @@ class Board : public eng::Component {
   // The fields above mirror the model after every event; the model holds the rules.
   const BoardModel& model() const { return model_; }
 
-  // Checks a stage against what the board needs; throws BoardBuildError naming the fault.
-  static void ValidateStage(const StageData& stage, size_t paletteSize);
-  // Builds the grid for `stage` (kept as this board's copy) from the pool's cell template.
-  // Throws BoardBuildError before any cell is made when the stage or the template is unusable.
-  void Build(const StageData& stage);
+  // Empty when a board can be built from the stage; otherwise the fault, naming the stage.
+  static std::string ValidateStage(const StageData& stage, size_t paletteSize);
+  // Builds the grid for `stage` (kept as this board's copy) from the host's cell template; the host
+  // (the play scene) must outlive the board. Returns the fault, naming the stage, when the stage or
+  // the template is unusable; nothing is built then.
+  std::string Build(const StageData& stage, BoardHost& host);
+  BoardHost* host() const { return host_; }
   const StageData& stageData() const { return stage_; }
   int32_t boardSize() const { return stage_.boardSize; }
 
@@ -102,9 +99,12 @@ class Board : public eng::Component {
   void Mirror(const BoardChange& change);
   void MirrorFlow(int32_t pair);
   void PlayLinkSound(const BoardChange& change);
+  // Input is ignored before the board is built and once the host's board is finished.
+  bool Frozen() const { return !host_ || host_->IsGameFinish(); }
 
   StageData stage_;
   BoardModel model_;
+  BoardHost* host_ = nullptr;
   std::vector<uint32_t> pairStamp_;  // per pair: the Mirror call that last rebuilt its flow
   uint32_t mirrorCall_ = 0;
   eng::Sequence finishSequence_;

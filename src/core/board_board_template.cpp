@@ -1,13 +1,11 @@
-// The board template: a 540-unit rectangle with a hit backplate, the finger circle and the input bindings.
+// The board template: an empty 540-unit rectangle with a hit backplate, the finger circle and the input
+// bindings. The scene builds the grid on it with Board::Build(stage, host).
 #include "core/board.h"
-#include "core/cell_palette.h"
 #include "core/board_template_parts.h"
 #include "core/board_templates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
-#include "modes/state/game_static.h"
-#include "shell/registry/prefab_pool.h"
 
 namespace {
 
@@ -22,10 +20,6 @@ eng::EventTrigger::Slot Bind(Board* board) {
 }
 
 eng::Object* BuildBoard(eng::Object* parent) {
-  const StageData& stage = Static::Instance().stageData;
-  // Refuse a broken stage before anything exists.
-  Board::ValidateStage(stage, static_cast<size_t>(kCellPaletteSize));
-
   eng::Object* o = eng::CreateUIObject("Board", parent);
   o->transform().sizeDelta = {Board::kExtent, Board::kExtent};
   // The plate under the grid catches presses between cells, so they still reach the board.
@@ -45,19 +39,9 @@ eng::Object* BuildBoard(eng::Object* parent) {
   trigger->onDrag = Bind<&Board::OnSwipe>(board);
   trigger->onEndDrag = Bind<&Board::OnSwipeEnd>(board);
   trigger->onPointerUp = Bind<&Board::OnTouchEnd>(board);
-
-  try {
-    board->Build(stage);
-  } catch (...) {
-    o->SetActive(false);
-    eng::Destroy(o);
-    throw;
-  }
   return o;
 }
 
 }  // namespace
 
-void RegisterBoardTemplate() {
-  eng::Resources::RegisterTemplate(PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_BOARD), {"Board", BuildBoard});
-}
+void RegisterBoardTemplate(const BoardTemplateSink& put) { put(BoardPrefab::GameBoard, {"Board", BuildBoard}); }

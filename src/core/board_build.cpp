@@ -5,7 +5,6 @@
 #include "core/cell_palette.h"
 #include "engine/routine.h"
 #include "engine/ui/image.h"
-#include "shell/registry/prefab_pool.h"
 
 namespace {
 
@@ -13,14 +12,12 @@ std::string StageName(const StageData& stage) {
   return stage.stage > 0 ? "stage " + std::to_string(stage.stage) : std::string("stage (unnumbered)");
 }
 
-[[noreturn]] void Fail(const StageData& stage, const std::string& fault) {
-  throw BoardBuildError(StageName(stage) + ": " + fault);
-}
+std::string Fault(const StageData& stage, const std::string& fault) { return StageName(stage) + ": " + fault; }
 
 }  // namespace
 
-void Board::ValidateStage(const StageData& stage, size_t paletteSize) {
-  if (std::string fault = BoardModel::Validate(stage, paletteSize); !fault.empty()) throw BoardBuildError(fault);
+std::string Board::ValidateStage(const StageData& stage, size_t paletteSize) {
+  return BoardModel::Validate(stage, paletteSize);
 }
 
 glm::vec3 Board::CellCenter(int32_t index, int32_t n) {
@@ -30,14 +27,13 @@ glm::vec3 Board::CellCenter(int32_t index, int32_t n) {
           0.f};
 }
 
-void Board::Build(const StageData& stage) {
-  if (!cells.empty()) throw BoardBuildError(StageName(stage) + ": the board has already been built");
-  ValidateStage(stage, static_cast<size_t>(kCellPaletteSize));
-  const eng::Template cellTemplate = PrefabPool::Instance()->PREFAB_GAME_CELL;
-  if (!cellTemplate)
-    Fail(stage,
-         std::string("no cell template is registered at ") + PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_CELL));
+std::string Board::Build(const StageData& stage, BoardHost& host) {
+  if (!cells.empty()) return Fault(stage, "the board has already been built");
+  if (std::string fault = ValidateStage(stage, static_cast<size_t>(kCellPaletteSize)); !fault.empty()) return fault;
+  const eng::Template cellTemplate = host.Prefab(BoardPrefab::GameCell);
+  if (!cellTemplate) return Fault(stage, "no cell template is registered");
 
+  host_ = &host;
   stage_ = stage;
   model_.Reset(stage_, static_cast<size_t>(kCellPaletteSize));
   pairList.assign(stage_.lines.size(), {});
@@ -60,8 +56,9 @@ void Board::Build(const StageData& stage) {
       pairList.clear();
       stage_ = StageData{};
       model_ = BoardModel();
+      host_ = nullptr;
       transform().localScale = originalScale;
-      Fail(stage, "the cell template builds no Cell");
+      return Fault(stage, "the cell template builds no Cell");
     }
     o->SetName("Cell " + std::to_string(index));
     o->transform().SetLocalPosition(CellCenter(index, n));
@@ -83,6 +80,7 @@ void Board::Build(const StageData& stage) {
   }
 
   StartRoutine(RestoreScaleAtEndOfFrame(originalScale));
+  return {};
 }
 
 eng::Routine Board::RestoreScaleAtEndOfFrame(glm::vec3 scale) {

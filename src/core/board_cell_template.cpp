@@ -6,7 +6,6 @@
 #include "core/cell_palette.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "shell/registry/prefab_pool.h"
 
 namespace {
 
@@ -63,6 +62,4 @@ eng::Object* BuildCell(eng::Object* parent) {
 
 }  // namespace
 
-void RegisterCellTemplate() {
-  eng::Resources::RegisterTemplate(PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_CELL), {"Cell", BuildCell});
-}
+void RegisterCellTemplate(const BoardTemplateSink& put) { put(BoardPrefab::GameCell, {"Cell", BuildCell}); }

@@ -4,9 +4,6 @@
 
 #include "core/board.h"
 #include "engine/log.h"
-#include "modes/state/game_data.h"
-#include "shell/registry/prefab_pool.h"
-#include "shell/sfx_manager.h"
 
 namespace {
 
@@ -17,7 +14,7 @@ void SpawnAt(const eng::Template& tmpl, const glm::vec3& world) {
 }  // namespace
 
 void Board::OnSwipeEnd(const eng::PointerEventData&) {
-  if (GameData::Instance()->isGameFinish || activePair <= 0) return;
+  if (Frozen() || activePair <= 0) return;
   const BoardChange& change = model_.EndDrag();
   if (!change.accepted) return;
   if (onIdleStatusChanged) {
@@ -29,10 +26,10 @@ void Board::OnSwipeEnd(const eng::PointerEventData&) {
   if (isTutorial) ShowTutorial();
   if (change.moveCounted && onMoveCountChanged) onMoveCountChanged();
 
-  GameData::Instance()->flowCount = change.flowCount;
+  host_->SetFlowCount(change.flowCount);
   for (int32_t pair : change.pairsLinked) {
     const std::vector<Cell*>& flow = pairList[static_cast<size_t>(pair) - 1];
-    const eng::Template& linked = PrefabPool::Instance()->PREFAB_PARTICLE_LINKED;
+    const eng::Template linked = host_->Prefab(BoardPrefab::ParticleLinked);
     SpawnAt(linked, flow.back()->transform().position());
     SpawnAt(linked, flow.front()->transform().position());
   }
@@ -54,10 +51,8 @@ void Board::OnSwipeEnd(const eng::PointerEventData&) {
     return;
   }
   if (!change.stageCleared) return;
-  GameData* game = GameData::Instance();
-  game->isGameFinish = true;
-  game->isRecordingTime = false;
-  SFXManager::Instance()->PlayClearEffect();
+  host_->OnStageCleared();
+  host_->PlayClearEffect();
   StartFinish();
   for (auto it = hintEffectList.rbegin(); it != hintEffectList.rend(); ++it)
     if (it->_effectObject) eng::Destroy(it->_effectObject.get());
@@ -67,7 +62,8 @@ void Board::OnSwipeEnd(const eng::PointerEventData&) {
 
 void Board::ShowAllFillWarning() {
   ClearWarnings();
-  const eng::Template& warning = PrefabPool::Instance()->PREFAB_GAME_WARNING;
+  if (!host_) return;
+  const eng::Template warning = host_->Prefab(BoardPrefab::GameWarning);
   for (Cell* cell : cells) {
     if (cell->Pair() != 0) continue;
     eng::Object* o = eng::Instantiate(warning, object());

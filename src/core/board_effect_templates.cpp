@@ -5,7 +5,6 @@
 #include "core/board_templates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/particle_system.h"
-#include "shell/registry/prefab_pool.h"
 
 namespace {
 
@@ -60,10 +59,6 @@ Setup Stream(float rate, eng::FloatRange lifetime, eng::FloatRange size) {
   };
 }
 
-void Register(eng::Template PrefabPool::*field, eng::Template tmpl) {
-  eng::Resources::RegisterTemplate(PrefabPool::PrefabPath(field), std::move(tmpl));
-}
-
 }  // namespace
 
 namespace board_parts {
@@ -82,14 +77,12 @@ eng::Template CellFinishEffectTemplate() {
 
 }  // namespace board_parts
 
-void RegisterBoardEffectTemplates() {
-  Register(
-      &PrefabPool::PREFAB_PARTICLE_LINKED,
+void RegisterBoardEffectTemplates(const BoardTemplateSink& put) {
+  put(BoardPrefab::ParticleLinked,
       ParticleTemplate("Linked", Burst("Sprites/particle_spark", 24, {0.35f, 0.7f}, {150.f, 380.f}, {12.f, 26.f})));
-  Register(&PrefabPool::PREFAB_PARTICLE_HINT, ParticleTemplate("Hint", Stream(60.f, {1.f, 1.f}, {18.f, 32.f})));
-  Register(&PrefabPool::PREFAB_PARTICLE_HINT_START,
+  put(BoardPrefab::ParticleHint, ParticleTemplate("Hint", Stream(60.f, {1.f, 1.f}, {18.f, 32.f})));
+  put(BoardPrefab::ParticleHintStart,
            ParticleTemplate("HintStart", Stream(90.f, {0.25f, 0.45f}, {26.f, 42.f})));
-  Register(
-      &PrefabPool::PREFAB_PARTICLE_HINT_TWINCLE,
+  put(BoardPrefab::ParticleHintTwincle,
       ParticleTemplate("HintTwincle", Burst("Sprites/particle_star", 16, {0.4f, 0.8f}, {60.f, 180.f}, {18.f, 34.f})));
 }

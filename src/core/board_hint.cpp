@@ -6,8 +6,6 @@
 #include "engine/tween/tw.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_system.h"
-#include "modes/state/game_static.h"
-#include "shell/registry/prefab_pool.h"
 
 namespace {
 
@@ -38,7 +36,8 @@ glm::vec3 AlongPath(const std::vector<glm::vec3>& points, float u) {
 bool Board::UseHint(glm::vec3 effectBeginPos) {
   std::vector<size_t> order(stage_.lines.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  order = Static::ShuffleList(order);
+  if (!host_) return false;
+  order = host_->ShuffleLines(order);
 
   const int32_t line = model_.ChooseHint(order);
   if (line < 0) return false;
@@ -57,8 +56,7 @@ bool Board::UseHint(glm::vec3 effectBeginPos) {
   const eng::Color color = last->roadTop ? last->roadTop->color : last->PairColor(last->Pair());
   const float pass = static_cast<float>(chosen->size()) * kSecondsPerHintCell;
 
-  PrefabPool* pool = PrefabPool::Instance();
-  eng::Object* trail = eng::Instantiate(pool->PREFAB_PARTICLE_HINT, object());
+  eng::Object* trail = eng::Instantiate(host_->Prefab(BoardPrefab::ParticleHint), object());
   if (trail) {
     trail->transform().localScale = glm::vec3(1.f);
     trail->transform().SetPosition(points.front());
@@ -79,11 +77,11 @@ bool Board::UseHint(glm::vec3 effectBeginPos) {
   }
   hintEffectList.emplace_back(trail ? trail->ref() : eng::Ref<eng::Object>(), std::move(path), pair);
 
-  if (eng::Object* spark = eng::Instantiate(pool->PREFAB_PARTICLE_HINT_START, nullptr)) {
+  if (eng::Object* spark = eng::Instantiate(host_->Prefab(BoardPrefab::ParticleHintStart), nullptr)) {
     spark->transform().SetPosition(effectBeginPos);
     const glm::vec3 target = points.front();
     const float flight = glm::distance(effectBeginPos, target) * kSparkSecondsPerUnit;
-    eng::Template twinkle = pool->PREFAB_PARTICLE_HINT_TWINCLE;
+    eng::Template twinkle = host_->Prefab(BoardPrefab::ParticleHintTwincle);
     eng::tw::Move(spark, target, flight).OnComplete([spark, target, twinkle] {
       eng::tw::DelayedCall(kSparkLinger, [spark] { eng::Destroy(spark); }).SetTarget(spark);
       if (eng::Object* sparkle = eng::Instantiate(twinkle, nullptr)) sparkle->transform().SetPosition(target);

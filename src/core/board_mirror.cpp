@@ -3,10 +3,6 @@
 #include <algorithm>
 
 #include "core/board.h"
-#include "modes/state/define.h"
-#include "shell/sfx_manager.h"
-
-static_assert(Define::LINK_SOUND_MAX == BoardModel::kLinkSoundMax, "the model's link tones are the clips there are");
 
 Cell* Board::CellAt(int32_t index) const {
   return index >= 0 && static_cast<size_t>(index) < cells.size() ? cells[static_cast<size_t>(index)] : nullptr;
@@ -74,5 +70,5 @@ void Board::Mirror(const BoardChange& change) {
 }
 
 void Board::PlayLinkSound(const BoardChange& change) {
-  if (change.linkTone >= 0) SFXManager::Instance()->PlayLinkEffect(change.linkTone);
+  if (change.linkTone >= 0) host_->PlayLinkEffect(change.linkTone);
 }

@@ -2,10 +2,9 @@
 #include "core/board.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
-#include "modes/state/game_data.h"
 
 void Board::OnSwipe(const eng::PointerEventData& e) {
-  if (GameData::Instance()->isGameFinish) return;
+  if (Frozen()) return;
   const BoardChange& change = model_.DragTo(CellIndexOf(e));
   // Refused only without a gesture; the finger follows every drag of one, over a cell or not.
   if (!change.accepted) return;

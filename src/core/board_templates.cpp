@@ -6,7 +6,6 @@
 #include "engine/tween/tw.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "shell/registry/prefab_pool.h"
 
 namespace board_parts {
 
@@ -26,10 +25,8 @@ eng::Image* AddImage(eng::Object* parent, std::string name, std::string texture,
 
 namespace {
 
-void RegisterWarningTemplate() {
-  const char* path = PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_WARNING);
-  eng::Resources::RegisterTemplate(
-      path,
+void RegisterWarningTemplate(const BoardTemplateSink& put) {
+  put(BoardPrefab::GameWarning,
       {"Warning", [](eng::Object* parent) {
          // Presses go through the marker to the empty cell beneath it.
          eng::Object* o = eng::CreateUIObject("Warning", parent);
@@ -41,10 +38,10 @@ void RegisterWarningTemplate() {
 
 }  // namespace
 
-void RegisterBoardTemplates() {
-  RegisterCellTemplate();
-  RegisterBoardTemplate();
-  RegisterWarningTemplate();
-  RegisterBoardEffectTemplates();
-  RegisterTutorialTemplates();
+void RegisterBoardTemplates(const BoardTemplateSink& put) {
+  RegisterCellTemplate(put);
+  RegisterBoardTemplate(put);
+  RegisterWarningTemplate(put);
+  RegisterBoardEffectTemplates(put);
+  RegisterTutorialTemplates(put);
 }

@@ -2,17 +2,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+#include "core/board_host.h"
 
 // Stage 2's tutorial finger stands on the first cell of that stage's solution line 1 (pair 2).
 inline constexpr int32_t kTutorial2BoardSize = 5;
 inline constexpr int32_t kTutorial2CellIndex = 4;  // the top-right corner
 
-// Registers every template the board uses under its PrefabPool path ("Prefabs/Game/Cell", ...).
-// Call before PrefabPool::RegisterTemplate() builds the pool from them.
-void RegisterBoardTemplates();
+// Receives each template of the board; where it is registered is the caller's business (the play
+// scenes put them at their PrefabPool paths).
+using BoardTemplateSink = std::function<void(BoardPrefab which, eng::Template tmpl)>;
+
+// Hands every template the board uses (board, cell, warning, particles, tutorial fingers) to `put`.
+void RegisterBoardTemplates(const BoardTemplateSink& put);
 
 // Parts of RegisterBoardTemplates, one file each.
-void RegisterCellTemplate();
-void RegisterBoardTemplate();
-void RegisterBoardEffectTemplates();
-void RegisterTutorialTemplates();
+void RegisterCellTemplate(const BoardTemplateSink& put);
+void RegisterBoardTemplate(const BoardTemplateSink& put);
+void RegisterBoardEffectTemplates(const BoardTemplateSink& put);
+void RegisterTutorialTemplates(const BoardTemplateSink& put);

@@ -2,7 +2,6 @@
 #include "core/board.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
-#include "modes/state/game_data.h"
 
 void Board::ClearWarnings() {
   for (auto& w : warningObjs)
@@ -11,7 +10,7 @@ void Board::ClearWarnings() {
 }
 
 void Board::OnTouchStart(const eng::PointerEventData& e) {
-  if (GameData::Instance()->isGameFinish) return;
+  if (Frozen()) return;
   if (onIdleStatusChanged) onIdleStatusChanged(false);
   const glm::vec2 local = eng::ScreenToLocalPoint(transform(), e.position);
   if (!e.hitObject.get()) return;

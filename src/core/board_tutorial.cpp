@@ -1,6 +1,5 @@
 // The tutorial finger of stages 1 and 2: placed, moved or removed at the start and at each drag end.
 #include "core/board.h"
-#include "shell/registry/prefab_pool.h"
 
 namespace {
 
@@ -11,7 +10,7 @@ bool Alive(const eng::Ref<eng::Object>& finger) { return finger && !finger->dest
 void Board::ShowTutorial() {
   isTutorial = true;
   const int32_t stage = stage_.stage;
-  if (stage != 1 && stage != 2) return;
+  if ((stage != 1 && stage != 2) || !host_) return;
 
   auto dropFinger = [this] {
     if (Alive(tutorialFinger)) eng::Destroy(tutorialFinger.get());
@@ -34,7 +33,7 @@ void Board::ShowTutorial() {
       dropFinger();
       return;
     }
-    ensureFinger(PrefabPool::Instance()->PREFAB_TUTORIAL_1);
+    ensureFinger(host_->Prefab(BoardPrefab::Tutorial1));
     if (tutorialFinger)
       tutorialFinger->transform().SetLocalPosition(
           cells[static_cast<size_t>(next->front())]->transform().localPosition());
@@ -45,5 +44,5 @@ void Board::ShowTutorial() {
   if (stage_.lines.size() >= 2 && model_.LineCovered(1))
     dropFinger();
   else
-    ensureFinger(PrefabPool::Instance()->PREFAB_TUTORIAL_2);
+    ensureFinger(host_->Prefab(BoardPrefab::Tutorial2));
 }

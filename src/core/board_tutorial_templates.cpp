@@ -5,7 +5,6 @@
 #include "engine/tween/tw.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "shell/registry/prefab_pool.h"
 
 namespace {
 
@@ -27,12 +26,10 @@ eng::Object* BuildFinger(eng::Object* parent, const char* name, glm::vec3 positi
 
 }  // namespace
 
-void RegisterTutorialTemplates() {
-  eng::Resources::RegisterTemplate(
-      PrefabPool::PrefabPath(&PrefabPool::PREFAB_TUTORIAL_1),
+void RegisterTutorialTemplates(const BoardTemplateSink& put) {
+  put(BoardPrefab::Tutorial1,
       {"Tutorial1", [](eng::Object* parent) { return BuildFinger(parent, "Tutorial1", glm::vec3(0.f)); }});
-  eng::Resources::RegisterTemplate(PrefabPool::PrefabPath(&PrefabPool::PREFAB_TUTORIAL_2),
-                                   {"Tutorial2", [](eng::Object* parent) {
+  put(BoardPrefab::Tutorial2, {"Tutorial2", [](eng::Object* parent) {
                                       return BuildFinger(parent, "Tutorial2",
                                                          Board::CellCenter(kTutorial2CellIndex, kTutorial2BoardSize));
                                     }});

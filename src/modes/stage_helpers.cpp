@@ -2,6 +2,7 @@
 #include "modes/stage_helpers.h"
 
 #include "core/board.h"
+#include "modes/game_board_host.h"
 #include "engine/l10n/localization.h"
 #include "engine/l10n/localized_text.h"
 #include "engine/log.h"
@@ -32,17 +33,19 @@ bool EnsureStage(int32_t stage) {
 }
 
 Board* MakeBoard(eng::Object* parent) {
-  eng::Object* made = nullptr;
-  try {
-    made = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, parent);
-  } catch (const BoardBuildError& e) {
-    eng::Log::Error(e.what());
-    return nullptr;
-  }
+  eng::Object* made = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, parent);
   Board* board = made ? made->GetComponent<Board>() : nullptr;
   if (!board) {
     eng::Log::Error("the board template made no board");
     if (made) eng::Destroy(made);
+    return nullptr;
+  }
+  if (std::string fault = board->Build(Static::Instance().stageData, GameBoardHost::Shared()); !fault.empty()) {
+    eng::Log::Error(fault);
+    // Nothing of a refused stage stays on screen.
+    made->SetActive(false);
+    eng::Destroy(made);
+    return nullptr;
   }
   return board;
 }

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/ui/canvas.h"
+#include "modes/game_board_host.h"
 #include "modes/state/game_static.h"
 #include "shell/registry/prefab_pool.h"
 
@@ -80,7 +81,7 @@ TEST_F(BoardTest, ScaleIsUnitDuringConstructionAndRestoredAtTheEndOfTheFrame) {
   eng::Object* o = eng::CreateUIObject("Plain board", canvas);
   o->transform().localScale = glm::vec3(0.5f);
   Board* b = o->AddComponent<Board>();
-  b->Build(Static::Instance().stageData);
+  ASSERT_EQ(b->Build(Static::Instance().stageData, GameBoardHost::Shared()), "");
   EXPECT_FLOAT_EQ(o->transform().localScale.x, 1.f);
   Step();
   EXPECT_FLOAT_EQ(o->transform().localScale.x, 0.5f);
@@ -96,16 +97,14 @@ class RefusedStage : public BoardTest, public ::testing::WithParamInterface<BadS
 TEST_P(RefusedStage, FailsWithTheStageAndTheFaultBeforeAnythingIsBuilt) {
   StageData stage = ParseStageText(GetParam().text, "t");
   stage.stage = 77;
-  Static::Instance().stageData = stage;
-  const size_t rootsBefore = canvas->childCount();
-  try {
-    eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas);
-    FAIL() << "no error for " << GetParam().text;
-  } catch (const BoardBuildError& e) {
-    EXPECT_NE(std::string(e.what()).find("stage 77"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find(GetParam().fault), std::string::npos) << e.what();
-  }
-  EXPECT_EQ(canvas->childCount(), rootsBefore);
+  Board* b = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas)->GetComponent<Board>();
+  const size_t parts = b->object()->childCount();
+  const std::string fault = b->Build(stage, GameBoardHost::Shared());
+  EXPECT_NE(fault.find("stage 77"), std::string::npos) << fault;
+  EXPECT_NE(fault.find(GetParam().fault), std::string::npos) << fault;
+  EXPECT_TRUE(b->cells.empty());
+  EXPECT_EQ(b->object()->childCount(), parts) << "no cell is made";
+  EXPECT_FALSE(b->host()) << "a refused board takes no input";
   Step();
 }
 
@@ -125,30 +124,21 @@ TEST_F(BoardTest, MorePairsThanThePaletteIsRefused) {
     text += std::to_string(row * n) + "," + std::to_string(row * n + 1) + (row + 1 < n ? ";" : "");
   StageData stage = ParseStageText(text, "t");
   stage.stage = 5;
-  EXPECT_THROW(
-      {
-        try {
-          Board::ValidateStage(stage, palette);
-        } catch (const BoardBuildError& e) {
-          EXPECT_NE(std::string(e.what()).find("stage 5: " + std::to_string(n) + " pairs, but the palette has only " +
-                                               std::to_string(palette)),
-                    std::string::npos)
-              << e.what();
-          throw;
-        }
-      },
-      BoardBuildError);
+  const std::string fault = Board::ValidateStage(stage, palette);
+  EXPECT_NE(fault.find("stage 5: " + std::to_string(n) + " pairs, but the palette has only " + std::to_string(palette)),
+            std::string::npos)
+      << fault;
   stage.lines.pop_back();
-  EXPECT_NO_THROW(Board::ValidateStage(stage, palette));
+  EXPECT_EQ(Board::ValidateStage(stage, palette), "");
 }
 
 TEST_F(BoardTest, AMissingCellTemplateIsAnErrorNotAnEmptyBoard) {
   eng::Resources::RegisterTemplate(PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_CELL), {});
   PrefabPool::Instance()->PREFAB_GAME_CELL = {};
-  Static::Instance().stageData = ParseStageText("3::0,1,2", "t");
-  EXPECT_THROW(eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas), BoardBuildError);
-  Step();
-  EXPECT_EQ(canvas->childCount(), 0u);
+  Board* b = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas)->GetComponent<Board>();
+  EXPECT_NE(b->Build(ParseStageText("3::0,1,2", "t"), GameBoardHost::Shared()).find("no cell template"),
+            std::string::npos);
+  EXPECT_TRUE(b->cells.empty());
 }
 
 TEST_F(BoardTest, DestroyTakesCellsAndChildrenAlong) {

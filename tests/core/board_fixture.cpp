@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "core/board_templates.h"
+#include "modes/game_board_host.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -46,7 +46,7 @@ void BoardTest::SetUp() {
   eng::Audio::SetBackend(std::make_unique<eng::NullAudioBackend>());
   soundRoot = WriteClips();
   eng::Resources::AddSearchRoot(soundRoot);
-  RegisterBoardTemplates();
+  RegisterGameBoardTemplates();
   PrefabPool::RegisterTemplate();
   SFXManager::RegisterTemplate();
   eng::Log::SetSink([this](eng::LogLevel level, std::string_view line) {
@@ -72,6 +72,8 @@ Board& BoardTest::Make(std::string_view stageText, int stageNumber, int frames) 
   Static::Instance().stageData = stage;
   eng::Object* o = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas);
   board = o->GetComponent<Board>();
+  const std::string fault = board->Build(stage, GameBoardHost::Shared());
+  EXPECT_EQ(fault, "");
   Step(frames);
   TakeSounds();
   return *board;

@@ -1,5 +1,6 @@
 // Tutorial finger: stage 1 follows the first line not drawn exactly, stage 2 waits for pair 2.
 #include "board_fixture.h"
+#include "modes/game_board_host.h"
 #include "core/board_templates.h"
 #include "engine/resources.h"
 #include "modes/state/data_controller.h"
@@ -86,6 +87,7 @@ TEST_F(Tutorial, StageTwoFingerStandsOnTheStartOfThePacksLineOne) {
   EXPECT_EQ(stage.lines[1].front(), kTutorial2CellIndex);
   Static::Instance().stageData = stage;
   board = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas)->GetComponent<Board>();
+  ASSERT_EQ(board->Build(stage, GameBoardHost::Shared()), "");
   board->ShowTutorial();
   ASSERT_TRUE(HasFinger());
   EXPECT_EQ(FingerAt(), CellAt(stage.lines[1].front()));
