@@ -28,20 +28,20 @@ down 978 120
 up 978 120
 wait 1
 shot map_settings_en
-down 540 1060
-up 540 1060
+down 540 1160
+up 540 1160
 wait 1
-down 300 1368
-up 300 1368
+down 300 560
+up 300 560
 wait 1
 shot map_settings_ja
-down 540 1060
-up 540 1060
+down 540 1160
+up 540 1160
 wait 1
-drag 300 1750 300 1150 12
+drag 300 1050 300 450 12
 wait 1
-down 400 1860
-up 400 1860
+down 400 1060
+up 400 1060
 wait 1
 shot map_settings_ar"
 

@@ -54,6 +54,10 @@ class Board : public eng::Component {
   // The fields above mirror the model after every event; the model holds the rules.
   const BoardModel& model() const { return model_; }
 
+  // Pair symbols on the end points (colour-blind play); the scene sets it from the player's setting,
+  // before or after Build.
+  void SetShowSymbols(bool on);
+  bool ShowsSymbols() const { return showSymbols_; }
   // Empty when a board can be built from the stage; otherwise the fault, naming the stage.
   static std::string ValidateStage(const StageData& stage, size_t paletteSize);
   // Builds the grid for `stage` (kept as this board's copy) from the host's cell template; the host
@@ -107,5 +111,6 @@ class Board : public eng::Component {
   BoardHost* host_ = nullptr;
   std::vector<uint32_t> pairStamp_;  // per pair: the Mirror call that last rebuilt its flow
   uint32_t mirrorCall_ = 0;
+  bool showSymbols_ = false;
   eng::Sequence finishSequence_;
 };

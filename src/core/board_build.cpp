@@ -78,9 +78,18 @@ std::string Board::Build(const StageData& stage, BoardHost& host) {
       if (cell->pointFlag) cell->pointFlag->transform().localEulerAngles.z = 45.f;
     }
   }
+  SetShowSymbols(showSymbols_);
 
   StartRoutine(RestoreScaleAtEndOfFrame(originalScale));
   return {};
+}
+
+void Board::SetShowSymbols(bool on) {
+  showSymbols_ = on;
+  for (Cell* cell : cells) {
+    if (cell->CellType() == Cell::Type::Point)
+      cell->SetSymbol(on && cell->Pair() > 0 ? (cell->Pair() - 1) % Cell::kSymbolCount : -1);
+  }
 }
 
 eng::Routine Board::RestoreScaleAtEndOfFrame(glm::vec3 scale) {

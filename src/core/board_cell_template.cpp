@@ -52,6 +52,7 @@ eng::Object* BuildCell(eng::Object* parent) {
   cell->roadCenter = board_parts::AddImage(o, "RoadCenter", "Sprites/road_center", {26.f, 26.f});
   cell->roadCorner = AddHidden(o, "RoadCorner", "Sprites/road_corner", 144.f);
   cell->pointFlag = AddHidden(o, "PointFlag", "Sprites/point", 180.f);
+  cell->symbol = AddHidden(o, "Symbol", "Sprites/symbol_0", 108.f);
   cell->touchEffect = AddHidden(o, "TouchEffect", "Sprites/touch_effect", 100.f);
   cell->hintEffect = AddHidden(o, "HintEffect", "Sprites/particle_glow", kCell);
   cell->pairColors.assign(DefaultPairColors().begin(), DefaultPairColors().end());

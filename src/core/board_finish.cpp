@@ -31,6 +31,7 @@ void Board::StartFinish() {
     if (!c->pointFlag) continue;
     seq.Insert(kBurstAt, FadeImage(c->pointFlag, 0.f, 0.5f));
     seq.Insert(kBurstAt, eng::tw::Scale(c->pointFlag->object(), 6.f, 0.7f));
+    if (c->symbol && c->symbol->object()->activeSelf()) seq.Insert(kBurstAt, FadeImage(c->symbol, 0.f, 0.3f));
   }
   seq.InsertCallback(kBurstAt, [ends] {
     for (Cell* c : ends) c->StartFinishEffect();

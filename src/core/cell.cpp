@@ -1,6 +1,8 @@
 // Cell state: the three properties, their visual updates, and the one-level backup.
 #include "core/cell.h"
 
+#include <string>
+
 #include "engine/ui/image.h"
 
 namespace {
@@ -54,11 +56,30 @@ void Cell::SetPair(int32_t p) {
   const eng::Color c = PairColor(p);
   for (eng::Image* piece : {roadTop, roadBottom, roadLeft, roadRight, pointFlag, roadCenter, roadCorner})
     Tint(piece, c);
+  RedrawSymbol();
+}
+
+void Cell::SetSymbol(int32_t index) {
+  symbolIndex_ = index >= 0 && index < kSymbolCount ? index : -1;
+  RedrawSymbol();
+}
+
+void Cell::RedrawSymbol() {
+  if (!symbol) return;
+  const bool shown = symbolIndex_ >= 0 && _type == Type::Point;
+  Show(symbol, shown);
+  if (!shown) return;
+  symbol->texture = "Sprites/symbol_" + std::to_string(symbolIndex_);
+  // Dark on light pair colours, white on dark ones, so the shape stands out on every end point.
+  const eng::Color c = PairColor(_pair);
+  const float luma = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+  symbol->color = luma > 0.45f ? eng::Color{0.06f, 0.08f, 0.13f, 0.85f} : eng::Color{1.f, 1.f, 1.f, 0.95f};
 }
 
 void Cell::SetCellType(Type t) {
   _type = t;
   Show(pointFlag, t == Type::Point);
+  RedrawSymbol();
   if (t == Type::Point && pfStartEffect) {
     if (eng::Object* fx = eng::Instantiate(pfStartEffect, object())) {
       fx->transform().SetLocalPosition({0.f, 0.f, 0.f});

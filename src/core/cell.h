@@ -33,6 +33,7 @@ class Cell : public eng::Component {
   eng::Image* pivot = nullptr;
   eng::Image* touchEffect = nullptr;
   eng::Image* hintEffect = nullptr;
+  eng::Image* symbol = nullptr;  // the pair's shape on an end point, for players who can't tell colours apart
   std::vector<eng::Color> pairColors;  // pair p uses entry p - 1
   eng::Template pfStartEffect;
   eng::Template pfFinishEffect;
@@ -69,6 +70,11 @@ class Cell : public eng::Component {
   // The palette colour of a pair, or white when the pair has none.
   eng::Color PairColor(int32_t p) const;
 
+  static constexpr int32_t kSymbolCount = 16;
+  // Shows pair symbol `index` (0..kSymbolCount-1) while this cell is an end point; -1 hides it.
+  void SetSymbol(int32_t index);
+  int32_t SymbolIndex() const { return symbolIndex_; }
+
   void Start() override;
 
  private:
@@ -77,4 +83,6 @@ class Cell : public eng::Component {
   glm::vec3 burstOrigin_{0.f};  // the originScale it was built for
   bool pivotStopped_ = false;
   bool drawnStale_ = true;  // the pieces have not been drawn from _roadFill yet
+  int32_t symbolIndex_ = -1;
+  void RedrawSymbol();
 };

@@ -1,6 +1,7 @@
 // Settings: switches tweened to their stored state, the language applied at once, scene buttons.
 #include "map/settings_popup.h"
 
+#include "core/board.h"
 #include "engine/l10n/localization.h"
 #include "engine/l10n/localized_text.h"
 #include "engine/log.h"
@@ -45,6 +46,7 @@ void SettingsPopup::Start() {
   if (languageBox) languageBox->SetValueWithoutNotify(LanguageIndex(eng::PrefStore::Instance().GetString("language")));
   LookSwitch(handleSound, imgSound, GameData::Instance()->IsSoundFxOn());
   LookSwitch(handleMusic, imgMusic, GameData::Instance()->IsBgmOn());
+  LookSwitch(handleSymbols, imgSymbols, GameData::Instance()->IsSymbolsOn());
   if (txtSupportId)
     if (auto user = Static::Instance().UserData(); user && !user->supportId.empty())
       txtSupportId->text = "SUPPORT ID : " + user->supportId;
@@ -94,6 +96,17 @@ void SettingsPopup::MusicToggle() {
     else
       music->Play();
   }
+}
+
+void SettingsPopup::SymbolsToggle() {
+  auto* gd = GameData::Instance();
+  const bool on = !gd->IsSymbolsOn();
+  gd->SetIsSymbolsOn(on);
+  LookSwitch(handleSymbols, imgSymbols, on);
+  // A board under the popup changes at once.
+  auto& st = Static::Instance();
+  if (st.gameScene && st.gameScene->board) st.gameScene->board->SetShowSymbols(on);
+  if (st.blackScene && st.blackScene->board()) st.blackScene->board()->SetShowSymbols(on);
 }
 
 void SettingsPopup::SetLanguage(int value) {
@@ -150,19 +163,22 @@ eng::Template SettingsPopup::Template() {
   return {"SettingPopup", [](eng::Object* parent) {
             eng::Object* root = popup_parts::PopupRoot("SettingPopup", parent);
             auto* popup = root->AddComponent<SettingsPopup>();
-            const glm::vec2 size{920.f, 1080.f};
+            const glm::vec2 size{920.f, 1220.f};
             eng::Object* panel = BuildFrame(popup, root, size, "Settings");
             CloseButton(panel, [popup] { popup->OnClickClose(); });
 
-            RowLabel(panel, "SoundLabel", 260.f, "Sound");
-            Switch(panel, "Sound", 260.f, &popup->imgSound, &popup->handleSound, [popup] { popup->SoundToggle(); });
-            RowLabel(panel, "MusicLabel", 120.f, "Music");
-            Switch(panel, "Music", 120.f, &popup->imgMusic, &popup->handleMusic, [popup] { popup->MusicToggle(); });
+            RowLabel(panel, "SoundLabel", 330.f, "Sound");
+            Switch(panel, "Sound", 330.f, &popup->imgSound, &popup->handleSound, [popup] { popup->SoundToggle(); });
+            RowLabel(panel, "MusicLabel", 190.f, "Music");
+            Switch(panel, "Music", 190.f, &popup->imgMusic, &popup->handleMusic, [popup] { popup->MusicToggle(); });
+            RowLabel(panel, "SymbolsLabel", 50.f, "Symbols");
+            Switch(panel, "Symbols", 50.f, &popup->imgSymbols, &popup->handleSymbols,
+                   [popup] { popup->SymbolsToggle(); });
 
-            RowLabel(panel, "LanguageLabel", -20.f, "Language");
+            RowLabel(panel, "LanguageLabel", -90.f, "Language");
             eng::Object* box = eng::CreateUIObject("Language", panel);
             box->transform().sizeDelta = {700.f, 110.f};
-            box->transform().SetAnchoredPosition({0.f, -130.f});
+            box->transform().SetAnchoredPosition({0.f, -200.f});
             auto* boxBg = box->AddComponent<eng::Image>();
             boxBg->texture = "Sprites/button_pill";
             boxBg->type = eng::Image::Type::Sliced;
@@ -186,7 +202,7 @@ eng::Template SettingsPopup::Template() {
             // Two rows of scene buttons in the same place; Show() picks which pair is seen.
             auto pill = [panel](const std::string& name, float x, eng::Color color, const std::string& term,
                                 const std::string& icon, std::function<void()> fn) {
-              SBButton* b = map_ui::PillButton(panel, name, {x, -320.f}, {400.f, 130.f}, color, term, std::move(fn), icon);
+              SBButton* b = map_ui::PillButton(panel, name, {x, -390.f}, {400.f, 130.f}, color, term, std::move(fn), icon);
               return map_ui::Mirrored(b->object());
             };
             popup->btnRestart = pill("Restart", -205.f, popup_parts::kSecondary, "Restart", "Sprites/icon_restart",
@@ -200,7 +216,7 @@ eng::Template SettingsPopup::Template() {
             popup->btnFacebookLogin = eng::CreateUIObject("FacebookLogin", panel);
             popup->btnFacebookLogin->SetActive(false);
 
-            eng::Text* support = map_ui::Label(panel, "SupportId", {0.f, -450.f}, {800.f, 60.f}, 32.f,
+            eng::Text* support = map_ui::Label(panel, "SupportId", {0.f, -520.f}, {800.f, 60.f}, 32.f,
                                                {0.7f, 0.74f, 0.86f, 1.f});
             map_ui::OneLine(support);
             popup->txtSupportId = support;

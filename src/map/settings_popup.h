@@ -1,4 +1,4 @@
-// The menu of the stage map and the play scenes: sound and music switches, the language list,
+// The menu of the stage map and the play scenes: sound, music and symbol switches, the language list,
 // the support id, and restart/exit (in play) or achievements/records (on the map).
 #pragma once
 
@@ -32,6 +32,8 @@ class SettingsPopup : public MenuPopup {
   eng::Image* imgMusic = nullptr;
   eng::Object* handleSound = nullptr;
   eng::Object* handleMusic = nullptr;
+  eng::Image* imgSymbols = nullptr;  // pair symbols on the end points, for colour-blind play
+  eng::Object* handleSymbols = nullptr;
   eng::Dropdown* languageBox = nullptr;
   eng::Text* txtSupportId = nullptr;
   eng::Object* btnFacebookLogin = nullptr;  // hidden: there is no social login on the desktop
@@ -46,6 +48,7 @@ class SettingsPopup : public MenuPopup {
   void ExitToMap();
   void SoundToggle();
   void MusicToggle();
+  void SymbolsToggle();
   void SetLanguage(int value);
   void ShowAchievement();
   void ShowLeaderBoard();

@@ -9,6 +9,7 @@
 #include "engine/resources.h"
 #include "engine/ui/text.h"
 #include "modes/state/data_controller.h"
+#include "modes/state/game_data.h"
 #include "modes/state/game_static.h"
 #include "shell/registry/prefab_pool.h"
 
@@ -47,6 +48,7 @@ Board* MakeBoard(eng::Object* parent) {
     eng::Destroy(made);
     return nullptr;
   }
+  board->SetShowSymbols(GameData::Instance()->IsSymbolsOn());
   return board;
 }
 

@@ -1,4 +1,4 @@
-// Counters of the board on screen and the three stored settings.
+// Counters of the board on screen and the stored settings.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,9 @@ class GameData : public VxSingleton<GameData> {
   // "is_sound_on": same rule. No flush.
   bool IsSoundFxOn() const;
   void SetIsSoundFxOn(bool on);
+  // "is_symbols_on": pair symbols on the end points; off unless the stored integer is exactly 1. No flush.
+  bool IsSymbolsOn() const;
+  void SetIsSymbolsOn(bool on);
   // "hint": default 10; every write flushes the store at once.
   int32_t HintCount() const;
   void SetHintCount(int32_t count);
