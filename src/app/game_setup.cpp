@@ -24,7 +24,9 @@
 #include "shell/indicator.h"
 #include "shell/music_manager.h"
 #include "shell/registry/prefab_pool.h"
+#include "services/services_setup.h"
 #include "shell/sfx_manager.h"
+#include "shell/splash.h"
 
 namespace {
 
@@ -72,6 +74,8 @@ void GameSetup(const GameOptions& options) {
   BlackholeScene::RegisterTemplates();
   RegisterStagePopupTemplates();
   RegisterMapTemplates();
+  InstallServices();
+  Splash::RegisterScene();
 
   eng::SceneManager::Register(Define::SCENE_GAME, [] {
     SFXManager::Instance()->Touch();
@@ -98,5 +102,6 @@ void GameSetup(const GameOptions& options) {
 }
 
 std::string GameFirstScene(const GameOptions& options) {
-  return options.directStage ? kLaunchScene : Define::SCENE_TITLE;
+  // A stage asked for on the command line opens at once; otherwise the boot leads to the title.
+  return options.directStage ? kLaunchScene : Splash::SCENE_BOOT;
 }

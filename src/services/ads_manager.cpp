@@ -11,7 +11,7 @@
 #include "services/config_manager.h"
 #include "services/network_reachability.h"
 #include "services/null_ad_sdk.h"
-#include "services/ticks.h"
+#include "shell/ticks.h"
 #include "shell/music_manager.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "services/analytics_recorder.h"
 #include "services/config_manager.h"
 #include "services/fake_ad_sdk.h"
-#include "services/ticks.h"
+#include "shell/ticks.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tick counts and UTC dates.
-#include "services/ticks.h"
+#include "shell/ticks.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,0 +1,229 @@
+// Desktop reminders: a JSON schedule file and libnotify.
+#include "services/desktop_notification_service.h"
+
+#include <libnotify/notify.h>
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace {
+
+using Clock = std::chrono::system_clock;
+
+double ToSeconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
+Clock::time_point FromSeconds(double s) {
+  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)));
+}
+
+// Worker thread only: libnotify is not used from anywhere else.
+std::vector<NotifyNotification*>& Shown() {
+  static std::vector<NotifyNotification*> v;
+  return v;
+}
+
+std::string ShowWithLibnotify(const std::string& appName, const LocalNotification& n) {
+  if (!notify_is_initted() && !notify_init(appName.c_str())) return "cannot reach the desktop notification service";
+  NotifyNotification* note = notify_notification_new(n.title.c_str(), n.text.c_str(), "dialog-information");
+  notify_notification_set_urgency(note, NOTIFY_URGENCY_NORMAL);
+  notify_notification_set_category(note, "x-tether.reminder");
+  GError* error = nullptr;
+  bool ok = notify_notification_show(note, &error);
+  std::string why;
+  if (!ok) {
+    why = error && error->message ? error->message : "the notification service refused it";
+    g_object_unref(note);
+  } else {
+    Shown().push_back(note);
+  }
+  if (error) g_error_free(error);
+  return why;
+}
+
+void CloseShown() {
+  for (NotifyNotification* n : Shown()) {
+    notify_notification_close(n, nullptr);
+    g_object_unref(n);
+  }
+  Shown().clear();
+}
+
+}  // namespace
+
+DesktopNotificationService::DesktopNotificationService(Options options) : options_(std::move(options)) {
+  worker_ = std::thread([this] { Run(); });
+}
+
+DesktopNotificationService::~DesktopNotificationService() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+std::string DesktopNotificationService::OperatingSystemDescription() const {
+  utsname u{};
+  if (uname(&u) != 0) return "Linux";
+  return std::string(u.sysname) + " " + u.release;
+}
+
+void DesktopNotificationService::Initialize() {
+  Load();
+  // Reminders that came due while the game was closed: the latest one is shown now (a pile
+  // of stale reminders at start would be noise), the rest go.
+  const Clock::time_point now = options_.now ? options_.now() : Clock::now();
+  std::optional<LocalNotification> latest;
+  for (const auto& n : pending_)
+    if (n.fireTime <= now && (!latest || n.fireTime > latest->fireTime)) latest = n;
+  std::erase_if(pending_, [&](const LocalNotification& n) { return n.fireTime <= now; });
+  if (latest) {
+    Enqueue(*latest);
+    Save();
+  }
+}
+
+void DesktopNotificationService::CancelAll() {
+  pending_.clear();
+  Save();
+  std::lock_guard lock(mutex_);
+  queue_.clear();
+  closeShown_ = true;
+  wake_.notify_all();
+}
+
+void DesktopNotificationService::Schedule(const LocalNotification& n) {
+  pending_.push_back(n);
+  Save();
+}
+
+void DesktopNotificationService::Pump(Clock::time_point now) {
+  bool changed = false;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->fireTime <= now) {
+      Enqueue(*it);
+      it = pending_.erase(it);
+      changed = true;
+    } else {
+      ++it;
+    }
+  }
+  if (changed) Save();
+  std::vector<std::string> notes;
+  {
+    std::lock_guard lock(mutex_);
+    notes.swap(notes_);
+  }
+  for (auto& n : notes) eng::Log::Error(n);
+}
+
+void DesktopNotificationService::Enqueue(const LocalNotification& n) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(n);
+  }
+  wake_.notify_all();
+}
+
+void DesktopNotificationService::WaitShown() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [&] { return queue_.empty() && !busy_ && !closeShown_; });
+}
+
+int DesktopNotificationService::shownCount() const {
+  std::lock_guard lock(mutex_);
+  return shown_;
+}
+
+void DesktopNotificationService::Run() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [&] { return stop_ || !queue_.empty() || closeShown_; });
+    if (stop_) break;
+    if (closeShown_) {
+      closeShown_ = false;
+      busy_ = true;
+      lock.unlock();
+      if (!options_.show) CloseShown();
+      lock.lock();
+      busy_ = false;
+      idle_.notify_all();
+      continue;
+    }
+    LocalNotification n = queue_.front();
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    std::string error = options_.show ? options_.show(n) : ShowWithLibnotify(options_.appName, n);
+    lock.lock();
+    busy_ = false;
+    if (error.empty()) {
+      ++shown_;
+    } else if (!failedOnce_) {
+      failedOnce_ = true;
+      notes_.push_back("Reminder not shown: " + error + " (further failures are not logged)");
+    }
+    idle_.notify_all();
+  }
+  lock.unlock();
+  if (!options_.show) {
+    for (NotifyNotification* n : Shown()) g_object_unref(n);
+    Shown().clear();
+    if (notify_is_initted()) notify_uninit();
+  }
+}
+
+void DesktopNotificationService::Load() {
+  pending_.clear();
+  std::error_code ec;
+  if (options_.scheduleFile.empty() || !std::filesystem::exists(options_.scheduleFile, ec)) return;
+  std::ifstream in(options_.scheduleFile, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto j = nlohmann::json::parse(text.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_array()) {
+    eng::Log::Error("Reminders: schedule file unreadable; starting a new one");
+    return;
+  }
+  for (const auto& e : j) {
+    if (!e.is_object() || !e.contains("fireAt") || !e["fireAt"].is_number()) continue;
+    LocalNotification n;
+    n.id = e.value("id", 0);
+    n.channel = e.value("channel", "");
+    n.title = e.value("title", "");
+    n.text = e.value("text", "");
+    n.smallIcon = e.value("icon", "");
+    n.fireTime = FromSeconds(e["fireAt"].get<double>());
+    pending_.push_back(std::move(n));
+  }
+}
+
+void DesktopNotificationService::Save() {
+  if (options_.scheduleFile.empty()) return;
+  nlohmann::json j = nlohmann::json::array();
+  for (const auto& n : pending_)
+    j.push_back({{"id", n.id},
+                 {"channel", n.channel},
+                 {"title", n.title},
+                 {"text", n.text},
+                 {"icon", n.smallIcon},
+                 {"fireAt", ToSeconds(n.fireTime)}});
+  auto tmp = options_.scheduleFile;
+  tmp += ".tmp";
+  std::error_code ec;
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!out) {
+      eng::Log::Error("Reminders: cannot write " + tmp.string());
+      return;
+    }
+  }
+  std::filesystem::rename(tmp, options_.scheduleFile, ec);
+  if (ec) eng::Log::Error("Reminders: cannot write the schedule: " + ec.message());
+}

@@ -1,0 +1,95 @@
+// Desktop services and the boot's access to them.
+#include "services/services_setup.h"
+
+#include "engine/analytics.h"
+#include "engine/log.h"
+#include "engine/prefs/pref_store.h"
+#include "services/ads_manager.h"
+#include "services/analytics_file_sink.h"
+#include "services/config_manager.h"
+#include "services/desktop_notification_service.h"
+#include "services/http_remote_config.h"
+#include "services/notification_manager.h"
+#include "services/service_settings.h"
+#include "services/vx_native.h"
+#include "shell/boot_services.h"
+
+namespace {
+
+class DesktopBootServices : public BootServices {
+ public:
+  explicit DesktopBootServices(std::string configUrl) : url_(std::move(configUrl)) {}
+  std::string LocaleCountryCode() override { return VxNative::Instance()->UserLocaleCountryCode(); }
+
+  // Available once the operator has configured the services (a configuration address);
+  // otherwise the game runs on its built-in values.
+  void CheckAndFixDependencies(std::function<void(const std::string&)> answer) override {
+    const std::string& url = url_;
+    if (url.empty())
+      answer("UnavailableMissing");
+    else if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+      answer("UnavailableInvalid");
+    else
+      answer("Available");
+  }
+
+  void InitConfig(std::function<void()> onLoaded) override {
+    ConfigManager* c = ConfigManager::Instance();
+    auto task = c->Init();
+    c->StartRoutine([](std::shared_ptr<ServiceTask> t, std::function<void()> done) -> eng::Routine {
+      co_await eng::WaitUntil([t] { return t->finished(); });
+      if (!t->faulted() && done) done();
+    }(task, std::move(onLoaded)));
+  }
+
+  void CreateAdsManager() override { AdsManager::Instance()->Touch(); }
+  void CreateNotificationManager() override { NotificationManager::Instance()->Touch(); }
+
+ private:
+  std::string url_;
+};
+
+}  // namespace
+
+void InstallServices(const ServicesSetup& setup) {
+  const ServiceSettings settings = ServiceSettings::Load();
+  const std::filesystem::path folder = setup.dataFolder.empty() ? eng::DataDirectory() : setup.dataFolder;
+
+  AnalyticsFileSink::Options a;
+  a.file = folder / "analytics.jsonl";
+  a.limitBytes = settings.analyticsFileLimitBytes;
+  a.collectorUrl = settings.analyticsCollectorUrl;
+  a.batchSeconds = settings.analyticsBatchSeconds;
+  auto sink = std::make_shared<AnalyticsFileSink>(a);
+  eng::Analytics::SetSink(sink);
+  eng::Attribution::SetSink(sink);
+
+  if (!settings.remoteConfigUrl.empty()) {
+    HttpRemoteConfig::Options c;
+    c.url = settings.remoteConfigUrl;
+    c.cacheFile = folder / "remote_config.json";
+    c.timeoutSeconds = settings.remoteConfigTimeoutSeconds;
+    c.pollSeconds = settings.remoteConfigPollSeconds;
+    ConfigManager::SetServiceFactory([c] { return std::make_shared<HttpRemoteConfig>(c); });
+  } else {
+    ConfigManager::SetServiceFactory(nullptr);
+  }
+
+  if (setup.adSdk) AdsManager::SetSdkFactory(setup.adSdk);
+
+  DesktopNotificationService::Options n;
+  n.scheduleFile = folder / "reminders.json";
+  NotificationManager::SetServiceFactory([n] { return std::make_unique<DesktopNotificationService>(n); });
+
+  VxNative::SetDataFolder(folder.string());
+  BootServices::Set(std::make_unique<DesktopBootServices>(settings.remoteConfigUrl));
+}
+
+void UninstallServices() {
+  eng::Analytics::SetSink(nullptr);
+  eng::Attribution::SetSink(nullptr);
+  ConfigManager::SetServiceFactory(nullptr);
+  AdsManager::SetSdkFactory(nullptr);
+  NotificationManager::SetServiceFactory(nullptr);
+  BootServices::Set(nullptr);
+}
