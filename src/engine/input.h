@@ -26,6 +26,12 @@ class Input {
   static bool GetKeyDown(Key key);
   // True during the frame in which the key was released (the back key acts on release).
   static bool GetKeyUp(Key key);
+  // While captured, keys reach only GetCapturedKeyDown/Up: a full-screen overlay that covers
+  // the game (an ad) answers the back key, and the scene and popups below never hear it.
+  static void SetKeysCaptured(bool captured) { captured_ = captured; }
+  static bool keysCaptured() { return captured_; }
+  static bool GetCapturedKeyDown(Key key);
+  static bool GetCapturedKeyUp(Key key);
   static glm::vec2 pointerPosition() { return pointer_; }
   // Mouse wheel notches: positive away from the user (up). Summed over the frame.
   static void PushWheel(float notches);
@@ -39,7 +45,8 @@ class Input {
 
  private:
   static inline std::vector<PointerEvent> queue_, frame_;
-  static inline std::vector<Key> keyQueue_, keysDown_, keyUpQueue_, keysUp_;
+  static inline std::vector<Key> keyQueue_, keysDown_, keyUpQueue_, keysUp_, capturedDown_, capturedUp_;
+  static inline bool captured_ = false;
   static inline glm::vec2 pointer_{0.f};
   static inline float wheelQueue_ = 0.f, wheelFrame_ = 0.f;
 };

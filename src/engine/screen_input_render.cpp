@@ -47,6 +47,12 @@ void Input::PushKeyUp(Key key) { keyUpQueue_.push_back(key); }
 void Input::PushWheel(float notches) { wheelQueue_ += notches; }
 bool Input::GetKeyDown(Key key) { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
 bool Input::GetKeyUp(Key key) { return std::find(keysUp_.begin(), keysUp_.end(), key) != keysUp_.end(); }
+bool Input::GetCapturedKeyDown(Key key) {
+  return std::find(capturedDown_.begin(), capturedDown_.end(), key) != capturedDown_.end();
+}
+bool Input::GetCapturedKeyUp(Key key) {
+  return std::find(capturedUp_.begin(), capturedUp_.end(), key) != capturedUp_.end();
+}
 
 void Input::BeginFrame() {
   frame_ = std::move(queue_);
@@ -57,6 +63,12 @@ void Input::BeginFrame() {
   keyUpQueue_.clear();
   wheelFrame_ = wheelQueue_;
   wheelQueue_ = 0.f;
+  capturedDown_.clear();
+  capturedUp_.clear();
+  if (captured_) {
+    capturedDown_.swap(keysDown_);
+    capturedUp_.swap(keysUp_);
+  }
   if (!frame_.empty()) pointer_ = frame_.back().screen;
 }
 
@@ -67,6 +79,9 @@ void Input::Reset() {
   keysDown_.clear();
   keyUpQueue_.clear();
   keysUp_.clear();
+  capturedDown_.clear();
+  capturedUp_.clear();
+  captured_ = false;
   pointer_ = {0.f, 0.f};
   wheelQueue_ = wheelFrame_ = 0.f;
 }

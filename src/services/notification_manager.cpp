@@ -102,7 +102,8 @@ void NotificationManager::InitAndroidLocalNotification() {
   long level = digits.empty() ? 0 : std::strtol(digits.c_str(), &end, 10);
   if (digits.empty() || !end || end == digits.c_str()) {
     // A description without that number must not cost the player the reminders.
-    eng::Log::Error("NotificationManager: no API level in \"" + os + "\"; scheduling without a channel");
+    // (the desktop's own description has none; it needs neither a channel nor a permission)
+    eng::Log::Info("NotificationManager: no API level in \"" + os + "\"; scheduling without a channel");
     level = 0;
   }
   apiLevel = static_cast<int>(level);

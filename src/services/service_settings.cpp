@@ -49,6 +49,8 @@ ServiceSettings ServiceSettings::Load() {
   s.analyticsBatchSeconds = Number(j, "analyticsBatchSeconds", "TETHER_ANALYTICS_BATCH_SECONDS", 30, 0.05, 3600);
   s.analyticsFileLimitBytes = static_cast<long long>(
       Number(j, "analyticsFileLimitBytes", "TETHER_ANALYTICS_FILE_LIMIT", 4 << 20, 4096, 1 << 30));
+  s.houseAdsFailChance = Number(j, "houseAdsFailChance", "TETHER_HOUSE_ADS_FAIL_CHANCE", 0.15, 0, 1);
+  s.houseAdsRewardSeconds = Number(j, "houseAdsRewardSeconds", "TETHER_HOUSE_ADS_REWARD_SECONDS", 5, 1, 60);
   return s;
 }
 

@@ -12,6 +12,8 @@ struct ServiceSettings {
   std::string analyticsCollectorUrl;  // "analyticsCollectorUrl" / TETHER_ANALYTICS_URL
   double analyticsBatchSeconds = 30;
   long long analyticsFileLimitBytes = 4 << 20;
+  double houseAdsFailChance = 0.15;   // "houseAdsFailChance": share of house ad loads with no fill
+  double houseAdsRewardSeconds = 5;   // "houseAdsRewardSeconds": the rewarded countdown
 
   static const ServiceSettings& Get();
   // Reads them now (tests change the environment between runs).

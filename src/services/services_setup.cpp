@@ -4,10 +4,12 @@
 #include "engine/analytics.h"
 #include "engine/log.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/script_actions.h"
 #include "services/ads_manager.h"
 #include "services/analytics_file_sink.h"
 #include "services/config_manager.h"
 #include "services/desktop_notification_service.h"
+#include "services/house_ad_network.h"
 #include "services/http_remote_config.h"
 #include "services/notification_manager.h"
 #include "services/service_settings.h"
@@ -15,6 +17,13 @@
 #include "shell/boot_services.h"
 
 namespace {
+
+// A plain function, not a lambda: the frame owns the task while the predicate looks at it.
+eng::Routine AwaitLoad(std::shared_ptr<ServiceTask> task, std::function<void()> onLoaded) {
+  ServiceTask* t = task.get();
+  co_await eng::WaitUntil([t] { return t->finished(); });
+  if (!t->faulted() && onLoaded) onLoaded();
+}
 
 class DesktopBootServices : public BootServices {
  public:
@@ -36,10 +45,7 @@ class DesktopBootServices : public BootServices {
   void InitConfig(std::function<void()> onLoaded) override {
     ConfigManager* c = ConfigManager::Instance();
     auto task = c->Init();
-    c->StartRoutine([](std::shared_ptr<ServiceTask> t, std::function<void()> done) -> eng::Routine {
-      co_await eng::WaitUntil([t] { return t->finished(); });
-      if (!t->faulted() && done) done();
-    }(task, std::move(onLoaded)));
+    c->StartRoutine(AwaitLoad(std::move(task), std::move(onLoaded)));
   }
 
   void CreateAdsManager() override { AdsManager::Instance()->Touch(); }
@@ -75,11 +81,25 @@ void InstallServices(const ServicesSetup& setup) {
     ConfigManager::SetServiceFactory(nullptr);
   }
 
-  if (setup.adSdk) AdsManager::SetSdkFactory(setup.adSdk);
+  if (setup.adSdk) {
+    AdsManager::SetSdkFactory(setup.adSdk);
+  } else {
+    HouseAdNetwork::Options h;
+    h.failChance = settings.houseAdsFailChance;
+    h.rewardSeconds = settings.houseAdsRewardSeconds;
+    h.openPromo = setup.openPromo;
+    AdsManager::SetSdkFactory([h] { return std::make_unique<HouseAdNetwork>(h); });
+  }
 
   DesktopNotificationService::Options n;
   n.scheduleFile = folder / "reminders.json";
   NotificationManager::SetServiceFactory([n] { return std::make_unique<DesktopNotificationService>(n); });
+
+  // For scripted runs (screenshots of the ads): the ads on demand, past the pacing rules.
+  eng::ScriptActions::Register("ads.interstitial",
+                               [] { AdsManager::Instance()->ShowInterstitialAds(AdsManager::Placement::Main, nullptr, "Main"); });
+  eng::ScriptActions::Register("ads.rewarded", [] { AdsManager::Instance()->ShowRewardVideo(nullptr, nullptr, "Shop Hint"); });
+  eng::ScriptActions::Register("ads.banner", [] { AdsManager::Instance()->ShowBanner(); });
 
   VxNative::SetDataFolder(folder.string());
   BootServices::Set(std::make_unique<DesktopBootServices>(settings.remoteConfigUrl));

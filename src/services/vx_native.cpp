@@ -14,6 +14,7 @@
 #include <thread>
 #include <cerrno>
 #include <cctype>
+#include <cstring>
 
 #include "engine/log.h"
 #include "engine/prefs/pref_store.h"
@@ -63,12 +64,12 @@ bool Open(const std::vector<std::string>& argv) {
   return SpawnDetached(argv);
 }
 
-// RFC 3986 percent-encoding of a mailto field.
-std::string Encode(const std::string& s) {
+// RFC 3986 percent-encoding of a mailto field; `keep` lists further characters left as they are.
+std::string Encode(const std::string& s, const char* keep = "") {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : s) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || (c && std::strchr(keep, c))) {
       out += static_cast<char>(c);
     } else {
       out += '%';
@@ -120,15 +121,21 @@ std::string VxNative::UserLocaleCountryCode() const {
   return country;
 }
 
-bool VxNative::IsLowMemory() {
-  std::ifstream in("/proc/meminfo");
-  std::string key;
-  long long kb = 0;
-  std::string unit;
-  while (in >> key >> kb >> unit) {
-    if (key == "MemTotal:") return kb / 1024 < 900;
+std::optional<long long> VxNative::ReadSystemMemoryMB(const std::string& meminfo) {
+  std::ifstream in(meminfo);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string key;
+    long long kb = -1;
+    if (fields >> key >> kb && key == "MemTotal:" && kb >= 0) return kb / 1024;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool VxNative::IsLowMemory() {
+  // Unreadable: not low, so nothing is held back on a guess.
+  auto mb = ReadSystemMemoryMB();
+  return mb && IsLowMemoryMB(*mb);
 }
 
 std::optional<eng::PixelImage> VxNative::Capture(int width, int height) {
@@ -166,7 +173,7 @@ void VxNative::ShareImageNative(const std::string& text, const std::string& path
 }
 
 void VxNative::PopEmailWindow(const std::string& subject, const std::string& body, const std::string& recipient) {
-  std::string link = "mailto:" + Encode(recipient) + "?subject=" + Encode(subject) + "&body=" + Encode(body);
+  std::string link = "mailto:" + Encode(recipient, "@") + "?subject=" + Encode(subject) + "&body=" + Encode(body);
   if (!OpenURL(link)) eng::Log::Error("PopEmailWindow: no desktop opener");
 }
 

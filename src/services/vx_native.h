@@ -19,6 +19,9 @@ class VxNative : public VxSingleton<VxNative> {
   std::string UserLocaleCountryCode() const;
   // Less than 900 MB of system memory.
   static bool IsLowMemory();
+  static bool IsLowMemoryMB(long long systemMemoryMB) { return systemMemoryMB < 900; }
+  // MemTotal of a meminfo file in whole megabytes; nullopt when it cannot be read.
+  static std::optional<long long> ReadSystemMemoryMB(const std::string& meminfo = "/proc/meminfo");
   // No social network app on the desktop: links go to the web page.
   static bool IsFacebookAppInstalled() { return false; }
   static bool IsSandbox() { return false; }

@@ -192,6 +192,16 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
     if (!n) return std::nullopt;
     cmd.seed = *n;
     argc = 2;
+  } else if (word == "call") {
+    cmd.kind = Kind::Call;
+    const Token* n = p.Arg(1, "action name");
+    if (!n) return std::nullopt;
+    if (!ValidShotName(n->text)) {
+      p.Fail(n->column, "action name '" + std::string(n->text) + "' may use only letters, digits, '_', '-' and '.'");
+      return std::nullopt;
+    }
+    cmd.name = std::string(n->text);
+    argc = 2;
   } else if (word == "quit") {
     cmd.kind = Kind::Quit;
   } else {

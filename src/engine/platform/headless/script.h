@@ -7,6 +7,7 @@
 //   wait SECONDS | frames N
 //   shot NAME                          NAME.png in the output folder (letters, digits, _ - .)
 //   seed N                             reseeds eng::Random
+//   call NAME                          runs an action the game registered (eng::ScriptActions), then a frame
 //   quit
 #pragma once
 
@@ -23,7 +24,7 @@
 namespace eng::headless {
 
 struct ScriptCommand {
-  enum class Kind { Down, Move, Up, Drag, Key, Wheel, Wait, Frames, Shot, Seed, Quit };
+  enum class Kind { Down, Move, Up, Drag, Key, Wheel, Wait, Frames, Shot, Seed, Call, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   glm::vec2 from{0.f}, to{0.f};  // canvas units; `from` for single-point commands
@@ -32,7 +33,7 @@ struct ScriptCommand {
   double seconds = 0;
   long long frames = 0;
   uint64_t seed = 0;
-  std::string name;  // shot
+  std::string name;  // shot, call
 };
 
 struct ScriptError {

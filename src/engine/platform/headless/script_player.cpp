@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/render.h"
+#include "engine/script_actions.h"
 
 namespace eng::headless {
 
@@ -72,6 +73,13 @@ int ScriptPlayer::Run(const Script& script) {
         break;
       case Kind::Seed:
         Random::Seed(cmd.seed);
+        break;
+      case Kind::Call:
+        if (!ScriptActions::Run(cmd.name)) {
+          ++failedShots_;
+          Log::Error("script line " + std::to_string(cmd.line) + ": no action '" + cmd.name + "'");
+        }
+        runner_.Step();
         break;
       case Kind::Quit:
         quit = true;
