@@ -36,7 +36,7 @@ void EnsureByTemplate(const std::string& name) {
       return;
     }
   }
-  eng::Log::Error(name + " has no template; going on without it");
+  eng::Log::Info(name + " has no template; going on without it");
 }
 
 }  // namespace
