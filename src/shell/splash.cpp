@@ -15,6 +15,7 @@
 #include "engine/time.h"
 #include "modes/state/define.h"
 #include "shell/boot_services.h"
+#include "shell/indicator.h"
 #include "shell/music_manager.h"
 #include "shell/sfx_manager.h"
 #include "shell/ticks.h"
@@ -24,19 +25,6 @@ namespace {
 std::unique_ptr<BootServices>& Slot() {
   static std::unique_ptr<BootServices> s;
   return s;
-}
-
-// The singletons the shell owns but may not name (the busy indicator comes with the popups):
-// an existing object of that name, else its "VxSingleton/<name>" template.
-void EnsureByTemplate(const std::string& name) {
-  if (eng::World::Get().FindObject(name)) return;
-  if (auto tmpl = eng::Resources::LoadTemplate("VxSingleton/" + name)) {
-    if (eng::Object* made = eng::Instantiate(*tmpl, nullptr)) {
-      eng::DontDestroyOnLoad(made);
-      return;
-    }
-  }
-  eng::Log::Info(name + " has no template; going on without it");
 }
 
 }  // namespace
@@ -101,7 +89,7 @@ eng::Routine Splash::LoadSingletonInstances() {
   while (!*answered) co_await eng::NextFrame();
   StartServices(*status, language, country);
 
-  EnsureByTemplate("Indicator");
+  Indicator::Instance()->Touch();
   co_await eng::WaitRealSeconds(0.001);
   eng::Log::Error("Indicator Loaded");
   MusicManager::Instance()->Touch();

@@ -21,6 +21,7 @@
 #include "services/fake_ad_sdk.h"
 #include "services/services_setup.h"
 #include "shell/boot_services.h"
+#include "shell/indicator.h"
 #include "shell/splash.h"
 
 namespace {
@@ -45,9 +46,7 @@ class BootRun : public ::testing::Test {
       res.set_content(R"({"ADS_TIME_LIMIT": 25})", "application/json");
     });
     Splash::RegisterScene();
-    // The busy indicator's template, as the popups register it.
-    eng::Resources::RegisterTemplate("VxSingleton/Indicator",
-                                     {"Indicator", [](eng::Object* parent) { return eng::Object::Create("Indicator", parent); }});
+    Indicator::RegisterTemplate();
     eng::SceneManager::Register("Title", [this] {
       titleAt = eng::Time::timeExact();
       eng::Object::Create("TitleScene");

@@ -68,6 +68,8 @@ class HouseAds : public ::testing::Test {
   void Back() {
     eng::Input::PushKeyDown(eng::Key::Back);
     eng::World::Get().Step(1.0 / 60);
+    eng::Input::PushKeyUp(eng::Key::Back);
+    eng::World::Get().Step(1.0 / 60);
   }
   bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
   eng::Object* Find(const char* path) const {
@@ -130,7 +132,7 @@ TEST_F(HouseAds, InterstitialCoversTheGameAndClosesOnlyAfterItsDelay) {
   EXPECT_EQ(Impressions("INTER"), 1);
   // The back key belongs to the ad: the scene below does not hear it, and it cannot close yet.
   Back();
-  EXPECT_FALSE(eng::Input::GetKeyDown(eng::Key::Back));
+  EXPECT_FALSE(eng::Input::GetKeyUp(eng::Key::Back));
   EXPECT_EQ(net->fullscreen(), Full::Interstitial);
   EXPECT_EQ(Find("HouseAdFullscreen/Card/Close/Count")->GetComponent<eng::Text>()->text, "3");
   net->Close();  // the close button is not there yet either
@@ -143,9 +145,9 @@ TEST_F(HouseAds, InterstitialCoversTheGameAndClosesOnlyAfterItsDelay) {
   EXPECT_EQ(answers, std::vector<bool>{true});
   EXPECT_FALSE(ads->IsFullscreenAdsShowing());
   // Keys reach the game again, and a fresh creative is loading for next time.
-  eng::Input::PushKeyDown(eng::Key::Back);
+  eng::Input::PushKeyUp(eng::Key::Back);
   eng::World::Get().Step(1.0 / 60);
-  EXPECT_TRUE(eng::Input::GetKeyDown(eng::Key::Back));
+  EXPECT_TRUE(eng::Input::GetKeyUp(eng::Key::Back));
   EXPECT_EQ(net->interstitialState(), HouseAdNetwork::UnitState::Loading);
 }
 
