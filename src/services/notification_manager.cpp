@@ -10,15 +10,15 @@
 
 namespace {
 
-std::function<std::unique_ptr<NotificationService>()>& FactorySlot() {
+std::function<std::unique_ptr<NotificationService>()>& NotificationFactorySlot() {
   static std::function<std::unique_ptr<NotificationService>()> f;
   return f;
 }
-std::function<NotificationManager::Clock::time_point()>& ClockSlot() {
+std::function<NotificationManager::Clock::time_point()>& NotificationClockSlot() {
   static std::function<NotificationManager::Clock::time_point()> c;
   return c;
 }
-std::function<std::string(const std::string&)>& TranslatorSlot() {
+std::function<std::string(const std::string&)>& NotificationTranslatorSlot() {
   static std::function<std::string(const std::string&)> t;
   return t;
 }
@@ -60,23 +60,23 @@ std::chrono::system_clock::time_point LocalPlus(std::chrono::system_clock::time_
 }  // namespace
 
 void NotificationManager::SetServiceFactory(std::function<std::unique_ptr<NotificationService>()> factory) {
-  FactorySlot() = std::move(factory);
+  NotificationFactorySlot() = std::move(factory);
 }
-void NotificationManager::SetClock(std::function<Clock::time_point()> now) { ClockSlot() = std::move(now); }
+void NotificationManager::SetClock(std::function<Clock::time_point()> now) { NotificationClockSlot() = std::move(now); }
 void NotificationManager::SetTranslator(std::function<std::string(const std::string&)> translate) {
-  TranslatorSlot() = std::move(translate);
+  NotificationTranslatorSlot() = std::move(translate);
 }
 NotificationManager::Clock::time_point NotificationManager::Now() {
-  return ClockSlot() ? ClockSlot()() : Clock::now();
+  return NotificationClockSlot() ? NotificationClockSlot()() : Clock::now();
 }
 
 std::string NotificationManager::Translate(const std::string& term) const {
-  return TranslatorSlot() ? TranslatorSlot()(term) : eng::Localization::Translate(term);
+  return NotificationTranslatorSlot() ? NotificationTranslatorSlot()(term) : eng::Localization::Translate(term);
 }
 
 void NotificationManager::Awake() {
   VxSingleton<NotificationManager>::Awake();
-  if (!service_) service_ = FactorySlot() ? FactorySlot()() : nullptr;
+  if (!service_) service_ = NotificationFactorySlot() ? NotificationFactorySlot()() : nullptr;
   if (!service_) service_ = std::make_unique<NoNotifications>();
 }
 

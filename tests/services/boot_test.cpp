@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
@@ -127,7 +128,11 @@ TEST_F(BootRun, WithServicesTheSingletonsComeUpInOrderAndTheTitleFollows) {
   EXPECT_FALSE(eng::PrefStore::Instance().GetString("FirstOpen").empty());
   EXPECT_EQ(Properties(), (std::vector<std::string>{"LaunchCount", "Language", "Locale", "FirstOpenDate"}));
   // The configuration load was not awaited; it ends on its own, possibly after the title.
-  for (int i = 0; i < 600 && !Logged("ConfigManager Loaded"); ++i) eng::World::Get().Step(1.0 / 60);
+  // (its fetch runs on a worker thread: give it real time, up to 10 s)
+  for (int i = 0; i < 2000 && !Logged("ConfigManager Loaded"); ++i) {
+    eng::World::Get().Step(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EXPECT_TRUE(Logged("ConfigManager Loaded"));
 
   // The next launch counts 2 and leaves the first-open stamp alone.
