@@ -4,6 +4,7 @@
 #include "app_options.h"
 
 #include "engine/engine.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/scene.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
@@ -23,6 +24,9 @@ void StartGame(const AppOptions& options) {
     game.stage = *options.stage;
     game.directStage = true;
   }
+  // Scripts are timed from the title; the boot's own run is covered by its test.
+  game.boot = !options.script;
+  game.dataFolder = eng::DataDirectory(options.dataDir);
   game.seed = options.seed;  // the game seeds eng::Random with it
   GameSetup(game);
   eng::SceneManager::LoadSceneNow(GameFirstScene(game));

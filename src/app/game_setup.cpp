@@ -74,7 +74,9 @@ void GameSetup(const GameOptions& options) {
   BlackholeScene::RegisterTemplates();
   RegisterStagePopupTemplates();
   RegisterMapTemplates();
-  InstallServices();
+  ServicesSetup services;
+  services.dataFolder = options.dataFolder;
+  InstallServices(services);
   Splash::RegisterScene();
 
   eng::SceneManager::Register(Define::SCENE_GAME, [] {
@@ -103,5 +105,6 @@ void GameSetup(const GameOptions& options) {
 
 std::string GameFirstScene(const GameOptions& options) {
   // A stage asked for on the command line opens at once; otherwise the boot leads to the title.
-  return options.directStage ? kLaunchScene : Splash::SCENE_BOOT;
+  if (options.directStage) return kLaunchScene;
+  return options.boot ? Splash::SCENE_BOOT : Define::SCENE_TITLE;
 }

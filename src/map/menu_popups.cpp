@@ -17,7 +17,7 @@
 #include "modes/state/game_data.h"
 #include "modes/state/game_static.h"
 #include "services/ads_manager.h"
-#include "services/ticks.h"
+#include "shell/ticks.h"
 #include "services/vx_native.h"
 #include "shell/popup_parts.h"
 #include "shell/sb_button.h"

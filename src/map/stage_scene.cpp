@@ -28,7 +28,7 @@
 #include "modes/state/game_static.h"
 #include "modes/theme_backdrop.h"
 #include "services/ads_manager.h"
-#include "services/ticks.h"
+#include "shell/ticks.h"
 #include "services/vx_native.h"
 #include "shell/music_manager.h"
 #include "shell/registry/prefab_pool.h"

@@ -54,8 +54,11 @@ void CloseShown() {
 
 }  // namespace
 
-DesktopNotificationService::DesktopNotificationService(Options options) : options_(std::move(options)) {
-  worker_ = std::thread([this] { Run(); });
+DesktopNotificationService::DesktopNotificationService(Options options) : options_(std::move(options)) {}
+
+// The worker starts with the first reminder to show: most runs never need one.
+void DesktopNotificationService::StartWorker() {
+  if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
 }
 
 DesktopNotificationService::~DesktopNotificationService() {
@@ -64,7 +67,7 @@ DesktopNotificationService::~DesktopNotificationService() {
     stop_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 std::string DesktopNotificationService::OperatingSystemDescription() const {
@@ -83,7 +86,8 @@ void DesktopNotificationService::Initialize() {
     if (n.fireTime <= now && (!latest || n.fireTime > latest->fireTime)) latest = n;
   std::erase_if(pending_, [&](const LocalNotification& n) { return n.fireTime <= now; });
   if (latest) {
-    Enqueue(*latest);
+    // Shown at the first frame, after the launch has cleared what was on screen before.
+    missed_ = *latest;
     Save();
   }
 }
@@ -91,6 +95,8 @@ void DesktopNotificationService::Initialize() {
 void DesktopNotificationService::CancelAll() {
   pending_.clear();
   Save();
+  // Nothing was shown by this process unless its worker ran.
+  if (!worker_.joinable()) return;
   std::lock_guard lock(mutex_);
   queue_.clear();
   closeShown_ = true;
@@ -103,6 +109,10 @@ void DesktopNotificationService::Schedule(const LocalNotification& n) {
 }
 
 void DesktopNotificationService::Pump(Clock::time_point now) {
+  if (missed_) {
+    Enqueue(*missed_);
+    missed_.reset();
+  }
   bool changed = false;
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (it->fireTime <= now) {
@@ -123,6 +133,7 @@ void DesktopNotificationService::Pump(Clock::time_point now) {
 }
 
 void DesktopNotificationService::Enqueue(const LocalNotification& n) {
+  StartWorker();
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(n);

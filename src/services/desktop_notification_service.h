@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -44,9 +45,11 @@ class DesktopNotificationService : public NotificationService {
   void Save();
   void Enqueue(const LocalNotification& n);
   void Run();
+  void StartWorker();
 
   Options options_;
   std::vector<LocalNotification> pending_;  // main thread
+  std::optional<LocalNotification> missed_;  // came due while the game was closed
   mutable std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<LocalNotification> queue_;

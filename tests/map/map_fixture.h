@@ -20,7 +20,7 @@
 #include "map/stage_scene.h"
 #include "modes/state/data_controller.h"
 #include "modes/state/game_static.h"
-#include "services/ticks.h"
+#include "shell/ticks.h"
 #include "app/game_setup.h"
 #include "shell/registry/prefab_pool.h"
 
