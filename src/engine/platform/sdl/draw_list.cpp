@@ -148,11 +148,13 @@ bool DrawTurnedQuad(SdlRenderer::Impl& m, const DrawMesh& mesh, SDL_Texture* tex
 void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
   if (mesh.vertices.empty()) return;
   SDL_Texture* texture = nullptr;
+  float u0 = 0, v0 = 0, du = 1, dv = 1;  // the picture's place in its texture
   if (!mesh.texture.empty()) {
     const TextureCache::Entry& e = m.textures->Get(mesh.texture);
     texture = e.texture;
     if (!texture) return;  // logged once by the cache
     if (DrawTurnedQuad(m, mesh, texture, e)) return;
+    u0 = e.u0, v0 = e.v0, du = e.u1 - e.u0, dv = e.v1 - e.v0;
   }
   int n = static_cast<int>(mesh.vertices.size());
   for (int i : mesh.indices)
@@ -164,7 +166,19 @@ void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vertex& v = mesh.vertices[i];
     glm::vec2 p = Screen::WorldToScreen(v.pos);
-    m.vertices[i] = {{p.x, p.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    m.vertices[i] = {{p.x, p.y}, ToSdl(v.color), {u0 + v.uv.x * du, v0 + v.uv.y * dv}};
+  }
+  if (!m.surface) {
+    // Batched: SDL sends each geometry call as a draw of its own.
+    if (texture != m.batchTexture) m.FlushBatch();
+    m.batchTexture = texture;
+    const int base = static_cast<int>(m.batchVertices.size());
+    m.batchVertices.insert(m.batchVertices.end(), m.vertices.begin(), m.vertices.end());
+    if (mesh.indices.empty())
+      for (int i = 0; i < n; ++i) m.batchIndices.push_back(base + i);
+    else
+      for (int i : mesh.indices) m.batchIndices.push_back(base + i);
+    return;
   }
   const int* indices = mesh.indices.empty() ? nullptr : mesh.indices.data();
   int count = static_cast<int>(mesh.indices.size());
@@ -186,6 +200,22 @@ void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
   if (SDL_RenderGeometry(m.renderer, texture, draw, n, indices, count) != 0)
     ReportOnce("geom:" + mesh.texture, "mesh '" + mesh.texture + "' not drawn: " + SDL_GetError());
 }
+
+}  // namespace
+
+void SdlRenderer::Impl::FlushBatch() {
+  if (!batchVertices.empty()) {
+    if (SDL_RenderGeometry(renderer, batchTexture, batchVertices.data(), static_cast<int>(batchVertices.size()),
+                           batchIndices.data(), static_cast<int>(batchIndices.size())) != 0)
+      ReportOnce("batch", std::string("a batch of meshes was not drawn: ") + SDL_GetError());
+    ++drawCalls;
+  }
+  batchVertices.clear();
+  batchIndices.clear();
+  batchTexture = nullptr;
+}
+
+namespace {
 
 glm::vec2 Rotate(glm::vec2 p, glm::vec2 centre, float cosA, float sinA) {
   glm::vec2 d = p - centre;
@@ -270,14 +300,18 @@ void SdlRenderer::Render(const DrawList& list) {
         clip.has_value() == activeClip.has_value() && (!clip || (clip->x == activeClip->x && clip->y == activeClip->y &&
                                                                  clip->w == activeClip->w && clip->h == activeClip->h));
     if (!same) {
+      m.FlushBatch();
       SDL_RenderSetClipRect(m.renderer, clip ? &*clip : nullptr);
       activeClip = clip;
     }
     if (auto* mesh = std::get_if<DrawMesh>(&item.what))
       DrawMeshItem(m, *mesh);
-    else
+    else {
+      m.FlushBatch();
       DrawTextItem(m, std::get<DrawText>(item.what));
+    }
   }
+  m.FlushBatch();
   SDL_RenderSetClipRect(m.renderer, nullptr);
   {
     SystemAllocations system;  // a GPU driver allocates for itself when the batch goes out

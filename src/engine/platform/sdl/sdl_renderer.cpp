@@ -43,6 +43,8 @@ void SdlRenderer::Impl::Destroy() {
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
   impl_->textures = std::make_unique<TextureCache>(impl_->renderer);
+  // The software renderer draws turned quads from whole pictures; every other one takes the atlas.
+  impl_->textures->EnableAtlas(!impl_->surface && RendererName(impl_->renderer) != "software");
   impl_->text = std::make_unique<TextRenderer>(impl_->renderer);
 }
 

@@ -24,6 +24,12 @@ struct SdlRenderer::Impl {
   std::unique_ptr<TextureCache> textures;
   std::unique_ptr<TextRenderer> text;
   std::vector<SDL_Vertex> vertices;
+  // Consecutive meshes over one texture (sprites share the atlas) go out as one draw call.
+  SDL_Texture* batchTexture = nullptr;
+  std::vector<SDL_Vertex> batchVertices;
+  std::vector<int> batchIndices;
+  long long drawCalls = 0;  // this frame's
+  void FlushBatch();
 
   // Window only: a render target of the drawable size (none if the driver has no targets).
   void ResizeTarget(int w, int h);

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <filesystem>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -99,11 +102,86 @@ void BleedClearTexels(uint8_t* rgba, int width, int height, int pitch, int passe
 
 TextureCache::~TextureCache() {
   for (auto& [path, e] : entries_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.texture && !e.inAtlas) SDL_DestroyTexture(e.texture);
+  if (atlas_) SDL_DestroyTexture(atlas_);
+}
+
+void TextureCache::BuildAtlas() {
+  atlasBuilt_ = true;
+  // Every sprite of the asset folders (an earlier folder's picture wins), tallest first.
+  std::map<std::string, SDL_Surface*> pictures;
+  std::error_code ec;
+  for (const auto& root : Resources::searchRoots())
+    for (const auto& f : std::filesystem::directory_iterator(root / "Sprites", ec)) {
+      if (f.path().extension() != ".png") continue;
+      const std::string path = "Sprites/" + f.path().stem().string();
+      if (pictures.count(path)) continue;
+      std::shared_ptr<const RgbaImage> keep;
+      if (SDL_Surface* s = LoadSurface(path, keep)) pictures[path] = s;
+    }
+  if (pictures.empty()) return;
+  std::vector<std::pair<std::string, SDL_Surface*>> order(pictures.begin(), pictures.end());
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second->h > b.second->h; });
+  // Shelves, 2 texels apart: each picture's edge texels are repeated into the gap, so filtering
+  // at its edge reads what a picture of its own would read.
+  constexpr int kWidth = 2048, kPad = 2;
+  struct Place { int x, y; };
+  std::vector<Place> at;
+  int x = kPad, y = kPad, shelf = 0;
+  for (const auto& [path, s] : order) {
+    if (s->w + 2 * kPad > kWidth) { at.push_back({-1, -1}); continue; }
+    if (x + s->w + kPad > kWidth) { x = kPad; y += shelf + 2 * kPad; shelf = 0; }
+    at.push_back({x, y});
+    x += s->w + 2 * kPad;
+    shelf = std::max(shelf, s->h);
+  }
+  const int height = y + shelf + kPad;
+  SDL_Surface* sheet = height <= 8192 ? SDL_CreateRGBSurfaceWithFormat(0, kWidth, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+  if (sheet) {
+    SDL_FillRect(sheet, nullptr, 0);
+    auto* dst = static_cast<uint8_t*>(sheet->pixels);
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (at[i].x < 0) continue;
+      const SDL_Surface* s = order[i].second;
+      for (int ty = -kPad; ty < s->h + kPad; ++ty)
+        for (int tx = -kPad; tx < s->w + kPad; ++tx) {
+          const int sx = std::clamp(tx, 0, s->w - 1), sy = std::clamp(ty, 0, s->h - 1);
+          std::memcpy(dst + (at[i].y + ty) * sheet->pitch + (at[i].x + tx) * 4,
+                      static_cast<const uint8_t*>(s->pixels) + sy * s->pitch + sx * 4, 4);
+        }
+    }
+    atlas_ = SDL_CreateTextureFromSurface(renderer_, sheet);
+    SDL_FreeSurface(sheet);
+  }
+  if (atlas_) {
+    SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (at[i].x < 0) continue;
+      const SDL_Surface* s = order[i].second;
+      Entry e;
+      e.texture = atlas_;
+      e.inAtlas = true;
+      e.width = s->w;
+      e.height = s->h;
+      e.u0 = static_cast<float>(at[i].x) / kWidth;
+      e.v0 = static_cast<float>(at[i].y) / height;
+      e.u1 = static_cast<float>(at[i].x + s->w) / kWidth;
+      e.v1 = static_cast<float>(at[i].y + s->h) / height;
+      entries_[order[i].first] = e;
+    }
+  } else {
+    Log::Error(std::string("no sprite atlas, sprites are drawn one by one: ") + SDL_GetError());
+  }
+  for (auto& [path, s] : order) SDL_FreeSurface(s);
 }
 
 const TextureCache::Entry& TextureCache::Get(const std::string& path) {
   if (auto it = entries_.find(path); it != entries_.end()) return it->second;
+  if (atlasWanted_ && !atlasBuilt_ && path.starts_with("Sprites/")) {
+    BuildAtlas();
+    if (auto it = entries_.find(path); it != entries_.end()) return it->second;
+  }
   Entry e;
   std::shared_ptr<const RgbaImage> keep;
   if (SDL_Surface* s = LoadSurface(path, keep)) {
@@ -127,7 +205,7 @@ size_t TextureCache::EvictExcept(const std::unordered_set<std::string>& keep) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     std::string path = it->first;
     if (path.size() > kTurned.size() && path.ends_with(kTurned)) path.resize(path.size() - kTurned.size());
-    if (keep.contains(path)) {
+    if (keep.contains(path) || it->second.inAtlas) {
       ++it;
       continue;
     }

@@ -22,6 +22,9 @@ class TextureCache {
   struct Entry {
     SDL_Texture* texture = nullptr;  // null: missing or undecodable (remembered, logged once)
     int width = 0, height = 0;
+    // Where the picture sits in its texture (the sprite atlas), as u0, v0, u1, v1.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    bool inAtlas = false;  // shares the atlas texture: never freed on its own
   };
 
   explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -36,8 +39,15 @@ class TextureCache {
   // Frees the pictures (and their turned copies) whose path is not in `keep`.
   size_t EvictExcept(const std::unordered_set<std::string>& keep);
   size_t size() const { return entries_.size(); }
+  // Sprites ("Sprites/...") go into one atlas texture on first use, so the meshes of a frame
+  // share a texture and the renderer draws runs of them in one call. Off for renderers that
+  // map textures by whole pictures (the software renderer's turned copies).
+  void EnableAtlas(bool on) { atlasWanted_ = on; }
 
  private:
+  void BuildAtlas();
+  bool atlasWanted_ = false, atlasBuilt_ = false;
+  SDL_Texture* atlas_ = nullptr;
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Entry> entries_;
 };
