@@ -12,7 +12,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "services/house_ad_network.h"
-#include "shell/theme_colors.h"
 
 namespace {
 
@@ -53,11 +52,6 @@ eng::Text* Label(eng::Object* o, float size, const char* fontTerm, eng::Color co
 void SetText(eng::Text* t, const std::string& text, const char* fontTerm) {
   t->text = text;
   t->font = eng::Localization::Font(fontTerm).value_or(fontTerm);
-}
-
-eng::Color Accent(int theme) {
-  ThemeColorPair c = ThemeColors(std::max(0, theme - 1));
-  return eng::Lerp(c.top, eng::Color::White(), 0.35f).WithAlpha(1.f);
 }
 
 const eng::Color kCardColor{0.09f, 0.11f, 0.19f, 1.f};
@@ -122,10 +116,10 @@ void HouseAdView::Build() {
   actionText_ = Label(Rect("Text", action_, {560, 120}, {0, 0}), 54, "Quicksand-Bold", kInk);
 
   progress_ = Rect("Progress", card, {760, 200}, {0, 110}, {0.5f, 0.f});
-  eng::Object* track = Rect("Track", progress_, {760, 44}, {0, -50});
-  Sliced(track, "Sprites/button_pill", 64, 22, eng::Color(1, 1, 1, 0.16f));
-  eng::Object* fill = Rect("Fill", track, {760, 44}, {0, 0});
-  progressFill_ = Sliced(fill, "Sprites/button_pill", 64, 22, eng::Color(1, 0.84f, 0.3f, 1));
+  eng::Object* track = Rect("Track", progress_, {760, 28}, {0, -50});
+  Picture(track, "", eng::Color(1, 1, 1, 0.16f));
+  eng::Object* fill = Rect("Fill", track, {760, 28}, {0, 0});
+  progressFill_ = Picture(fill, "", eng::Color(1, 0.84f, 0.3f, 1));
   progressFill_->type = eng::Image::Type::Filled;
   progressFill_->fillMethod = eng::Image::FillMethod::Horizontal;
   progressText_ = Label(Rect("Text", progress_, {760, 80}, {0, 40}), 50, "Quicksand-Bold");
@@ -185,7 +179,6 @@ void HouseAdView::ShowFullscreen() {
   action_->SetActive(!rewarded);
   progress_->SetActive(rewarded);
   if (!rewarded) SetText(actionText_, eng::Localization::Translate("HouseAdPlayNow"), "Quicksand-Bold");
-  progressFill_->color = Accent(c.theme);
   full_->SetActive(true);
   // The back key belongs to the ad while it covers the game.
   if (!captured_) eng::Input::SetKeysCaptured(true);
