@@ -1,6 +1,7 @@
 // The board template: an empty 540-unit rectangle with a hit backplate, the finger circle and the input
 // bindings. The scene builds the grid on it with Board::Build(stage, host).
 #include "core/board.h"
+#include "core/board_keyboard.h"
 #include "core/board_template_parts.h"
 #include "core/board_templates.h"
 #include "engine/ui/canvas.h"
@@ -33,6 +34,13 @@ eng::Object* BuildBoard(eng::Object* parent) {
   Board* board = o->AddComponent<Board>();
   board->fingerCircle = board_parts::AddImage(o, "FingerCircle", "Sprites/touch_effect", {150.f, 150.f});
   board->fingerCircle->object()->SetActive(false);
+  // Keyboard play's cursor: the frame art around one cell, hidden until a key is pressed.
+  auto* keys = o->AddComponent<BoardKeyboard>();
+  keys->cursor = board_parts::AddImage(o, "KeyCursor", "Sprites/board_frame", {100.f, 100.f});
+  keys->cursor->type = eng::Image::Type::Sliced;
+  keys->cursor->border = glm::vec4(96.f);
+  keys->cursor->pixelsPerUnitMultiplier = 4.f;
+  keys->cursor->object()->SetActive(false);
 
   auto* trigger = o->AddComponent<eng::EventTrigger>();
   trigger->onPointerDown = Bind<&Board::OnTouchStart>(board);

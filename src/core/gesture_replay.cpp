@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/board.h"
+#include "core/board_keyboard.h"
 #include "core/gesture_script.h"
 #include "engine/screen.h"
 #include "engine/ui/pointer_event.h"
@@ -41,6 +42,15 @@ void DispatchGesture(Board& board, const GestureEvent& e, const StepFn& step, co
     case GestureEvent::Kind::Release:
       board.OnTouchEnd(eng::PointerEventData{});
       break;
+    case GestureEvent::Kind::Key: {
+      // Keys go through the board's own keyboard play; a board built without one gets one.
+      BoardKeyboard* keys = board.object()->GetComponent<BoardKeyboard>();
+      if (!keys) keys = board.object()->AddComponent<BoardKeyboard>();
+      eng::Ref<eng::Component> alive = board.ref();
+      keys->OnKey(e.key);
+      if (!alive) return;  // a restart ended the board
+      break;
+    }
     case GestureEvent::Kind::Wait:
       if (step && options.frameSeconds > 0) {
         const auto frames = static_cast<long long>(std::ceil(e.seconds / options.frameSeconds - 1e-9));

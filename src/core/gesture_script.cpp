@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,18 @@ double ParseSeconds(const Token& t, int line) {
   return value;
 }
 
+constexpr std::pair<std::string_view, eng::Key> kKeyNames[] = {
+    {"left", eng::Key::Left},   {"right", eng::Key::Right}, {"up", eng::Key::Up}, {"down", eng::Key::Down},
+    {"space", eng::Key::Space}, {"enter", eng::Key::Enter}, {"back", eng::Key::Back}, {"h", eng::Key::H},
+    {"r", eng::Key::R}};
+
+eng::Key ParseKey(const Token& t, int line) {
+  for (const auto& [name, key] : kKeyNames)
+    if (t.text == name) return key;
+  Fail(line, t.column,
+       "'key' needs left, right, up, down, space, enter, back, h or r, not '" + std::string(t.text) + "'");
+}
+
 GestureEvent ParseCommand(const std::vector<Token>& words, int line) {
   GestureEvent e;
   e.line = line;
@@ -43,6 +56,9 @@ GestureEvent ParseCommand(const std::vector<Token>& words, int line) {
     want = 2;
   } else if (verb == "wait") {
     e.kind = GestureEvent::Kind::Wait;
+    want = 2;
+  } else if (verb == "key") {
+    e.kind = GestureEvent::Kind::Key;
     want = 2;
   } else if (verb == "end") {
     e.kind = GestureEvent::Kind::End;
@@ -57,6 +73,8 @@ GestureEvent ParseCommand(const std::vector<Token>& words, int line) {
          "unexpected '" + std::string(words[want].text) + "' after '" + std::string(verb) + "'");
   if (e.kind == GestureEvent::Kind::Wait)
     e.seconds = ParseSeconds(words[1], line);
+  else if (e.kind == GestureEvent::Kind::Key)
+    e.key = ParseKey(words[1], line);
   else if (want == 2)
     e.cell = ParseTarget(words[1], line, verb);
   return e;
@@ -65,6 +83,12 @@ GestureEvent ParseCommand(const std::vector<Token>& words, int line) {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 }  // namespace
+
+std::string_view GestureKeyName(eng::Key key) {
+  for (const auto& [name, k] : kKeyNames)
+    if (k == key) return name;
+  return "";
+}
 
 GestureScriptError::GestureScriptError(int l, int c, const std::string& what)
     : std::runtime_error("gesture script " + std::to_string(l) + ":" + std::to_string(c) + ": " + what),
@@ -127,6 +151,8 @@ std::string FormatGestureEvent(const GestureEvent& e) {
       return "end";
     case GestureEvent::Kind::Release:
       return "release";
+    case GestureEvent::Kind::Key:
+      return "key " + std::string(GestureKeyName(e.key));
     case GestureEvent::Kind::Wait: {
       // Shortest text that parses back to the same double: a stream's 6 digits would change long waits.
       char digits[32];

@@ -2,6 +2,7 @@
 //
 //   press 0; drag 1; drag 2; end; release     # ';' or a line break ends a command
 //   wait 0.5                                  # seconds of frames
+//   key right; key space                      # a key press through the board's keyboard play
 //
 // press/drag take a cell index, "board" (the board between cells) or "none" (nothing hit).
 // "end" is the drag end (Board::OnSwipeEnd), "release" the pointer release (Board::OnTouchEnd).
@@ -15,13 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input.h"
+
 namespace eng {
 struct PointerEventData;
 }
 class Board;
 
 struct GestureEvent {
-  enum class Kind { Press, Drag, End, Release, Wait };
+  enum class Kind { Press, Drag, End, Release, Wait, Key };
   // What press and drag hit besides a cell.
   static constexpr int32_t kBoard = -1;
   static constexpr int32_t kNothing = -2;
@@ -29,6 +32,7 @@ struct GestureEvent {
   Kind kind = Kind::Press;
   int32_t cell = 0;          // press, drag: a cell index, kBoard or kNothing
   double seconds = 0;        // wait
+  eng::Key key = eng::Key::Space;  // key
   int line = 0, column = 0;  // where it stood in the text (1-based; 0 when built in code)
 };
 
@@ -61,7 +65,9 @@ struct ReplayOptions {
 // The pointer data the board would get for a press or drag over `cell` (a cell index, kBoard or kNothing).
 // Throws std::out_of_range for a cell index the board does not have.
 eng::PointerEventData GesturePointer(Board& board, int32_t cell);
-// Hands one event to the board; a wait steps frames of options.frameSeconds through `step`.
+// The script name of a key (left, right, up, down, space, enter, back, h, r), or "" for another key.
+std::string_view GestureKeyName(eng::Key key);
+// Hands one event to the board (a key to its BoardKeyboard); a wait steps frames of options.frameSeconds through `step`.
 void DispatchGesture(Board& board, const GestureEvent& event, const StepFn& step, const ReplayOptions& options = {});
 // Replays a script on the board, stepping the frame loop between events when `step` is set.
 void ReplayGestures(Board& board, const GestureScript& script, const StepFn& step, const ReplayOptions& options = {});

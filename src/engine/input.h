@@ -8,7 +8,7 @@
 
 namespace eng {
 
-enum class Key { Back, Space, Enter, Left, Right, Up, Down, PageUp, PageDown, Home, End };
+enum class Key { Back, Space, Enter, Left, Right, Up, Down, PageUp, PageDown, Home, End, H, R };
 
 struct PointerEvent {
   enum class Type { Down, Move, Up };

@@ -115,6 +115,7 @@ void BlackholeScene::StartGame() {
   board->onMoveCountChanged = [this] { OnMoved(); };
   board->onFlowCountChanged = [this] { OnFlowCountChanged(); };
   board->onGameFinished = [this] { OnGameFinished(); };
+  play_hud::BindKeys(board, [this] { UseHint(); }, [this] { RestartGame(); });
 
   if (blackScoreTxt) blackScoreTxt->text = std::to_string(run_.score());
 
@@ -152,6 +153,7 @@ void BlackholeScene::Update() {
 
   if (eng::Input::GetKeyUp(eng::Key::Back)) {
     if (VxPopup::RouteBackKey()) return;
+    if (play_hud::RouteBackToBoard(board_.get())) return;
     // A finished run has nothing left to play: the key leaves as it does mid-run.
     if (!gd->isGameFinish || run_.over()) ExitToMap();
   }

@@ -78,6 +78,7 @@ void GameController::StartGame() {
   made->onMoveCountChanged = [this] { OnMoved(); };
   made->onFlowCountChanged = [this] { OnFlowCountChanged(); };
   made->onGameFinished = [this] { OnGameFinished(); };
+  play_hud::BindKeys(made, [this] { UseHint(); }, [this] { RestartGame(); });
 
   const int32_t stage = st.stageData.stage;
   ScrollToStage(stage, !backgroundInited);
@@ -128,6 +129,7 @@ void GameController::Update() {
   Tick(eng::Time::deltaTime());
   if (!eng::Input::GetKeyUp(eng::Key::Back)) return;
   if (VxPopup::RouteBackKey()) return;
+  if (play_hud::RouteBackToBoard(board.get())) return;
   // A finished board waits for its result popup: the key does nothing then.
   if (!GameData::Instance()->isGameFinish) ExitToMap();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/board.h"
+#include "core/board_keyboard.h"
 #include "engine/l10n/localization.h"
 #include "engine/screen.h"
 #include "engine/tween/tw.h"
@@ -13,6 +14,7 @@
 #include "modes/state/game_data.h"
 #include "services/ads_manager.h"
 #include "shell/common_popup.h"
+#include "shell/vx_popup.h"
 
 namespace play_hud {
 
@@ -80,3 +82,16 @@ void ShowFallbackMenu(eng::Object* uiPopup, const std::string& content, std::fun
 }
 
 }  // namespace play_hud
+
+void play_hud::BindKeys(Board* board, std::function<void()> hint, std::function<void()> restart) {
+  BoardKeyboard* keys = board ? board->object()->GetComponent<BoardKeyboard>() : nullptr;
+  if (!keys) return;
+  keys->onHint = std::move(hint);
+  keys->onRestart = std::move(restart);
+  keys->blocked = [] { return VxPopup::GetPopupCount() > 0; };
+}
+
+bool play_hud::RouteBackToBoard(Board* board) {
+  BoardKeyboard* keys = board ? board->object()->GetComponent<BoardKeyboard>() : nullptr;
+  return keys && keys->OnKey(eng::Key::Back);
+}

@@ -28,6 +28,10 @@ struct HintButton {
 void UseHint(Board* board, const HintButton& hint, const std::function<void()>& showHintPopup);
 // The count, or the free label when it is 0 or less.
 void SetHintCount(const HintButton& hint, int32_t value);
+// Keyboard play: H and R call the scene's hint and restart; the keys rest while a popup is open.
+void BindKeys(Board* board, std::function<void()> hint, std::function<void()> restart);
+// The back key goes to the board first: it puts down a path carried by keyboard. True when used.
+bool RouteBackToBoard(Board* board);
 void SetHighlight(eng::Object* highlighter, eng::Object* light, bool on);
 // Ends the objects' rectangles above the banner: its height in `adsPivot`'s local units becomes their
 // bottom offset (none when the banner is off or sits in a letterbox bar), their top offset 0.

@@ -30,12 +30,13 @@ TEST(GestureScript, FormatsBackToTheSameEvents) {
   // Long and odd waits too: a six-digit format turned 123456789.125 into 1.23457e+08.
   const GestureScript s = ParseGestureScript(
       "press 3; drag 4; drag board; end; release; wait 0.25; press none; wait 123456789.125; wait 0.1; "
-      "wait 1e-7; wait 0");
+      "wait 1e-7; wait 0; key left; key right; key up; key down; key space; key enter; key back; key h; key r");
   const GestureScript again = ParseGestureScript(FormatGestureScript(s));
   ASSERT_EQ(again.events.size(), s.events.size());
   for (size_t i = 0; i < s.events.size(); ++i) {
     EXPECT_EQ(again.events[i].kind, s.events[i].kind);
     EXPECT_EQ(again.events[i].cell, s.events[i].cell);
+    EXPECT_EQ(again.events[i].key, s.events[i].key) << FormatGestureEvent(s.events[i]);
     EXPECT_EQ(again.events[i].seconds, s.events[i].seconds) << FormatGestureEvent(s.events[i]);
   }
 }
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"press 0\ndrag x", 2, 6, "needs a cell index"}, BadScript{"drag -3", 1, 6, "not '-3'"},
                       BadScript{"press", 1, 1, "needs an argument"}, BadScript{"end 4", 1, 5, "unexpected '4'"},
                       BadScript{"wait soon", 1, 6, "number of seconds"},
-                      BadScript{"wait -1", 1, 6, "number of seconds"}, BadScript{"press 1.5", 1, 7, "not '1.5'"}));
+                      BadScript{"wait -1", 1, 6, "number of seconds"}, BadScript{"press 1.5", 1, 7, "not '1.5'"},
+                      BadScript{"key left; key tab", 1, 15, "not 'tab'"}, BadScript{"key", 1, 1, "needs an argument"}));
 
 TEST_F(BoardTest, ReplayStepsFramesBetweenEventsAndThroughWaits) {
   Make("3::0,1,2");

@@ -145,10 +145,11 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
     static constexpr std::pair<std::string_view, Key> kKeys[] = {
         {"back", Key::Back},     {"space", Key::Space},       {"enter", Key::Enter}, {"left", Key::Left},
         {"right", Key::Right},   {"up", Key::Up},             {"down", Key::Down},   {"pageup", Key::PageUp},
-        {"pagedown", Key::PageDown}, {"home", Key::Home},     {"end", Key::End}};
-    static constexpr const char* kNames = "back, space, enter, left, right, up, down, pageup, pagedown, home or end";
+        {"pagedown", Key::PageDown}, {"home", Key::Home},     {"end", Key::End},
+        {"h", Key::H},           {"r", Key::R}};
+    static constexpr const char* kNames = "back, space, enter, left, right, up, down, pageup, pagedown, home, end, h or r";
     cmd.kind = Kind::Key;
-    const Token* k = p.Arg(1, "key name (back, space, enter, left, right, up, down, pageup, pagedown, home or end)");
+    const Token* k = p.Arg(1, "key name (back, space, enter, left, right, up, down, pageup, pagedown, home, end, h or r)");
     if (!k) return std::nullopt;
     auto it = std::find_if(std::begin(kKeys), std::end(kKeys), [k](const auto& e) { return e.first == k->text; });
     if (it == std::end(kKeys)) {

@@ -153,6 +153,12 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
         case SDLK_KP_ENTER:
           push(Key::Enter);
           break;
+        case SDLK_h:
+          push(Key::H);
+          break;
+        case SDLK_r:
+          push(Key::R);
+          break;
         default:
           break;
       }

@@ -1,0 +1,141 @@
+// Keyboard play: the cursor, and keys turned into the board's press, drag and release.
+#include "core/board_keyboard.h"
+
+#include "core/board.h"
+#include "core/gesture_script.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_event.h"
+
+namespace {
+
+// No keys before the board is built or once its stage is cleared, as for the pointer.
+bool Frozen(const Board* b) { return !b->host() || b->host()->IsGameFinish(); }
+
+}  // namespace
+
+Board* BoardKeyboard::board() const { return object()->GetComponent<Board>(); }
+
+bool BoardKeyboard::carrying() const {
+  // A pointer press or drag end in between takes the gesture over.
+  const Board* b = board();
+  return carriedPair_ > 0 && b && b->activePair == carriedPair_ && b->activePairList && !b->activePairList->empty();
+}
+
+void BoardKeyboard::Start() {
+  if (cursor) cursor->object()->SetActive(false);
+}
+
+void BoardKeyboard::Update() {
+  for (const eng::PointerEvent& e : eng::Input::framePointerEvents()) {
+    if (e.type != eng::PointerEvent::Type::Down) continue;
+    shown_ = false;
+    carriedPair_ = 0;
+    Place();
+    break;
+  }
+  if (blocked && blocked()) return;
+  static constexpr eng::Key kKeys[] = {eng::Key::Left,  eng::Key::Right, eng::Key::Up, eng::Key::Down,
+                                       eng::Key::Space, eng::Key::Enter, eng::Key::H,  eng::Key::R};
+  for (eng::Key k : kKeys) {
+    if (!eng::Input::GetKeyDown(k)) continue;
+    eng::Ref<eng::Component> alive = ref();
+    OnKey(k);
+    // A restart ends this board within the call.
+    if (!alive) return;
+  }
+}
+
+bool BoardKeyboard::OnKey(eng::Key key) {
+  Board* b = board();
+  if (!b || b->cells.empty() || (blocked && blocked())) return false;
+  switch (key) {
+    case eng::Key::H:
+      if (!onHint) return false;
+      onHint();
+      return true;
+    case eng::Key::R:
+      if (!onRestart) return false;
+      onRestart();  // may destroy this board: nothing after it
+      return true;
+    case eng::Key::Back:
+      if (!carrying()) return false;
+      PutDown();
+      return true;
+    default:
+      break;
+  }
+  if (Frozen(b)) return false;
+  const bool arrow = key == eng::Key::Left || key == eng::Key::Right || key == eng::Key::Up || key == eng::Key::Down;
+  if (!arrow && key != eng::Key::Space && key != eng::Key::Enter) return false;
+  if (cursor_ < 0 || cursor_ >= static_cast<int32_t>(b->cells.size())) {
+    const auto& lines = b->stageData().lines;
+    cursor_ = lines.empty() || lines.front().empty() ? 0 : lines.front().front();
+  }
+  if (!shown_) {
+    // The first key only shows where the cursor is.
+    shown_ = true;
+    Place();
+    return true;
+  }
+  if (key == eng::Key::Left) Move(0, -1);
+  if (key == eng::Key::Right) Move(0, 1);
+  if (key == eng::Key::Up) Move(-1, 0);
+  if (key == eng::Key::Down) Move(1, 0);
+  if (!arrow) {
+    if (carrying())
+      PutDown();
+    else
+      PickUp();
+  }
+  Place();
+  return true;
+}
+
+void BoardKeyboard::Move(int32_t dRow, int32_t dColumn) {
+  Board* b = board();
+  const int32_t n = b->boardSize();
+  const int32_t row = cursor_ / n + dRow, column = cursor_ % n + dColumn;
+  if (row < 0 || row >= n || column < 0 || column >= n) return;
+  const int32_t to = row * n + column;
+  if (!carrying()) {
+    carriedPair_ = 0;
+    cursor_ = to;
+    return;
+  }
+  eng::PointerEventData data = GesturePointer(*b, to);
+  data.dragging = true;
+  b->OnSwipe(data);
+  // The cursor stays on the head: a refused step leaves it where the flow ends.
+  if (b->activePairList && !b->activePairList->empty()) cursor_ = b->activePairList->back()->index;
+}
+
+void BoardKeyboard::PickUp() {
+  Board* b = board();
+  const Cell* cell = b->cells[static_cast<size_t>(cursor_)];
+  if (cell->Pair() <= 0) return;
+  b->OnTouchStart(GesturePointer(*b, cursor_));
+  carriedPair_ = b->activePair == cell->Pair() ? cell->Pair() : 0;
+}
+
+void BoardKeyboard::PutDown() {
+  Board* b = board();
+  carriedPair_ = 0;
+  b->OnSwipeEnd(eng::PointerEventData{});
+  b->OnTouchEnd(eng::PointerEventData{});
+}
+
+void BoardKeyboard::Place() {
+  if (!cursor) return;
+  Board* b = board();
+  const bool show = shown_ && b && !Frozen(b) && !b->cells.empty();
+  cursor->object()->SetActive(show);
+  if (!show) return;
+  const int32_t n = b->boardSize();
+  const float size = Board::CellSize(n);
+  cursor->transform().SetLocalPosition(Board::CellCenter(cursor_, n));
+  cursor->transform().sizeDelta = glm::vec2(size * 1.08f);
+  const Cell* cell = b->cells[static_cast<size_t>(cursor_)];
+  // White while looking, the pair's colour while drawing.
+  cursor->color = carrying() ? cell->PairColor(carriedPair_) : eng::Color(1.f, 1.f, 1.f, 0.9f);
+  cursor->object()->SetAsLastSibling();
+}
