@@ -34,12 +34,9 @@ eng::Object* BuildBoard(eng::Object* parent) {
   Board* board = o->AddComponent<Board>();
   board->fingerCircle = board_parts::AddImage(o, "FingerCircle", "Sprites/touch_effect", {150.f, 150.f});
   board->fingerCircle->object()->SetActive(false);
-  // Keyboard play's cursor: the frame art around one cell, hidden until a key is pressed.
+  // Keyboard play's cursor, hidden until a key is pressed.
   auto* keys = o->AddComponent<BoardKeyboard>();
-  keys->cursor = board_parts::AddImage(o, "KeyCursor", "Sprites/board_frame", {100.f, 100.f});
-  keys->cursor->type = eng::Image::Type::Sliced;
-  keys->cursor->border = glm::vec4(96.f);
-  keys->cursor->pixelsPerUnitMultiplier = 4.f;
+  keys->cursor = board_parts::AddImage(o, "KeyCursor", "Sprites/key_cursor", {100.f, 100.f});
   keys->cursor->object()->SetActive(false);
 
   auto* trigger = o->AddComponent<eng::EventTrigger>();

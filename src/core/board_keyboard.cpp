@@ -133,7 +133,7 @@ void BoardKeyboard::Place() {
   const int32_t n = b->boardSize();
   const float size = Board::CellSize(n);
   cursor->transform().SetLocalPosition(Board::CellCenter(cursor_, n));
-  cursor->transform().sizeDelta = glm::vec2(size * 1.08f);
+  cursor->transform().sizeDelta = glm::vec2(size);
   const Cell* cell = b->cells[static_cast<size_t>(cursor_)];
   // White while looking, the pair's colour while drawing.
   cursor->color = carrying() ? cell->PairColor(carriedPair_) : eng::Color(1.f, 1.f, 1.f, 0.9f);

@@ -20,6 +20,7 @@ const Expected kSprites[] = {
     {"road_center", 160, 160, true},    {"road_corner", 288, 288, true},
     {"point", 360, 360, true},          {"pivot", 80, 80, true},
     {"touch_effect", 256, 256, true},   {"cell_bg", 400, 400, false},
+    {"key_cursor", 400, 400, true},
     {"board_frame", 208, 208, false},   {"warning", 240, 240, false},
     {"finger", 256, 256, false},        {"particle_glow", 128, 128, true},
     {"particle_spark", 128, 128, true}, {"particle_ring", 128, 128, true},

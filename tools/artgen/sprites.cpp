@@ -14,6 +14,7 @@ const std::vector<SpriteSpec>& SpriteCatalog() {
       {"pivot", 80, 80, true, DrawPivot},
       {"touch_effect", 256, 256, true, DrawTouchEffect},
       {"cell_bg", 400, 400, false, DrawCellBg},
+      {"key_cursor", 400, 400, true, DrawKeyCursor},
       {"board_frame", 208, 208, false, DrawBoardFrame},
       {"warning", 240, 240, false, DrawWarning},
       {"finger", 256, 256, false, DrawFinger},

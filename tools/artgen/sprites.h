@@ -30,6 +30,7 @@ Image DrawPoint();
 Image DrawPivot();
 // Board pieces (sprites_board.cpp).
 Image DrawCellBg();
+Image DrawKeyCursor();
 Image DrawBoardFrame();
 Image DrawWarning();
 // Effects (sprites_fx.cpp).

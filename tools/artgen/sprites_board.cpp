@@ -1,4 +1,7 @@
 // Board pieces in full colour: the cell tile, the board backplate and the empty-cell warning.
+#include <algorithm>
+#include <cmath>
+
 #include "raster.h"
 #include "sprites.h"
 
@@ -6,6 +9,24 @@ namespace artgen {
 
 namespace {
 constexpr float kU = kPxPerUnit;
+}
+
+Image DrawKeyCursor() {
+  // Keyboard cursor over one 200-unit cell: a bright rounded frame on the tile's edge with a soft
+  // halo, hollow so the cell stays readable; white, tinted at run time.
+  Image img(400, 400);
+  const V2 c{200, 200};
+  const V2 half{93 * kU, 93 * kU};
+  const float r = 28 * kU;
+  Shade(img, [&](V2 p) {
+    const float d = SdRoundBox(p, c, half, r);
+    const float line = Coverage(std::fabs(d) - 5 * kU);
+    const float halo = 0.45f * std::exp(-std::pow(d / (7 * kU), 2.0f));
+    Color col = Hex(0xFFFFFF);
+    col.a = std::max(line, halo);
+    return col;
+  });
+  return img;
 }
 
 Image DrawCellBg() {
