@@ -54,6 +54,9 @@ class Keyboard : public BoardTest {
   struct Snapshot {
     std::vector<std::vector<int>> flows;
     std::vector<int> pairs, fills;
+    // The model under the view: its flows, restore stack, gesture order and backups.
+    std::vector<std::vector<int32_t>> modelFlows;
+    std::vector<int32_t> modelRestore, modelOrder, modelBackups;
     size_t restore = 0;
     int activePair = 0, flowCount = 0;
     bool didCut = false;
@@ -65,6 +68,14 @@ class Keyboard : public BoardTest {
     for (const Cell* c : board->cells) {
       s.pairs.push_back(c->Pair());
       s.fills.push_back(static_cast<int>(c->roadFill()));
+    }
+    const BoardModel& m = board->model();
+    s.modelFlows = m.flows();
+    s.modelRestore = m.restoreList();
+    s.modelOrder = m.activePairOrder();
+    for (const CellState& c : m.cells()) {
+      s.modelBackups.push_back(c.pairBak);
+      s.modelBackups.push_back(static_cast<int32_t>(c.roadFillBak));
     }
     s.restore = board->restoreList.size();
     s.activePair = board->activePair;
