@@ -51,11 +51,12 @@ bool BoardKeyboard::OnKey(eng::Key key) {
   switch (key) {
     case eng::Key::H:
       if (!onHint) return false;
-      onHint();
+      // Called on copies: a restart destroys this component during the call.
+      if (auto hint = onHint) hint();
       return true;
     case eng::Key::R:
       if (!onRestart) return false;
-      onRestart();  // may destroy this board: nothing after it
+      if (auto restart = onRestart) restart();  // may destroy this board: nothing after it
       return true;
     case eng::Key::Back:
       if (!carrying()) return false;

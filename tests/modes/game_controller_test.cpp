@@ -235,3 +235,48 @@ TEST_F(GameScene, TheBackdropTakesThePaletteOfTheTheme) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keyboard play in the scene: keys come through eng::Input as from the window.
+TEST_F(GameScene, KeysDrawHintRestartAndEscapePutsDownBeforeItLeaves) {
+  eng::SceneManager::Register("Stage", [] { eng::CreateCanvas("Map"); });
+  Play(3);
+  Seconds(1.1);
+  auto key = [this](eng::Key k) {
+    eng::Input::PushKeyDown(k);
+    eng::Input::PushKeyUp(k);
+    Steps(1);
+  };
+  Board* first = board();
+  const auto& line = first->stageData().lines.front();
+  ASSERT_EQ(line[1], line[0] + 1) << "stage 3's first line starts to the right";
+  key(eng::Key::Space);  // shows the cursor on that line's first end point
+  key(eng::Key::Space);
+  key(eng::Key::Right);
+  EXPECT_EQ(first->activePair, 1);
+  BackKey();
+  Seconds(2.0);
+  EXPECT_NE(eng::SceneManager::activeSceneName(), "Stage") << "Escape put the path down instead";
+  EXPECT_EQ(first->activePair, 0);
+  EXPECT_EQ(GameData::Instance()->moveCount, 1);
+
+  auto* gd = GameData::Instance();
+  gd->SetHintCount(2);
+  key(eng::Key::H);
+  EXPECT_EQ(gd->HintCount(), 1);
+
+  key(eng::Key::R);
+  Steps(2);
+  ASSERT_NE(board(), nullptr);
+  EXPECT_NE(board(), first) << "a new board";
+  EXPECT_EQ(gd->moveCount, 0);
+
+  VxPopup::Create<CommonPopup>(CommonPopup::Template(), gc->uiPopup)->Show({}, {});
+  key(eng::Key::Space);
+  key(eng::Key::Space);
+  EXPECT_EQ(board()->activePair, 0) << "a popup keeps the keys";
+  VxPopup::listPopup.clear();
+}
+
+}  // namespace
