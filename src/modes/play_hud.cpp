@@ -88,7 +88,8 @@ void play_hud::BindKeys(Board* board, std::function<void()> hint, std::function<
   if (!keys) return;
   keys->onHint = std::move(hint);
   keys->onRestart = std::move(restart);
-  keys->blocked = [] { return VxPopup::GetPopupCount() > 0; };
+  // A popup or a full-screen ad covers the board: its keys are not the board's then.
+  keys->blocked = [] { return VxPopup::GetPopupCount() > 0 || AdsManager::Instance()->IsFullscreenAdsShowing(); };
 }
 
 bool play_hud::RouteBackToBoard(Board* board) {

@@ -28,7 +28,8 @@ struct HintButton {
 void UseHint(Board* board, const HintButton& hint, const std::function<void()>& showHintPopup);
 // The count, or the free label when it is 0 or less.
 void SetHintCount(const HintButton& hint, int32_t value);
-// Keyboard play: H and R call the scene's hint and restart; the keys rest while a popup is open.
+// Keyboard play: H and R call the scene's hint and restart; the keys rest while a popup or a
+// full-screen ad is open.
 void BindKeys(Board* board, std::function<void()> hint, std::function<void()> restart);
 // The back key goes to the board first: it puts down a path carried by keyboard. True when used.
 bool RouteBackToBoard(Board* board);
