@@ -49,7 +49,9 @@ std::string Stage15() {
   return text;
 }
 
-void BM_BoardFrame15(benchmark::State& state) {
+// With `readBack`, each frame is also read back, so the time includes the rasteriser's work
+// (OpenGL drivers may finish a frame after the calls return).
+void BoardFrame15(benchmark::State& state, bool readBack) {
   eng::World::Reset();
   std::string error;
   if (!eng::sdl::StartCore(&error)) {
@@ -100,11 +102,17 @@ void BM_BoardFrame15(benchmark::State& state) {
     eng::Input::PushPointer({eng::PointerEvent::Type::Move, 0, at(open[i])});
     step();
   }
-  for (auto _ : state) step();
+  for (auto _ : state) {
+    step();
+    if (readBack) benchmark::DoNotOptimize(renderer->ReadPixels());
+  }
   state.counters["draw_items"] = static_cast<double>(eng::UI::LastDrawList().items.size());
   eng::SetRenderer(nullptr);
   eng::World::Reset();
 }
+void BM_BoardFrame15(benchmark::State& state) { BoardFrame15(state, false); }
+void BM_BoardFrame15ReadBack(benchmark::State& state) { BoardFrame15(state, true); }
 BENCHMARK(BM_BoardFrame15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardFrame15ReadBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
