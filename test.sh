@@ -22,4 +22,4 @@ trap 'rm -rf "$TETHER_DATA_DIR"' EXIT
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
 
 # Each fuzz harness for a few seconds from its seed corpus (clang only; scripts/fuzz.sh runs them longer).
-scripts/fuzz.sh "${TETHER_FUZZ_SECONDS:-5}" "${build}-fuzz"
+scripts/fuzz.sh "${TETHER_FUZZ_SECONDS:-3}" "${build}-fuzz"

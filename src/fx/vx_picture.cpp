@@ -21,13 +21,17 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Fetched {
+// What a worker brings back. Outside the anonymous namespace: the load routine's frame holds one, and a
+// frame field of a type without linkage trips the unity build's linkage warning.
+struct VxPictureFetched {
   std::optional<eng::RgbaImage> image;
   std::string error;
   bool fromCache = false;
 };
+using Fetched = VxPictureFetched;
+
+namespace {
+
 
 std::optional<fs::path>& CacheFolderOverride() {
   static std::optional<fs::path> folder;
@@ -244,6 +248,11 @@ void VxPicture::OnDestroy() {
   texture_.clear();
 }
 
+// The wait for a worker, made outside the routine (a lambda in a routine's frame has no linkage).
+std::function<bool()> VxPicture::TaskDone(eng::BackgroundTask* task) {
+  return [task] { return task->done.load(); };
+}
+
 eng::Routine VxPicture::Load(ImageType type, std::string url, uint64_t generation) {
   while (loadingCount > maxLoading && isLoading) co_await eng::WaitSeconds(0.1);
   co_await eng::EndOfFrame();
@@ -260,8 +269,7 @@ eng::Routine VxPicture::Load(ImageType type, std::string url, uint64_t generatio
   tasks_.push_back(task);
   // A plain pointer: the frame holds the task, and a predicate with a shared_ptr inside a
   // co_await operand is destroyed twice by this compiler.
-  eng::BackgroundTask* waiting = task.get();
-  co_await eng::WaitUntil([waiting] { return waiting->done.load(); });
+  co_await eng::WaitUntil(TaskDone(task.get()));
   std::erase(tasks_, task);
   co_await eng::EndOfFrame();
 

@@ -63,6 +63,7 @@ class VxPicture : public eng::Component {
 
  private:
   eng::Routine Load(ImageType type, std::string url, uint64_t generation);
+  static std::function<bool()> TaskDone(eng::BackgroundTask* task);
   void StartIndicator();
   void EndIndicator();
   void Show(ImageType type, const std::string& texture, int width, int height);

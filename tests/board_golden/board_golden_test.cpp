@@ -53,7 +53,9 @@ class BoardGolden : public ::testing::Test {
     eng::Random::Seed(20261223);
     eng::PrefStore::Instance().DeleteAll();
     Static::Instance().stageData = DataController::Instance().LoadNormalStage(1);
-    GameSetup({1, std::nullopt});
+    GameOptions options;
+    options.stage = 1;
+    GameSetup(options);
     eng::Localization::SetCurrentLanguage("English");  // not the desktop's language
     eng::SceneManager::LoadSceneNow("Game");
     Steps(120);  // pop-ins done

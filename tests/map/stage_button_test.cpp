@@ -44,7 +44,9 @@ TEST_F(StageButtons, StateFollowsLastClearedAndStars) {
     EXPECT_EQ(b->txtStage->object()->activeSelf(), c.open);
     EXPECT_EQ(b->imgCircle->texture, c.face);
     EXPECT_EQ(b->imgStar->object()->activeSelf(), c.starSprite != nullptr);
-    if (c.starSprite) EXPECT_EQ(b->imgStar->texture, c.starSprite);
+    if (c.starSprite) {
+      EXPECT_EQ(b->imgStar->texture, c.starSprite);
+    }
   }
 }
 
