@@ -19,9 +19,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Tests never touch the player's saved data.
 export TETHER_DATA_DIR=$(mktemp -d)
 trap 'rm -rf "$TETHER_DATA_DIR"' EXIT
-# A failed test gets one more try: LeakSanitizer's tracer now and then crashes at exit after a passing
-# test that drew through llvmpipe ("Tracer caught signal 11"); a real failure fails twice and still shows.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2 "$@"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
 
 # Each fuzz harness for a few seconds from its seed corpus (clang only; scripts/fuzz.sh runs them longer).
 scripts/fuzz.sh "${TETHER_FUZZ_SECONDS:-3}" "${build}-fuzz"
