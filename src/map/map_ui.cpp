@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "map/fit_text.h"
 #include "map/rtl_mirror.h"
+#include "shell/popup_parts.h"
 #include "shell/sb_button.h"
 
 namespace map_ui {
@@ -24,29 +25,16 @@ eng::Text* OneLine(eng::Text* text) {
 
 eng::Text* Label(eng::Object* parent, const std::string& name, glm::vec2 pos, glm::vec2 size, float fontSize,
                  eng::Color color, const std::string& term, const std::string& font) {
-  eng::Object* o = eng::CreateUIObject(name, parent);
-  o->transform().sizeDelta = size;
-  o->transform().SetAnchoredPosition(pos);
-  auto* t = o->AddComponent<eng::Text>();
-  t->fontSize = fontSize;
-  t->color = color;
-  t->font = font;
+  eng::Text* t = popup_parts::Label(parent, name, size, pos, fontSize, color, font);
   // Bound even without a term, so the font follows the language's script.
-  auto* loc = o->AddComponent<eng::LocalizedText>();
+  auto* loc = t->object()->AddComponent<eng::LocalizedText>();
   if (!term.empty()) loc->SetTerm(term);
   return t;
 }
 
 eng::Image* Picture(eng::Object* parent, const std::string& name, const std::string& texture, glm::vec2 pos,
                     glm::vec2 size, eng::Color color) {
-  eng::Object* o = eng::CreateUIObject(name, parent);
-  o->transform().sizeDelta = size;
-  o->transform().SetAnchoredPosition(pos);
-  auto* img = o->AddComponent<eng::Image>();
-  img->texture = texture;
-  img->color = color;
-  img->raycastTarget = false;
-  return img;
+  return popup_parts::Picture(parent, name, texture, size, pos, color);
 }
 
 SBButton* MakeButton(eng::Object* o, std::function<void()> onClick, bool clickSound) {
