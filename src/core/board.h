@@ -28,6 +28,8 @@ class Board : public eng::Component {
   static constexpr float kExtent = 540.f;
   // The cell template's artwork is laid out for a cell of this size.
   static constexpr float kCellArtSize = 200.f;
+  // The frame art reaches this far past the grid on every side.
+  static constexpr float kFrameMargin = 36.f;
   // Beyond this a stage is refused: the grid would be too many objects to build in one frame.
   static constexpr int32_t kMaxBoardSize = BoardModel::kMaxBoardSize;
 

@@ -4,19 +4,20 @@
 #include "core/board_keyboard.h"
 #include "core/board_template_parts.h"
 #include "core/board_templates.h"
+#include "core/board_zoom.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
 
 namespace {
 
-// The frame art reaches this far past the grid on every side.
-constexpr float kFrameMargin = 36.f;
+constexpr float kFrameMargin = Board::kFrameMargin;
 
-template <void (Board::*Handler)(const eng::PointerEventData&)>
-eng::EventTrigger::Slot Bind(Board* board) {
-  return [ref = board->RefTo(board)](eng::PointerEventData& e) {
-    if (Board* b = ref.get()) (b->*Handler)(e);
+// The pointer goes through the zoom, which hands what draws to the board's handlers.
+template <void (BoardZoom::*Handler)(const eng::PointerEventData&)>
+eng::EventTrigger::Slot Bind(BoardZoom* zoom) {
+  return [ref = zoom->RefTo(zoom)](eng::PointerEventData& e) {
+    if (BoardZoom* z = ref.get()) (z->*Handler)(e);
   };
 }
 
@@ -39,11 +40,12 @@ eng::Object* BuildBoard(eng::Object* parent) {
   keys->cursor = board_parts::AddImage(o, "KeyCursor", "Sprites/key_cursor", {100.f, 100.f});
   keys->cursor->object()->SetActive(false);
 
+  auto* zoom = o->AddComponent<BoardZoom>();
   auto* trigger = o->AddComponent<eng::EventTrigger>();
-  trigger->onPointerDown = Bind<&Board::OnTouchStart>(board);
-  trigger->onDrag = Bind<&Board::OnSwipe>(board);
-  trigger->onEndDrag = Bind<&Board::OnSwipeEnd>(board);
-  trigger->onPointerUp = Bind<&Board::OnTouchEnd>(board);
+  trigger->onPointerDown = Bind<&BoardZoom::OnPointerDown>(zoom);
+  trigger->onDrag = Bind<&BoardZoom::OnDrag>(zoom);
+  trigger->onEndDrag = Bind<&BoardZoom::OnEndDrag>(zoom);
+  trigger->onPointerUp = Bind<&BoardZoom::OnPointerUp>(zoom);
   return o;
 }
 

@@ -1,12 +1,22 @@
 // Keyboard play: the cursor, and keys turned into the board's press, drag and release.
 #include "core/board_keyboard.h"
 
+#include <algorithm>
+
 #include "core/board.h"
+#include "core/board_zoom.h"
 #include "core/gesture_script.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_event.h"
 
 namespace {
+
+// The cursor art: 400 pixels for a cell, its frame and halo within 80 pixels of the edge, the white
+// line 22 pixels wide. The line is kept at least this many board units wide.
+constexpr float kCursorArtPx = 400.f;
+constexpr float kCursorBorderPx = 80.f;
+constexpr float kCursorLinePx = 22.f;
+constexpr float kCursorMinLine = 6.f;
 
 // No keys before the board is built or once its stage is cleared, as for the pointer.
 bool Frozen(const Board* b) { return !b->host() || b->host()->IsGameFinish(); }
@@ -135,6 +145,13 @@ void BoardKeyboard::Place() {
   const float size = Board::CellSize(n);
   cursor->transform().SetLocalPosition(Board::CellCenter(cursor_, n));
   cursor->transform().sizeDelta = glm::vec2(size);
+  // Sliced, so the frame keeps a line that reads on a dense board instead of thinning with the cell.
+  cursor->type = eng::Image::Type::Sliced;
+  cursor->border = glm::vec4(kCursorBorderPx);
+  cursor->pixelsPerUnitMultiplier =
+      std::max(2.f * kCursorBorderPx / size, std::min(kCursorArtPx / size, kCursorLinePx / kCursorMinLine));
+  // A zoomed board keeps the cursor in view.
+  if (auto* zoom = b->object()->GetComponent<BoardZoom>()) zoom->Reveal(cursor_);
   const Cell* cell = b->cells[static_cast<size_t>(cursor_)];
   // White while looking, the pair's colour while drawing.
   cursor->color = carrying() ? cell->PairColor(carriedPair_) : eng::Color(1.f, 1.f, 1.f, 0.9f);

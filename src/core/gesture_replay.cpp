@@ -3,6 +3,7 @@
 
 #include "core/board.h"
 #include "core/board_keyboard.h"
+#include "core/board_zoom.h"
 #include "core/gesture_script.h"
 #include "engine/screen.h"
 #include "engine/ui/pointer_event.h"
@@ -25,22 +26,74 @@ eng::PointerEventData GesturePointer(Board& board, int32_t cell) {
   return data;
 }
 
+namespace {
+
+// Where a view command acts: a cell's centre on screen, or the view's centre.
+glm::vec2 ViewPoint(Board& board, BoardZoom& zoom, int32_t cell) {
+  if (cell == GestureEvent::kBoard) return zoom.ViewCentreOnScreen();
+  return GesturePointer(board, cell).position;
+}
+
+BoardZoom& ZoomOf(Board& board) {
+  BoardZoom* zoom = board.object()->GetComponent<BoardZoom>();
+  return zoom ? *zoom : *board.object()->AddComponent<BoardZoom>();
+}
+
+// Two fingers (pointers 1 and 2) about a point, spread from 100 pixels by the factor in five moves, as
+// the event system would hand them to the board once each passed the drag threshold.
+void Pinch(Board& board, BoardZoom& zoom, const GestureEvent& e, const StepFn& step, const ReplayOptions& options) {
+  const glm::vec2 centre = ViewPoint(board, zoom, e.cell);
+  constexpr float kSpread = 100.f;
+  constexpr int kMoves = 5;
+  eng::PointerEventData fingers[2];
+  auto place = [&](float spread) {
+    for (int i = 0; i < 2; ++i) {
+      const glm::vec2 at = centre + glm::vec2((i == 0 ? -0.5f : 0.5f) * spread, 0.f);
+      fingers[i].delta = at - fingers[i].position;
+      fingers[i].position = at;
+    }
+  };
+  place(kSpread);
+  for (int i = 0; i < 2; ++i) {
+    fingers[i].pointerId = i + 1;
+    fingers[i].pressPosition = fingers[i].position;
+    fingers[i].pressed = true;
+    fingers[i].hitObject = board.object()->ref();
+    zoom.OnPointerDown(fingers[i]);
+  }
+  for (int k = 1; k <= kMoves; ++k) {
+    place(kSpread * static_cast<float>(1.0 + (e.value - 1.0) * k / kMoves));
+    for (auto& f : fingers) {
+      f.dragging = true;
+      zoom.OnDrag(f);
+    }
+    if (step && options.frameBetweenEvents) step(options.frameSeconds);
+  }
+  for (auto& f : fingers) {
+    f.pressed = false;
+    zoom.OnPointerUp(f);
+    zoom.OnEndDrag(f);
+  }
+}
+
+}  // namespace
+
 void DispatchGesture(Board& board, const GestureEvent& e, const StepFn& step, const ReplayOptions& options) {
   switch (e.kind) {
     case GestureEvent::Kind::Press:
-      board.OnTouchStart(GesturePointer(board, e.cell));
+      ZoomOf(board).OnPointerDown(GesturePointer(board, e.cell));
       break;
     case GestureEvent::Kind::Drag: {
       eng::PointerEventData data = GesturePointer(board, e.cell);
       data.dragging = true;
-      board.OnSwipe(data);
+      ZoomOf(board).OnDrag(data);
       break;
     }
     case GestureEvent::Kind::End:
-      board.OnSwipeEnd(eng::PointerEventData{});
+      ZoomOf(board).OnEndDrag(eng::PointerEventData{});
       break;
     case GestureEvent::Kind::Release:
-      board.OnTouchEnd(eng::PointerEventData{});
+      ZoomOf(board).OnPointerUp(eng::PointerEventData{});
       break;
     case GestureEvent::Kind::Key: {
       // Keys go through the board's own keyboard play; a board built without one gets one.
@@ -51,6 +104,27 @@ void DispatchGesture(Board& board, const GestureEvent& e, const StepFn& step, co
       if (!alive) return;  // a restart ended the board
       break;
     }
+    case GestureEvent::Kind::Zoom: {
+      BoardZoom& zoom = ZoomOf(board);
+      zoom.ZoomAt(static_cast<float>(e.value), ViewPoint(board, zoom, e.cell));
+      break;
+    }
+    case GestureEvent::Kind::Pan: {
+      BoardZoom& zoom = ZoomOf(board);
+      const glm::vec2 from = zoom.ViewCentreOnScreen();
+      zoom.OnMiddle(eng::PointerEvent::Type::Down, from);
+      zoom.OnMiddle(eng::PointerEvent::Type::Move, from + glm::vec2(static_cast<float>(e.dx), static_cast<float>(e.dy)));
+      zoom.OnMiddle(eng::PointerEvent::Type::Up, from + glm::vec2(static_cast<float>(e.dx), static_cast<float>(e.dy)));
+      break;
+    }
+    case GestureEvent::Kind::Wheel: {
+      BoardZoom& zoom = ZoomOf(board);
+      zoom.OnWheel(static_cast<float>(e.value), e.modifiers, ViewPoint(board, zoom, e.cell));
+      break;
+    }
+    case GestureEvent::Kind::Pinch:
+      Pinch(board, ZoomOf(board), e, step, options);
+      break;
     case GestureEvent::Kind::Wait:
       if (step && options.frameSeconds > 0) {
         const auto frames = static_cast<long long>(std::ceil(e.seconds / options.frameSeconds - 1e-9));

@@ -25,6 +25,53 @@ int32_t ParseTarget(const Token& t, int line, std::string_view verb) {
   return value;
 }
 
+double ParseNumber(const Token& t, int line, std::string_view verb, std::string_view what, bool positive) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
+  if (ec != std::errc() || end != t.text.data() + t.text.size() || !std::isfinite(value) || (positive && value <= 0))
+    Fail(line, t.column, "'" + std::string(verb) + "' needs " + std::string(what) + ", not '" + std::string(t.text) + "'");
+  return value;
+}
+
+// zoom LEVEL [CELL] | pan DX DY | wheel NOTCHES [ctrl] [shift] [alt] [CELL] | pinch FACTOR [CELL]
+GestureEvent ParseViewCommand(const std::vector<Token>& words, int line, GestureEvent e) {
+  const std::string_view verb = words[0].text;
+  if (words.size() < 2) Fail(line, words[0].column, "'" + std::string(verb) + "' needs an argument");
+  e.cell = GestureEvent::kBoard;
+  size_t next = 2;
+  if (verb == "zoom") {
+    e.kind = GestureEvent::Kind::Zoom;
+    e.value = ParseNumber(words[1], line, verb, "a zoom level > 0", true);
+  } else if (verb == "pinch") {
+    e.kind = GestureEvent::Kind::Pinch;
+    e.value = ParseNumber(words[1], line, verb, "a spread factor > 0", true);
+  } else if (verb == "pan") {
+    e.kind = GestureEvent::Kind::Pan;
+    if (words.size() < 3) Fail(line, words[0].column, "'pan' needs two numbers of pixels");
+    e.dx = ParseNumber(words[1], line, verb, "a number of pixels", false);
+    e.dy = ParseNumber(words[2], line, verb, "a number of pixels", false);
+    next = 3;
+  } else {
+    e.kind = GestureEvent::Kind::Wheel;
+    e.value = ParseNumber(words[1], line, verb, "a number of notches", false);
+    for (; next < words.size(); ++next) {
+      const std::string_view m = words[next].text;
+      bool* flag = m == "ctrl" ? &e.modifiers.ctrl : m == "shift" ? &e.modifiers.shift : m == "alt" ? &e.modifiers.alt : nullptr;
+      if (!flag) break;
+      *flag = true;
+    }
+  }
+  if (e.kind != GestureEvent::Kind::Pan && next < words.size()) {
+    e.cell = ParseTarget(words[next], line, verb);
+    if (e.cell == GestureEvent::kNothing) Fail(line, words[next].column, "'" + std::string(verb) + "' needs a place on the board");
+    ++next;
+  }
+  if (next < words.size())
+    Fail(line, words[next].column,
+         "unexpected '" + std::string(words[next].text) + "' after '" + std::string(verb) + "'");
+  return e;
+}
+
 double ParseSeconds(const Token& t, int line) {
   double value = 0;
   auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
@@ -51,6 +98,7 @@ GestureEvent ParseCommand(const std::vector<Token>& words, int line) {
   e.column = words[0].column;
   const std::string_view verb = words[0].text;
   size_t want = 1;
+  if (verb == "zoom" || verb == "pan" || verb == "wheel" || verb == "pinch") return ParseViewCommand(words, line, e);
   if (verb == "press" || verb == "drag") {
     e.kind = verb == "press" ? GestureEvent::Kind::Press : GestureEvent::Kind::Drag;
     want = 2;
@@ -136,12 +184,21 @@ GestureScript ParseGestureScript(std::string_view text) {
   return script;
 }
 
+// Shortest text that parses back to the same double: a stream's 6 digits would change long waits.
+static std::string Shortest(double v) {
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+  return std::string(digits, ec == std::errc() ? end : digits);
+}
+
 std::string FormatGestureEvent(const GestureEvent& e) {
   auto target = [&] {
     if (e.cell == GestureEvent::kBoard) return std::string("board");
     if (e.cell == GestureEvent::kNothing) return std::string("none");
     return std::to_string(e.cell);
   };
+  // The view commands default to the view's centre.
+  auto at = [&] { return e.cell == GestureEvent::kBoard ? std::string() : " " + target(); };
   switch (e.kind) {
     case GestureEvent::Kind::Press:
       return "press " + target();
@@ -153,12 +210,17 @@ std::string FormatGestureEvent(const GestureEvent& e) {
       return "release";
     case GestureEvent::Kind::Key:
       return "key " + std::string(GestureKeyName(e.key));
-    case GestureEvent::Kind::Wait: {
-      // Shortest text that parses back to the same double: a stream's 6 digits would change long waits.
-      char digits[32];
-      const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, e.seconds);
-      return "wait " + std::string(digits, ec == std::errc() ? end : digits);
-    }
+    case GestureEvent::Kind::Wait:
+      return "wait " + Shortest(e.seconds);
+    case GestureEvent::Kind::Zoom:
+      return "zoom " + Shortest(e.value) + at();
+    case GestureEvent::Kind::Pinch:
+      return "pinch " + Shortest(e.value) + at();
+    case GestureEvent::Kind::Pan:
+      return "pan " + Shortest(e.dx) + " " + Shortest(e.dy);
+    case GestureEvent::Kind::Wheel:
+      return "wheel " + Shortest(e.value) + (e.modifiers.ctrl ? " ctrl" : "") + (e.modifiers.shift ? " shift" : "") +
+             (e.modifiers.alt ? " alt" : "") + at();
   }
   return "";
 }

@@ -3,6 +3,10 @@
 //   press 0; drag 1; drag 2; end; release     # ';' or a line break ends a command
 //   wait 0.5                                  # seconds of frames
 //   key right; key space                      # a key press through the board's keyboard play
+//   zoom 2.5; zoom 2 13                       # zoom to a level about the view's centre, or a cell
+//   pan 40 -20                                # a middle-button drag of window pixels
+//   wheel 1 ctrl 13; wheel -2 shift           # wheel notches with modifiers, at a cell or the centre
+//   pinch 1.8 13                              # two fingers about a cell (or the centre) spread by a factor
 //
 // press/drag take a cell index, "board" (the board between cells) or "none" (nothing hit).
 // "end" is the drag end (Board::OnSwipeEnd), "release" the pointer release (Board::OnTouchEnd).
@@ -24,15 +28,18 @@ struct PointerEventData;
 class Board;
 
 struct GestureEvent {
-  enum class Kind { Press, Drag, End, Release, Wait, Key };
+  enum class Kind { Press, Drag, End, Release, Wait, Key, Zoom, Pan, Wheel, Pinch };
   // What press and drag hit besides a cell.
   static constexpr int32_t kBoard = -1;
   static constexpr int32_t kNothing = -2;
 
   Kind kind = Kind::Press;
-  int32_t cell = 0;          // press, drag: a cell index, kBoard or kNothing
+  int32_t cell = 0;          // press, drag: a cell index, kBoard or kNothing; zoom, wheel, pinch: where (kBoard: the view's centre)
   double seconds = 0;        // wait
   eng::Key key = eng::Key::Space;  // key
+  double value = 0;                // zoom: the level; wheel: notches; pinch: the spread factor
+  double dx = 0, dy = 0;           // pan: window pixels
+  eng::Modifiers modifiers;        // wheel
   int line = 0, column = 0;  // where it stood in the text (1-based; 0 when built in code)
 };
 
@@ -67,7 +74,8 @@ struct ReplayOptions {
 eng::PointerEventData GesturePointer(Board& board, int32_t cell);
 // The script name of a key (left, right, up, down, space, enter, back, h, r), or "" for another key.
 std::string_view GestureKeyName(eng::Key key);
-// Hands one event to the board (a key to its BoardKeyboard); a wait steps frames of options.frameSeconds through `step`.
+// Hands one event to the board (pointers through its BoardZoom, a key to its BoardKeyboard); a wait steps
+// frames of options.frameSeconds through `step`.
 void DispatchGesture(Board& board, const GestureEvent& event, const StepFn& step, const ReplayOptions& options = {});
 // Replays a script on the board, stepping the frame loop between events when `step` is set.
 void ReplayGestures(Board& board, const GestureScript& script, const StepFn& step, const ReplayOptions& options = {});

@@ -10,11 +10,23 @@ namespace eng {
 
 enum class Key { Back, Space, Enter, Left, Right, Up, Down, PageUp, PageDown, Home, End, H, R };
 
+// Primary is the left mouse button or a finger: it presses, clicks and drags the UI. The event
+// system ignores the others; a component that wants them reads framePointerEvents().
+enum class PointerButton { Primary, Middle };
+
 struct PointerEvent {
   enum class Type { Down, Move, Up };
   Type type = Type::Down;
-  int pointerId = 0;
+  int pointerId = 0;  // 0 the mouse, 1.. the fingers on the screen
   glm::vec2 screen{0.f};  // window pixels, origin top-left, y down
+  PointerButton button = PointerButton::Primary;
+};
+
+// Modifier keys held down.
+struct Modifiers {
+  bool ctrl = false, shift = false, alt = false;
+  bool any() const { return ctrl || shift || alt; }
+  bool operator==(const Modifiers&) const = default;
 };
 
 class Input {
@@ -36,6 +48,12 @@ class Input {
   // Mouse wheel notches: positive away from the user (up). Summed over the frame.
   static void PushWheel(float notches);
   static float wheelDelta() { return wheelFrame_; }
+  // Where the mouse is, pressed or not (window pixels); the wheel acts there.
+  static void SetMousePosition(glm::vec2 screen) { mouseQueue_ = screen; }
+  static glm::vec2 mousePosition() { return mouseFrame_; }
+  // The modifier keys as the backend last saw them; the frame reads them as they were at its start.
+  static void SetModifiers(Modifiers m) { modifiersQueue_ = m; }
+  static Modifiers modifiers() { return modifiersFrame_; }
 
   // Frame loop only: moves the queue into this frame's view.
   static void BeginFrame();
@@ -49,6 +67,8 @@ class Input {
   static inline bool captured_ = false;
   static inline glm::vec2 pointer_{0.f};
   static inline float wheelQueue_ = 0.f, wheelFrame_ = 0.f;
+  static inline glm::vec2 mouseQueue_{0.f}, mouseFrame_{0.f};
+  static inline Modifiers modifiersQueue_{}, modifiersFrame_{};
 };
 
 }  // namespace eng

@@ -178,6 +178,17 @@ void Object::SetAsFirstSibling() {
   if (it != list.end()) std::rotate(list.begin(), it, it + 1);
 }
 
+void Object::SetSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->children_ : World::Get().MutableRoots();
+  auto it = std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
+  if (it == list.end()) return;
+  const auto to = list.begin() + std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(list.size()) - 1);
+  if (to < it)
+    std::rotate(to, it, it + 1);
+  else
+    std::rotate(it, it + 1, to + 1);
+}
+
 int Object::siblingIndex() const {
   const auto& list = parent_ ? parent_->children_ : World::Get().roots();
   for (size_t i = 0; i < list.size(); ++i)

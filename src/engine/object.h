@@ -100,6 +100,8 @@ class Object {
   void SetParent(Object* parent, bool worldPositionStays = true);
   void SetAsLastSibling();
   void SetAsFirstSibling();
+  // Moves to that place among its siblings (clamped to the list).
+  void SetSiblingIndex(int index);
   int siblingIndex() const;
 
   template <class T, class... Args>

@@ -41,7 +41,10 @@ Rect Screen::VisibleWorldRect() {
   return {-w * 0.5f, -h * 0.5f, w, h};
 }
 
-void Input::PushPointer(const PointerEvent& e) { queue_.push_back(e); }
+void Input::PushPointer(const PointerEvent& e) {
+  queue_.push_back(e);
+  if (e.pointerId == 0) mouseQueue_ = e.screen;
+}
 void Input::PushKeyDown(Key key) { keyQueue_.push_back(key); }
 void Input::PushKeyUp(Key key) { keyUpQueue_.push_back(key); }
 void Input::PushWheel(float notches) { wheelQueue_ += notches; }
@@ -63,6 +66,8 @@ void Input::BeginFrame() {
   keyUpQueue_.clear();
   wheelFrame_ = wheelQueue_;
   wheelQueue_ = 0.f;
+  mouseFrame_ = mouseQueue_;
+  modifiersFrame_ = modifiersQueue_;
   capturedDown_.clear();
   capturedUp_.clear();
   if (captured_) {
@@ -84,6 +89,8 @@ void Input::Reset() {
   captured_ = false;
   pointer_ = {0.f, 0.f};
   wheelQueue_ = wheelFrame_ = 0.f;
+  mouseQueue_ = mouseFrame_ = {0.f, 0.f};
+  modifiersQueue_ = modifiersFrame_ = {};
 }
 
 }  // namespace eng

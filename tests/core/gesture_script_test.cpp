@@ -41,6 +41,35 @@ TEST(GestureScript, FormatsBackToTheSameEvents) {
   }
 }
 
+TEST(GestureScript, ViewCommandsParseAndFormatBack) {
+  const GestureScript s =
+      ParseGestureScript("zoom 2.5; zoom 2 13; pan 40 -20.5; wheel 1 ctrl 13; wheel -2 shift; wheel 3; "
+                         "wheel 1 ctrl shift alt board; pinch 1.8 13; pinch 0.5");
+  ASSERT_EQ(s.events.size(), 9u);
+  EXPECT_EQ(s.events[0].kind, K::Zoom);
+  EXPECT_EQ(s.events[0].cell, GestureEvent::kBoard) << "the view's centre by default";
+  EXPECT_DOUBLE_EQ(s.events[0].value, 2.5);
+  EXPECT_EQ(s.events[1].cell, 13);
+  EXPECT_EQ(s.events[2].kind, K::Pan);
+  EXPECT_DOUBLE_EQ(s.events[2].dy, -20.5);
+  EXPECT_EQ(s.events[3].kind, K::Wheel);
+  EXPECT_TRUE(s.events[3].modifiers == (eng::Modifiers{true, false, false}));
+  EXPECT_EQ(s.events[3].cell, 13);
+  EXPECT_TRUE(s.events[4].modifiers == (eng::Modifiers{false, true, false}));
+  EXPECT_FALSE(s.events[5].modifiers.any());
+  EXPECT_TRUE(s.events[6].modifiers == (eng::Modifiers{true, true, true}));
+  EXPECT_EQ(s.events[7].kind, K::Pinch);
+  EXPECT_DOUBLE_EQ(s.events[7].value, 1.8);
+  const GestureScript again = ParseGestureScript(FormatGestureScript(s));
+  ASSERT_EQ(again.events.size(), s.events.size());
+  for (size_t i = 0; i < s.events.size(); ++i) {
+    const GestureEvent &a = again.events[i], &b = s.events[i];
+    EXPECT_TRUE(a.kind == b.kind && a.cell == b.cell && a.value == b.value && a.dx == b.dx && a.dy == b.dy &&
+                a.modifiers == b.modifiers)
+        << FormatGestureEvent(b);
+  }
+}
+
 struct BadScript {
   const char* text;
   int line, column;
@@ -70,7 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"press", 1, 1, "needs an argument"}, BadScript{"end 4", 1, 5, "unexpected '4'"},
                       BadScript{"wait soon", 1, 6, "number of seconds"},
                       BadScript{"wait -1", 1, 6, "number of seconds"}, BadScript{"press 1.5", 1, 7, "not '1.5'"},
-                      BadScript{"key left; key tab", 1, 15, "not 'tab'"}, BadScript{"key", 1, 1, "needs an argument"}));
+                      BadScript{"key left; key tab", 1, 15, "not 'tab'"}, BadScript{"key", 1, 1, "needs an argument"},
+                      BadScript{"zoom", 1, 1, "needs an argument"}, BadScript{"zoom 0", 1, 6, "zoom level > 0"},
+                      BadScript{"zoom 2 none", 1, 8, "a place on the board"},
+                      BadScript{"pan 10", 1, 1, "two numbers"}, BadScript{"pan 10 up", 1, 8, "number of pixels"},
+                      BadScript{"pan 1 2 3", 1, 9, "unexpected '3'"},
+                      BadScript{"wheel 1 meta", 1, 9, "not 'meta'"}, BadScript{"wheel 1 ctrl 4 5", 1, 16, "unexpected '5'"},
+                      BadScript{"pinch -2", 1, 7, "spread factor"}));
 
 TEST_F(BoardTest, ReplayStepsFramesBetweenEventsAndThroughWaits) {
   Make("3::0,1,2");

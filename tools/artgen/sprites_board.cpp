@@ -12,18 +12,24 @@ constexpr float kU = kPxPerUnit;
 }
 
 Image DrawKeyCursor() {
-  // Keyboard cursor over one 200-unit cell: a bright rounded frame on the tile's edge with a soft
-  // halo, hollow so the cell stays readable; white, tinted at run time.
+  // Keyboard cursor over one cell, drawn 9-slice: everything sits within 80 pixels of the edge so the
+  // board can keep the line thick on a dense grid. A white line (tinted at run time) with a dark rim
+  // either side so it reads on light pair colours too, and a soft halo; hollow, so the cell shows.
   Image img(400, 400);
   const V2 c{200, 200};
-  const V2 half{93 * kU, 93 * kU};
-  const float r = 28 * kU;
+  const V2 half{170, 170};
+  const float r = 40;
   Shade(img, [&](V2 p) {
     const float d = SdRoundBox(p, c, half, r);
-    const float line = Coverage(std::fabs(d) - 5 * kU);
-    const float halo = 0.45f * std::exp(-std::pow(d / (7 * kU), 2.0f));
+    const float line = Coverage(std::fabs(d) - 11);
+    const float rim = Coverage(std::fabs(d) - 16) * (1.0f - line);
+    const float halo = 0.4f * std::exp(-std::pow((d - 16) / 10.0f, 2.0f)) * (d > 0 ? 1.0f : 0.0f);
     Color col = Hex(0xFFFFFF);
-    col.a = std::max(line, halo);
+    // The rim is drawn as darkened white: the run-time tint keeps it darker than the line.
+    const float a = std::max({line, rim * 0.85f, halo});
+    const float lit = a > 0 ? (line + 0.25f * halo) / a : 1.0f;
+    col.r = col.g = col.b = std::clamp(0.12f + 0.88f * lit, 0.0f, 1.0f);
+    col.a = a;
     return col;
   });
   return img;

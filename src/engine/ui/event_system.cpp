@@ -191,6 +191,8 @@ void EventSystem::CancelAll() {
 
 void EventSystem::Process() {
   for (const PointerEvent& e : Input::framePointerEvents()) {
+    // Only the primary button presses and drags the UI; the middle button is a component's own.
+    if (e.button != PointerButton::Primary) continue;
     std::shared_ptr<PointerSlot> p = FindPointer(e.pointerId);
     switch (e.type) {
       case PointerEvent::Type::Down:

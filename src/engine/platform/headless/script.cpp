@@ -141,6 +141,39 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
     cmd.to = *b;
     cmd.steps = *steps;
     argc = 6;
+  } else if (word == "middle") {
+    cmd.kind = Kind::Middle;
+    auto a = p.Point(1);
+    if (!a) return std::nullopt;
+    auto b = p.Point(3);
+    if (!b) return std::nullopt;
+    auto steps = p.Integer<int>(5, "steps", 1, 10000);
+    if (!steps) return std::nullopt;
+    cmd.from = *a;
+    cmd.to = *b;
+    cmd.steps = *steps;
+    argc = 6;
+  } else if (word == "pinch") {
+    cmd.kind = Kind::Pinch;
+    auto c = p.Point(1);
+    if (!c) return std::nullopt;
+    auto d1 = p.Number(3, "first spread", 1, Screen::kReferenceHeight);
+    if (!d1) return std::nullopt;
+    auto d2 = p.Number(4, "last spread", 1, Screen::kReferenceHeight);
+    if (!d2) return std::nullopt;
+    auto steps = p.Integer<int>(5, "steps", 1, 10000);
+    if (!steps) return std::nullopt;
+    cmd.from = cmd.to = *c;
+    cmd.spread[0] = static_cast<float>(*d1);
+    cmd.spread[1] = static_cast<float>(*d2);
+    cmd.steps = *steps;
+    argc = 6;
+  } else if (word == "hover") {
+    cmd.kind = Kind::Hover;
+    auto pt = p.Point(1);
+    if (!pt) return std::nullopt;
+    cmd.from = cmd.to = *pt;
+    argc = 3;
   } else if (word == "key") {
     static constexpr std::pair<std::string_view, Key> kKeys[] = {
         {"back", Key::Back},     {"space", Key::Space},       {"enter", Key::Enter}, {"left", Key::Left},
@@ -164,6 +197,16 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
     if (!n) return std::nullopt;
     cmd.seconds = *n;
     argc = 2;
+    for (; argc < p.tokens.size(); ++argc) {
+      const Token& m = p.tokens[argc];
+      bool* flag = m.text == "ctrl" ? &cmd.modifiers.ctrl : m.text == "shift" ? &cmd.modifiers.shift
+                   : m.text == "alt"  ? &cmd.modifiers.alt : nullptr;
+      if (!flag) {
+        p.Fail(m.column, "unknown modifier '" + std::string(m.text) + "' (ctrl, shift or alt)");
+        return std::nullopt;
+      }
+      *flag = true;
+    }
   } else if (word == "wait") {
     cmd.kind = Kind::Wait;
     auto s = p.Number(1, "seconds", 0, 3600);

@@ -3,7 +3,11 @@
 //   # comment (anywhere on a line)
 //   down X Y | move X Y | up X Y       pointer 0; canvas units, 0..1080 x 0..1920, origin top-left
 //   drag X1 Y1 X2 Y2 STEPS             down, STEPS moves along the line, up
+//   middle X1 Y1 X2 Y2 STEPS           the same with the middle mouse button
+//   pinch X Y D1 D2 STEPS              fingers 1 and 2 level about (X, Y), D1 apart, moved to D2 apart, lifted
+//   hover X Y                          the mouse moves there without a button
 //   key back|space|enter
+//   wheel NOTCHES [ctrl] [shift] [alt]  at the mouse, with those modifiers held for its frame
 //   wait SECONDS | frames N
 //   shot NAME                          NAME.png in the output folder (letters, digits, _ - .)
 //   seed N                             reseeds eng::Random
@@ -24,11 +28,13 @@
 namespace eng::headless {
 
 struct ScriptCommand {
-  enum class Kind { Down, Move, Up, Drag, Key, Wheel, Wait, Frames, Shot, Seed, Call, Quit };
+  enum class Kind { Down, Move, Up, Drag, Middle, Pinch, Hover, Key, Wheel, Wait, Frames, Shot, Seed, Call, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   glm::vec2 from{0.f}, to{0.f};  // canvas units; `from` for single-point commands
   int steps = 0;                 // drag moves
+  float spread[2] = {0.f, 0.f};  // pinch: canvas units between the fingers, before and after
+  Modifiers modifiers;           // wheel
   Key key = Key::Back;
   double seconds = 0;
   long long frames = 0;

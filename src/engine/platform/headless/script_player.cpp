@@ -9,13 +9,39 @@
 
 namespace eng::headless {
 
-void ScriptPlayer::Pointer(PointerEvent::Type type, glm::vec2 canvas) {
+void ScriptPlayer::Pointer(PointerEvent::Type type, glm::vec2 canvas, PointerButton button) {
   PointerEvent e;
   e.type = type;
   e.pointerId = 0;
   e.screen = CanvasToScreen(canvas);
+  e.button = button;
   Input::PushPointer(e);
   runner_.Step();
+}
+
+void ScriptPlayer::Drag(const ScriptCommand& cmd, PointerButton button) {
+  Pointer(PointerEvent::Type::Down, cmd.from, button);
+  for (int i = 1; i <= cmd.steps && runner_.running(); ++i)
+    Pointer(PointerEvent::Type::Move, cmd.from + (cmd.to - cmd.from) * (float(i) / float(cmd.steps)), button);
+  if (runner_.running()) Pointer(PointerEvent::Type::Up, cmd.to, button);
+}
+
+void ScriptPlayer::Pinch(const ScriptCommand& cmd) {
+  // Both fingers in one frame, as a screen reports them.
+  auto fingers = [&](PointerEvent::Type type, float spread) {
+    for (int id : {1, 2}) {
+      PointerEvent e;
+      e.type = type;
+      e.pointerId = id;
+      e.screen = CanvasToScreen(cmd.from + glm::vec2((id == 1 ? -0.5f : 0.5f) * spread, 0.f));
+      Input::PushPointer(e);
+    }
+    runner_.Step();
+  };
+  fingers(PointerEvent::Type::Down, cmd.spread[0]);
+  for (int i = 1; i <= cmd.steps && runner_.running(); ++i)
+    fingers(PointerEvent::Type::Move, cmd.spread[0] + (cmd.spread[1] - cmd.spread[0]) * (float(i) / float(cmd.steps)));
+  if (runner_.running()) fingers(PointerEvent::Type::Up, cmd.spread[1]);
 }
 
 void ScriptPlayer::Shot(const ScriptCommand& cmd) {
@@ -47,10 +73,17 @@ int ScriptPlayer::Run(const Script& script) {
         Pointer(PointerEvent::Type::Up, cmd.from);
         break;
       case Kind::Drag:
-        Pointer(PointerEvent::Type::Down, cmd.from);
-        for (int i = 1; i <= cmd.steps && runner_.running(); ++i)
-          Pointer(PointerEvent::Type::Move, cmd.from + (cmd.to - cmd.from) * (float(i) / float(cmd.steps)));
-        if (runner_.running()) Pointer(PointerEvent::Type::Up, cmd.to);
+        Drag(cmd, PointerButton::Primary);
+        break;
+      case Kind::Middle:
+        Drag(cmd, PointerButton::Middle);
+        break;
+      case Kind::Pinch:
+        Pinch(cmd);
+        break;
+      case Kind::Hover:
+        Input::SetMousePosition(CanvasToScreen(cmd.from));
+        runner_.Step();
         break;
       case Kind::Key:
         // A tap: pressed and released within the frame.
@@ -58,10 +91,14 @@ int ScriptPlayer::Run(const Script& script) {
         Input::PushKeyUp(cmd.key);
         runner_.Step();
         break;
-      case Kind::Wheel:
+      case Kind::Wheel: {
+        const Modifiers held = Input::modifiers();
+        Input::SetModifiers(cmd.modifiers);
         Input::PushWheel(static_cast<float>(cmd.seconds));
         runner_.Step();
+        Input::SetModifiers(held);
         break;
+      }
       case Kind::Wait:
         runner_.StepFrames(runner_.FramesFor(cmd.seconds));
         break;

@@ -24,7 +24,9 @@ class ScriptPlayer {
   int failedShots() const { return failedShots_; }
 
  private:
-  void Pointer(PointerEvent::Type type, glm::vec2 canvas);
+  void Pointer(PointerEvent::Type type, glm::vec2 canvas, PointerButton button = PointerButton::Primary);
+  void Drag(const ScriptCommand& cmd, PointerButton button);
+  void Pinch(const ScriptCommand& cmd);
   void Shot(const ScriptCommand& cmd);
 
   FrameRunner& runner_;

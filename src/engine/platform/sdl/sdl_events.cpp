@@ -13,12 +13,17 @@
 namespace eng::sdl {
 
 namespace {
-void PushPointer(PointerEvent::Type type, int id, glm::vec2 pixels) {
+void PushPointer(PointerEvent::Type type, int id, glm::vec2 pixels, PointerButton button = PointerButton::Primary) {
   PointerEvent e;
   e.type = type;
   e.pointerId = id;
   e.screen = pixels;
+  e.button = button;
   Input::PushPointer(e);
+}
+void SyncModifiers() {
+  const SDL_Keymod mod = SDL_GetModState();
+  Input::SetModifiers({(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0});
 }
 std::optional<Key> NavigationKey(SDL_Keycode sym) {
   switch (sym) {
@@ -75,7 +80,10 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
           focused = false;
           // A drag cut off by the focus change would never see its release.
           if (mouseDown && userInput) PushPointer(PointerEvent::Type::Up, 0, mouse);
-          mouseDown = false;
+          if (middleDown && userInput) PushPointer(PointerEvent::Type::Up, 0, mouse, PointerButton::Middle);
+          mouseDown = middleDown = false;
+          // Keys let go while away are never seen released.
+          Input::SetModifiers({});
           World::Get().NotifyFocus(false);
           SetPaused(true, owner);
           break;
@@ -92,23 +100,25 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (!userInput || e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+    case SDL_MOUSEBUTTONUP: {
+      if (!userInput || e.button.which == SDL_TOUCH_MOUSEID) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      bool* held = e.button.button == SDL_BUTTON_LEFT ? &mouseDown : e.button.button == SDL_BUTTON_MIDDLE ? &middleDown : nullptr;
+      if (!held || *held == down) break;
       mouse = glm::vec2(e.button.x, e.button.y) * pixelRatio;
-      mouseDown = true;
-      SDL_CaptureMouse(SDL_TRUE);  // keep the drag when the pointer leaves the window
-      PushPointer(PointerEvent::Type::Down, 0, mouse);
+      *held = down;
+      // Keep the drag when the pointer leaves the window.
+      SDL_CaptureMouse(mouseDown || middleDown ? SDL_TRUE : SDL_FALSE);
+      PushPointer(down ? PointerEvent::Type::Down : PointerEvent::Type::Up, 0, mouse,
+                  held == &mouseDown ? PointerButton::Primary : PointerButton::Middle);
       break;
+    }
     case SDL_MOUSEMOTION:
-      if (!userInput || !mouseDown || e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (!userInput || e.motion.which == SDL_TOUCH_MOUSEID) break;
       mouse = glm::vec2(e.motion.x, e.motion.y) * pixelRatio;
-      PushPointer(PointerEvent::Type::Move, 0, mouse);
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (!userInput || e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-      mouse = glm::vec2(e.button.x, e.button.y) * pixelRatio;
-      mouseDown = false;
-      SDL_CaptureMouse(SDL_FALSE);
-      PushPointer(PointerEvent::Type::Up, 0, mouse);
+      Input::SetMousePosition(mouse);
+      if (mouseDown) PushPointer(PointerEvent::Type::Move, 0, mouse);
+      if (middleDown) PushPointer(PointerEvent::Type::Move, 0, mouse, PointerButton::Middle);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -129,11 +139,13 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
     }
     case SDL_MOUSEWHEEL:
       if (!userInput) break;
+      SyncModifiers();
       Input::PushWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (!userInput) break;
+      SyncModifiers();
       auto push = e.type == SDL_KEYDOWN ? &Input::PushKeyDown : &Input::PushKeyUp;
       // Moving keys repeat while held; the others act once per press.
       if (auto nav = NavigationKey(e.key.keysym.sym)) {

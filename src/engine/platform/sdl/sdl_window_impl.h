@@ -22,7 +22,7 @@ struct SdlWindow::Impl {
   bool userInput = true;
   bool closed = false;
   bool focused = true, minimized = false, paused = false;
-  bool mouseDown = false;
+  bool mouseDown = false, middleDown = false;
   glm::vec2 mouse{0.f};
   std::map<SDL_FingerID, int> fingers;  // finger -> pointer id (1, 2, ...)
   long long presented = 0;
