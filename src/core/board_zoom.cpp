@@ -11,6 +11,7 @@
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 
 Board* BoardZoom::board() const { return object()->GetComponent<Board>(); }
@@ -22,7 +23,7 @@ bool BoardZoom::Frozen() const {
 
 eng::Object* BoardZoom::EnsureView() {
   if (view_) return view_.get();
-  // The view takes the board's place and size, frame included, and the board moves into it unchanged.
+  // The view takes the board's place and size to the frame's edge, and the board moves into it unchanged.
   eng::Object* parent = object()->parent();
   eng::Transform& bt = transform();
   const int at = object()->siblingIndex();
@@ -31,7 +32,7 @@ eng::Object* BoardZoom::EnsureView() {
   vt.anchorMin = bt.anchorMin;
   vt.anchorMax = bt.anchorMax;
   vt.pivot = bt.pivot;
-  vt.sizeDelta = (bt.sizeDelta + glm::vec2(2.f * Board::kFrameMargin)) * glm::vec2(bt.localScale);
+  vt.sizeDelta = (bt.sizeDelta + glm::vec2(2.f * kViewMargin)) * glm::vec2(bt.localScale);
   const glm::vec3 placed = bt.localPosition();
   vt.SetLocalPosition(placed);
   v->SetSiblingIndex(at);
@@ -92,6 +93,8 @@ void BoardZoom::Apply() {
   eng::Transform& t = transform();
   t.localScale = {baseScale_.x * zoom_, baseScale_.y * zoom_, baseScale_.z};
   t.SetLocalPosition(basePosition_ + glm::vec3(pan_, 0.f));
+  // The finger's circle stays the size of a finger.
+  if (Board* b = board(); b && b->fingerCircle) b->fingerCircle->transform().localScale = {1.f / zoom_, 1.f / zoom_, 1.f};
   if (auto* mask = view_->GetComponent<eng::RectMask>()) mask->SetEnabled(zoomed());
 }
 

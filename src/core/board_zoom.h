@@ -31,6 +31,9 @@ class BoardZoom : public eng::Component {
   // Two taps this close in time and place are a double tap.
   static constexpr double kDoubleTapSeconds = 0.35;
   static constexpr float kDoubleTapPixels = 40.f;
+  // The view clips this far past the grid: the frame's visible lip, so a zoomed board stays inside
+  // where the frame was and never under the read-outs above it.
+  static constexpr float kViewMargin = 10.f;
   // How long the reset glides back to the whole board.
   static constexpr float kResetSeconds = 0.2f;
 

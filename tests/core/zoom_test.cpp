@@ -115,7 +115,7 @@ TEST_P(ZoomedDrawing, HitsTheSameCellsAsTheWholeBoard) {
   const float zoom = Z().zoom();
   const glm::vec2 pan = Z().pan();
   ASSERT_GT(zoom, 1.5f);
-  const glm::vec2 viewHalf = glm::vec2((Board::kExtent * 0.5f + Board::kFrameMargin));
+  const glm::vec2 viewHalf = glm::vec2((Board::kExtent * 0.5f + BoardZoom::kViewMargin));
   auto visible = [&](int cell) {
     for (glm::vec2 corner : {glm::vec2(0.5f), glm::vec2(-0.5f)}) {
       const glm::vec2 at = pan + zoom * CellPoint(cell, corner);
@@ -190,7 +190,7 @@ TEST_F(Zoom, PanStopsWhereTheFramedBoardMeetsTheViewAndZoomStaysInItsRange) {
 
   Z().ZoomAt(2.f, centre);
   const glm::vec2 limit = Z().PanLimit(2.f);
-  EXPECT_FLOAT_EQ(limit.x, Board::kExtent * 0.5f + Board::kFrameMargin) << "half the view per zoom step past 1";
+  EXPECT_FLOAT_EQ(limit.x, Board::kExtent * 0.5f + BoardZoom::kViewMargin) << "half the view per zoom step past 1";
   Z().PanByPixels({1e4f, 0.f});
   EXPECT_FLOAT_EQ(Z().pan().x, limit.x) << "pushed right";
   Z().PanByPixels({-2e4f, 0.f});
@@ -200,12 +200,12 @@ TEST_F(Zoom, PanStopsWhereTheFramedBoardMeetsTheViewAndZoomStaysInItsRange) {
   Z().PanByPixels({2e4f, 2e4f});
   EXPECT_FLOAT_EQ(Z().pan().x, limit.x);
   EXPECT_FLOAT_EQ(Z().pan().y, -limit.y) << "pushed down the screen";
-  // At a limit the framed board's edge lies on the view's edge: the board never leaves the view.
+  // At a limit the frame's lip past the grid lies on the view's edge: the board never leaves the view.
   const eng::Rect view = eng::detail::WorldBounds(Z().view()->transform().WorldMatrix(), Z().view()->transform().rect());
-  eng::Object* plate = board->object()->FindChild("Backplate");
-  const eng::Rect framed = eng::detail::WorldBounds(plate->transform().WorldMatrix(), plate->transform().rect());
-  EXPECT_NEAR(framed.x, view.x, 0.01f) << "pushed to the right, the left edges meet";
-  EXPECT_NEAR(framed.y + framed.height, view.y + view.height, 0.01f) << "pushed down, the top edges meet";
+  const eng::Rect grid = eng::detail::WorldBounds(board->transform().WorldMatrix(), board->transform().rect());
+  const float lip = BoardZoom::kViewMargin * Z().zoom();
+  EXPECT_NEAR(grid.x - lip, view.x, 0.01f) << "pushed to the right, the left edges meet";
+  EXPECT_NEAR(grid.y + grid.height + lip, view.y + view.height, 0.01f) << "pushed down, the top edges meet";
   // Zooming out pulls the pan in with it.
   Z().ZoomAt(1.25f, centre);
   EXPECT_LE(std::abs(Z().pan().x), Z().PanLimit(1.25f).x + 1e-3f);

@@ -89,6 +89,25 @@ TEST_F(ObjectTest, ReparentKeepsWorldPlacement) {
   EXPECT_NEAR(c->transform().position().x, 120, 1e-4);
 }
 
+TEST_F(ObjectTest, SiblingIndexMovesEitherWayAndClamps) {
+  Object* parent = Object::Create("p");
+  std::vector<Object*> kids;
+  for (const char* name : {"a", "b", "c", "d"}) kids.push_back(Object::Create(name, parent));
+  auto order = [&] {
+    std::string s;
+    for (size_t i = 0; i < parent->childCount(); ++i) s += parent->child(i)->name();
+    return s;
+  };
+  kids[3]->SetSiblingIndex(1);
+  EXPECT_EQ(order(), "adbc");
+  kids[0]->SetSiblingIndex(2);
+  EXPECT_EQ(order(), "dbac");
+  kids[1]->SetSiblingIndex(99);
+  EXPECT_EQ(order(), "dacb");
+  kids[2]->SetSiblingIndex(-5);
+  EXPECT_EQ(order(), "cdab");
+}
+
 TEST_F(ObjectTest, RectLayoutFollowsAnchorsAndParentSize) {
   Object* parent = Object::Create("p");
   parent->transform().isRect = true;

@@ -139,6 +139,24 @@ TEST_F(EventLog, OnlySetSlotsTakePart) {
   EXPECT_EQ(log, (Log_{"Outer:down", "Outer:begin", "Outer:drag", "Outer:up", "Outer:end"}));
 }
 
+TEST_F(EventLog, TheMiddleButtonIsLeftToComponentsThatReadTheQueue) {
+  Object* a = Box("A", canvas, {0, 0}, {200, 200});
+  Record(a);
+  for (auto type : {PointerEvent::Type::Down, PointerEvent::Type::Move, PointerEvent::Type::Up}) {
+    PointerEvent e;
+    e.type = type;
+    e.screen = Screen::WorldToScreen({type == PointerEvent::Type::Down ? 0.f : 80.f, 0.f});
+    e.button = PointerButton::Middle;
+    Input::PushPointer(e);
+    Step();
+    ASSERT_EQ(Input::framePointerEvents().size(), 1u);
+  }
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(Input::mousePosition(), Screen::WorldToScreen({80.f, 0.f})) << "the mouse is where its last event was";
+  Tap({0, 0});
+  EXPECT_EQ(log, (Log_{"A:down", "A:up", "A:click"})) << "and the left button still works";
+}
+
 TEST_F(EventLog, PointersAreIndependentAndDestroyedTargetsAreSafe) {
   Object* a = Box("A", canvas, {-200, 0}, {100, 100});
   Object* b = Box("B", canvas, {200, 0}, {100, 100});

@@ -49,6 +49,24 @@ TEST(ScriptParse, ReadsEveryCommand) {
   EXPECT_DOUBLE_EQ(c[13].seconds, -2.5);
 }
 
+TEST(ScriptParse, ZoomingCommandsTakeTheirPointsAndModifiers) {
+  auto r = ParseScript("middle 10 20 30 40 3\npinch 540 900 100 250 6\nhover 5 6\nwheel 2 ctrl\nwheel -1 shift alt\n");
+  ASSERT_FALSE(r.error) << r.error->message;
+  const auto& c = r.script.commands;
+  ASSERT_EQ(c.size(), 5u);
+  EXPECT_EQ(c[0].kind, Kind::Middle);
+  EXPECT_EQ(c[0].to, glm::vec2(30, 40));
+  EXPECT_EQ(c[0].steps, 3);
+  EXPECT_EQ(c[1].kind, Kind::Pinch);
+  EXPECT_EQ(c[1].from, glm::vec2(540, 900));
+  EXPECT_EQ(c[1].spread[0], 100.f);
+  EXPECT_EQ(c[1].spread[1], 250.f);
+  EXPECT_EQ(c[2].kind, Kind::Hover);
+  EXPECT_TRUE(c[3].modifiers == (eng::Modifiers{true, false, false}));
+  EXPECT_TRUE(c[4].modifiers == (eng::Modifiers{false, true, true}));
+  EXPECT_DOUBLE_EQ(c[4].seconds, -1);
+}
+
 TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
   for (const char* text : {"", "\n\n", "# nothing\n   # still nothing"}) {
     auto r = ParseScript(text);
@@ -87,6 +105,10 @@ TEST(ScriptParse, ErrorsNameLineAndColumn) {
       {"drag 0 0 10 10 2.5", 1, 16, "steps must be a whole number"},
       {"key menu", 1, 5, "unknown key 'menu'"},
       {"wheel x", 1, 7, "wheel notches"},
+      {"wheel 1 meta", 1, 9, "unknown modifier 'meta'"},
+      {"pinch 10 10 0 50 2", 1, 13, "first spread must be within"},
+      {"pinch 10 10 50 50", 1, 18, "missing steps"},
+      {"middle 0 0 10 10 0", 1, 18, "steps must be within"},
       {"key", 1, 4, "missing key name"},
       {"wait -1", 1, 6, "seconds must be within 0..3600"},
       {"wait soon", 1, 6, "seconds must be a number"},

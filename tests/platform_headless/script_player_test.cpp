@@ -20,6 +20,8 @@ struct Seen {
   long long frame;
   Type type;
   glm::vec2 screen;
+  int id = 0;
+  eng::PointerButton button = eng::PointerButton::Primary;
 };
 
 // Writes down what reaches the game, frame by frame.
@@ -28,11 +30,19 @@ class Recorder : public eng::Component {
   std::vector<Seen>* pointer = nullptr;
   std::vector<long long>* backs = nullptr;
   std::vector<long long> backReleases;
+  struct Wheel {
+    float notches;
+    eng::Modifiers modifiers;
+    glm::vec2 at;
+  };
+  std::vector<Wheel> wheels;
   int* quits = nullptr;
   long long quitAtFrame = -1;
   void Update() override {
     for (const auto& e : eng::Input::framePointerEvents())
-      pointer->push_back({eng::Time::frameCount(), e.type, e.screen});
+      pointer->push_back({eng::Time::frameCount(), e.type, e.screen, e.pointerId, e.button});
+    if (eng::Input::wheelDelta() != 0.f)
+      wheels.push_back({eng::Input::wheelDelta(), eng::Input::modifiers(), eng::Input::mousePosition()});
     if (eng::Input::GetKeyDown(eng::Key::Back)) backs->push_back(eng::Time::frameCount());
     if (eng::Input::GetKeyUp(eng::Key::Back)) backReleases.push_back(eng::Time::frameCount());
     if (eng::Time::frameCount() == quitAtFrame) eng::World::Get().RequestQuit();
@@ -117,6 +127,30 @@ TEST_F(ScriptPlayerTest, DragIsDownThenStepsThenUpAtTheEnd) {
   }
   EXPECT_EQ(pointer[5].type, Type::Up);
   EXPECT_EQ(pointer[5].screen, glm::vec2(540, 480));
+}
+
+TEST_F(ScriptPlayerTest, MiddleDragsPinchesAndModifiedWheelsReachTheGameAsTheyWould) {
+  Play("middle 0 960 1080 960 2\npinch 540 960 100 300 2\nhover 200 400\nwheel 2 ctrl\nwheel -1\n");
+  ASSERT_EQ(pointer.size(), 4u + 8u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(pointer[i].button, eng::PointerButton::Middle) << i;
+  EXPECT_EQ(pointer[3].screen, glm::vec2(540, 480));
+  // Both fingers in each frame, 100 then 200 then 300 canvas units apart about the centre.
+  const float spreads[] = {100, 200, 300, 300};
+  for (int k = 0; k < 4; ++k) {
+    const Seen &a = pointer[4 + 2 * k], &b = pointer[5 + 2 * k];
+    EXPECT_EQ(a.frame, b.frame);
+    EXPECT_EQ(a.id, 1);
+    EXPECT_EQ(b.id, 2);
+    EXPECT_EQ(a.button, eng::PointerButton::Primary);
+    EXPECT_FLOAT_EQ(b.screen.x - a.screen.x, spreads[k] * 0.5f) << k;
+    EXPECT_FLOAT_EQ((a.screen.x + b.screen.x) * 0.5f, 270.f);
+  }
+  EXPECT_EQ(pointer[11].type, Type::Up);
+  ASSERT_EQ(recorder->wheels.size(), 2u);
+  EXPECT_EQ(recorder->wheels[0].notches, 2.f);
+  EXPECT_TRUE(recorder->wheels[0].modifiers.ctrl);
+  EXPECT_EQ(recorder->wheels[0].at, glm::vec2(100, 200)) << "at the hovering mouse";
+  EXPECT_FALSE(recorder->wheels[1].modifiers.any()) << "held for the one wheel only";
 }
 
 TEST_F(ScriptPlayerTest, WaitsBecomeWholeFrames) {
