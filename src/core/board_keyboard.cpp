@@ -44,8 +44,9 @@ void BoardKeyboard::Update() {
     break;
   }
   if (blocked && blocked()) return;
-  static constexpr eng::Key kKeys[] = {eng::Key::Left,  eng::Key::Right, eng::Key::Up, eng::Key::Down,
-                                       eng::Key::Space, eng::Key::Enter, eng::Key::H,  eng::Key::R};
+  static constexpr eng::Key kKeys[] = {eng::Key::Left, eng::Key::Right, eng::Key::Up,   eng::Key::Down,
+                                       eng::Key::Space, eng::Key::Enter, eng::Key::H,   eng::Key::R,
+                                       eng::Key::Plus, eng::Key::Minus, eng::Key::Zero};
   for (eng::Key k : kKeys) {
     if (!eng::Input::GetKeyDown(k)) continue;
     eng::Ref<eng::Component> alive = ref();
@@ -76,6 +77,10 @@ bool BoardKeyboard::OnKey(eng::Key key) {
       break;
   }
   if (Frozen(b)) return false;
+  if (key == eng::Key::Plus || key == eng::Key::Minus || key == eng::Key::Zero) {
+    Zoom(key);
+    return true;
+  }
   const bool arrow = key == eng::Key::Left || key == eng::Key::Right || key == eng::Key::Up || key == eng::Key::Down;
   if (!arrow && key != eng::Key::Space && key != eng::Key::Enter) return false;
   if (cursor_ < 0 || cursor_ >= static_cast<int32_t>(b->cells.size())) {
@@ -100,6 +105,21 @@ bool BoardKeyboard::OnKey(eng::Key key) {
   }
   Place();
   return true;
+}
+
+void BoardKeyboard::Zoom(eng::Key key) {
+  Board* b = board();
+  BoardZoom* zoom = b->object()->GetComponent<BoardZoom>();
+  if (!zoom) return;
+  if (key == eng::Key::Zero) {
+    zoom->Reset(true);
+    return;
+  }
+  // About the cursor while it shows, so the cell in hand stays put; otherwise about the view's centre.
+  const glm::vec2 at = shown_ && cursor_ >= 0 ? GesturePointer(*b, cursor_).position : zoom->ViewCentreOnScreen();
+  const float factor = key == eng::Key::Plus ? BoardZoom::kWheelStep : 1.f / BoardZoom::kWheelStep;
+  zoom->ZoomAt(zoom->zoom() * factor, at);
+  if (shown_) zoom->Reveal(cursor_);
 }
 
 void BoardKeyboard::Move(int32_t dRow, int32_t dColumn) {

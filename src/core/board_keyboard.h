@@ -39,6 +39,7 @@ class BoardKeyboard : public eng::Component {
  private:
   Board* board() const;
   void Move(int32_t dRow, int32_t dColumn);
+  void Zoom(eng::Key key);
   void PickUp();
   void PutDown();
   void Place();

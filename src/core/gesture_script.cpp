@@ -83,13 +83,14 @@ double ParseSeconds(const Token& t, int line) {
 constexpr std::pair<std::string_view, eng::Key> kKeyNames[] = {
     {"left", eng::Key::Left},   {"right", eng::Key::Right}, {"up", eng::Key::Up}, {"down", eng::Key::Down},
     {"space", eng::Key::Space}, {"enter", eng::Key::Enter}, {"back", eng::Key::Back}, {"h", eng::Key::H},
-    {"r", eng::Key::R}};
+    {"r", eng::Key::R},         {"plus", eng::Key::Plus},   {"minus", eng::Key::Minus}, {"zero", eng::Key::Zero}};
 
 eng::Key ParseKey(const Token& t, int line) {
   for (const auto& [name, key] : kKeyNames)
     if (t.text == name) return key;
   Fail(line, t.column,
-       "'key' needs left, right, up, down, space, enter, back, h or r, not '" + std::string(t.text) + "'");
+       "'key' needs left, right, up, down, space, enter, back, h, r, plus, minus or zero, not '" + std::string(t.text) +
+           "'");
 }
 
 GestureEvent ParseCommand(const std::vector<Token>& words, int line) {

@@ -405,6 +405,27 @@ TEST_F(Zoom, TheKeyboardCursorPansAZoomedBoardToStayInView) {
   EXPECT_FLOAT_EQ(Z().zoom(), 3.f) << "following pans, never zooms";
 }
 
+TEST_F(Zoom, PlusMinusAndZeroZoomFromTheKeyboardAboutTheCursor) {
+  Make(PackStageText(900), 900);
+  auto& keys = *board->object()->GetComponent<BoardKeyboard>();
+  Play("key plus; key plus");
+  EXPECT_NEAR(Z().zoom(), 1.5625f, 1e-4f) << "about the view's centre while the cursor is hidden";
+  EXPECT_FALSE(keys.cursorShown()) << "zooming does not show the cursor";
+  Play("key zero");
+  StepSeconds(BoardZoom::kResetSeconds + 0.1);
+  EXPECT_FALSE(Z().zoomed());
+  Play("key space; key right; key right; key down");  // the cursor two rows down from the top
+  const int cell = keys.cursorCell();
+  const glm::vec2 before = GesturePointer(*board, cell).position;
+  Play("key plus");
+  EXPECT_NEAR(glm::length(GesturePointer(*board, cell).position - before), 0.f, 0.01f) << "the cursor's cell stays put";
+  Play("key plus; key plus; key plus; key plus; key plus; key plus");
+  EXPECT_FLOAT_EQ(Z().zoom(), Z().maxZoom());
+  Play("key minus");
+  EXPECT_NEAR(Z().zoom(), Z().maxZoom() / BoardZoom::kWheelStep, 1e-4f);
+  EXPECT_TRUE(board->model().activePairOrder().empty()) << "zoom keys never draw";
+}
+
 TEST_F(Zoom, TheCursorLineStaysThickOnADenseBoard) {
   // On 14 x 14 the frame's white line keeps five board units where plain scaling would give two.
   Make(PackStageText(900), 900);

@@ -179,10 +179,13 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
         {"back", Key::Back},     {"space", Key::Space},       {"enter", Key::Enter}, {"left", Key::Left},
         {"right", Key::Right},   {"up", Key::Up},             {"down", Key::Down},   {"pageup", Key::PageUp},
         {"pagedown", Key::PageDown}, {"home", Key::Home},     {"end", Key::End},
-        {"h", Key::H},           {"r", Key::R}};
-    static constexpr const char* kNames = "back, space, enter, left, right, up, down, pageup, pagedown, home, end, h or r";
+        {"h", Key::H},           {"r", Key::R},               {"plus", Key::Plus},   {"minus", Key::Minus},
+        {"zero", Key::Zero}};
+    static constexpr const char* kNames =
+        "back, space, enter, left, right, up, down, pageup, pagedown, home, end, h, r, plus, minus or zero";
     cmd.kind = Kind::Key;
-    const Token* k = p.Arg(1, "key name (back, space, enter, left, right, up, down, pageup, pagedown, home, end, h or r)");
+    const Token* k = p.Arg(1, "key name (back, space, enter, left, right, up, down, pageup, pagedown, home, end, h, r, "
+                              "plus, minus or zero)");
     if (!k) return std::nullopt;
     auto it = std::find_if(std::begin(kKeys), std::end(kKeys), [k](const auto& e) { return e.first == k->text; });
     if (it == std::end(kKeys)) {

@@ -35,6 +35,12 @@ std::optional<Key> NavigationKey(SDL_Keycode sym) {
     case SDLK_PAGEDOWN: return Key::PageDown;
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
+    // Zoom keys repeat too, so holding one zooms on.
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return Key::Minus;
     default: return std::nullopt;
   }
 }
@@ -170,6 +176,10 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
           break;
         case SDLK_r:
           push(Key::R);
+          break;
+        case SDLK_0:
+        case SDLK_KP_0:
+          push(Key::Zero);
           break;
         default:
           break;
