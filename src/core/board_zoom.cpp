@@ -11,6 +11,7 @@
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 
@@ -95,7 +96,7 @@ void BoardZoom::Apply() {
   t.SetLocalPosition(basePosition_ + glm::vec3(pan_, 0.f));
   // The finger's circle stays the size of a finger.
   if (Board* b = board(); b && b->fingerCircle) b->fingerCircle->transform().localScale = {1.f / zoom_, 1.f / zoom_, 1.f};
-  if (auto* mask = view_->GetComponent<eng::RectMask>()) mask->SetEnabled(zoomed());
+  if (auto* mask = view_->GetComponent<eng::RectMask>()) mask->SetEnabled(zoomed() && !released_);
 }
 
 void BoardZoom::ZoomAt(float zoom, glm::vec2 screenPx) {
@@ -151,6 +152,14 @@ void BoardZoom::Reveal(int32_t cell) {
 void BoardZoom::Update() {
   const Board* b = board();
   if (!b || b->cells.empty()) return;
+  // A board that takes no more touches (the black-hole collapse) lets its cells fall out of the view.
+  if (const auto* trigger = object()->GetComponent<eng::EventTrigger>(); trigger && !trigger->enabled()) {
+    if (!released_) {
+      released_ = true;
+      Apply();
+    }
+    return;
+  }
   // A cleared board is shown whole for its finish.
   if (b->host() && b->host()->IsGameFinish()) {
     if (!resetAtFinish_) Reset(true);

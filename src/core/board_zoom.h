@@ -105,6 +105,7 @@ class BoardZoom : public eng::Component {
   glm::vec2 glidePan_{0.f};
   float glideLeft_ = 0.f;
   bool resetAtFinish_ = false;
+  bool released_ = false;  // no more touches: nothing is clipped
 
   // The pointer drawing on the board, -1 for none; a touch press waiting for a second finger.
   int drawId_ = -1;

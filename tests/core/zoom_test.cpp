@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/screen.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/ui_walk.h"
 #include "modes/state/game_data.h"
@@ -216,6 +217,25 @@ TEST_F(Zoom, PanStopsWhereTheFramedBoardMeetsTheViewAndZoomStaysInItsRange) {
   EXPECT_TRUE(Z().view()->GetComponent<eng::RectMask>()->enabled());
   const glm::vec2 outside = eng::Screen::WorldToScreen({0.f, view.y + view.height + 20.f});
   EXPECT_EQ(eng::EventSystem::Raycast(outside), nullptr) << "a cell drawn past the view is not there to touch";
+}
+
+TEST_F(Zoom, ABoardThatTakesNoMoreTouchesStopsClippingAndAClearedOneGlidesBackWhole) {
+  Make(PackStageText(900), 900);
+  Z().ZoomAt(2.f, Z().ViewCentreOnScreen());
+  ASSERT_TRUE(Z().view()->GetComponent<eng::RectMask>()->enabled());
+  board->object()->GetComponent<eng::EventTrigger>()->SetEnabled(false);  // as the black-hole collapse does
+  Step();
+  EXPECT_FALSE(Z().view()->GetComponent<eng::RectMask>()->enabled()) << "falling cells leave the view";
+  EXPECT_FLOAT_EQ(Z().zoom(), 2.f);
+
+  board->Destroy();
+  Step();
+  Make(PackStageText(900), 900);
+  Z().ZoomAt(3.f, Z().ViewCentreOnScreen() + glm::vec2(50.f, 50.f));
+  GameData::Instance()->isGameFinish = true;
+  Play("wheel 2 ctrl");
+  StepSeconds(BoardZoom::kResetSeconds + 0.1);
+  EXPECT_FALSE(Z().zoomed()) << "the finish shows the whole board";
 }
 
 TEST_F(Zoom, ADoubleTapOnTheBoardGlidesBackToTheWholeBoard) {
