@@ -168,6 +168,7 @@ void BoardZoom::Update() {
     fingers_.clear();
   } else {
     resetAtFinish_ = false;
+    ForgetLost();
     if (holding_ && eng::Time::realtimeExact() - heldSince_ >= kSecondFingerSeconds) Deliver();
     for (const eng::PointerEvent& e : eng::Input::framePointerEvents())
       if (e.button == eng::PointerButton::Middle) OnMiddle(e.type, e.screen);

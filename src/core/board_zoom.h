@@ -79,6 +79,7 @@ class BoardZoom : public eng::Component {
   struct Finger {
     int id;
     glm::vec2 at;
+    bool tracked = false;  // the event system knew it at its press
   };
 
  private:
@@ -94,6 +95,8 @@ class BoardZoom : public eng::Component {
   Finger* FindFinger(int id);
   void MovePinch(int id, glm::vec2 at);
   void NoteTap(const eng::PointerEventData& e);
+  // Forgets pointers the event system dropped without a release (a finger lost with the window's focus).
+  void ForgetLost();
 
   float zoom_ = 1.f;
   glm::vec2 pan_{0.f};
@@ -109,6 +112,7 @@ class BoardZoom : public eng::Component {
 
   // The pointer drawing on the board, -1 for none; a touch press waiting for a second finger.
   int drawId_ = -1;
+  bool drawTracked_ = false;
   bool holding_ = false;
   eng::PointerEventData held_;
   double heldSince_ = 0;

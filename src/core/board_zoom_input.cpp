@@ -23,6 +23,17 @@ BoardZoom::Finger* BoardZoom::FindFinger(int id) {
   return nullptr;
 }
 
+// Scripts hand pointers straight to the board: only one the event system knew can be lost.
+static bool Lost(int id, bool tracked) { return tracked && !eng::EventSystem::Pointer(id); }
+
+void BoardZoom::ForgetLost() {
+  if (drawId_ >= 0 && Lost(drawId_, drawTracked_)) {
+    drawId_ = -1;
+    holding_ = false;
+  }
+  std::erase_if(fingers_, [](const Finger& f) { return Lost(f.id, f.tracked); });
+}
+
 bool BoardZoom::Draws(int pointerId) const {
   // The mouse (and a script, which speaks for it) always reaches the board; a finger only while it
   // is the one drawing, so a second finger set down beside a path being drawn does nothing.
@@ -38,10 +49,12 @@ void BoardZoom::Deliver() {
 void BoardZoom::OnPointerDown(const eng::PointerEventData& e) {
   Board* b = board();
   if (!b) return;
+  ForgetLost();
+  const bool tracked = eng::EventSystem::Pointer(e.pointerId) != nullptr;
   if (!fingers_.empty()) {
     // A third finger joins nothing; a second one after the first lifted carries the pinch on.
     if (fingers_.size() == 1 && IsTouch(e.pointerId) && !FindFinger(e.pointerId))
-      fingers_.push_back({e.pointerId, e.position});
+      fingers_.push_back({e.pointerId, e.position, tracked});
     return;
   }
   if (IsTouch(e.pointerId) && drawId_ >= 0 && drawId_ != e.pointerId && IsTouch(drawId_)) {
@@ -50,6 +63,7 @@ void BoardZoom::OnPointerDown(const eng::PointerEventData& e) {
     return;
   }
   drawId_ = e.pointerId;
+  drawTracked_ = tracked;
   pressId_ = e.pointerId;
   pressAt_ = e.position;
   pressTime_ = eng::Time::realtimeExact();
@@ -67,6 +81,7 @@ void BoardZoom::OnPointerDown(const eng::PointerEventData& e) {
 void BoardZoom::StartPinch(const eng::PointerEventData& second) {
   Board* b = board();
   const int first = drawId_;
+  const bool firstTracked = drawTracked_;
   if (holding_) {
     // The waiting press never reaches the board.
     holding_ = false;
@@ -76,7 +91,8 @@ void BoardZoom::StartPinch(const eng::PointerEventData& second) {
   drawId_ = -1;
   pressId_ = -1;
   lastTap_ = false;
-  fingers_ = {{first, pressAt_}, {second.pointerId, second.position}};
+  fingers_ = {{first, pressAt_, firstTracked},
+              {second.pointerId, second.position, eng::EventSystem::Pointer(second.pointerId) != nullptr}};
   if (const eng::PointerEventData* now = eng::EventSystem::Pointer(first)) fingers_[0].at = now->position;
 }
 

@@ -425,6 +425,27 @@ TEST_F(Zoom, TheKeyboardCursorPansAZoomedBoardToStayInView) {
   EXPECT_FLOAT_EQ(Z().zoom(), 3.f) << "following pans, never zooms";
 }
 
+TEST_F(Zoom, AFingerLostWithoutItsReleaseHoldsNothingUp) {
+  Make(PackStageText(900), 900);
+  const auto& line = board->stageData().lines[0];
+  auto px = [&](int cell) { return eng::Screen::WorldToScreen(glm::vec2(board->cells[cell]->transform().position())); };
+  Pointer(eng::PointerEvent::Type::Down, px(line.back()), 1);
+  Step();
+  eng::EventSystem::CancelAll();  // the finger's release never comes
+  Step(20);
+  EXPECT_TRUE(board->model().activePairOrder().empty()) << "a lost press is not handed on late";
+  Pointer(eng::PointerEvent::Type::Down, px(line[0]), 2);
+  Step();
+  for (size_t i = 1; i < line.size(); ++i) {
+    Pointer(eng::PointerEvent::Type::Move, px(line[i]), 2);
+    Step();
+  }
+  Pointer(eng::PointerEvent::Type::Up, px(line.back()), 2);
+  Step();
+  EXPECT_EQ(board->model().flows()[0], line) << "the next finger draws, not pinches with a ghost";
+  EXPECT_FALSE(Z().zoomed());
+}
+
 TEST_F(Zoom, PlusMinusAndZeroZoomFromTheKeyboardAboutTheCursor) {
   Make(PackStageText(900), 900);
   auto& keys = *board->object()->GetComponent<BoardKeyboard>();

@@ -88,6 +88,10 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
           if (mouseDown && userInput) PushPointer(PointerEvent::Type::Up, 0, mouse);
           if (middleDown && userInput) PushPointer(PointerEvent::Type::Up, 0, mouse, PointerButton::Middle);
           mouseDown = middleDown = false;
+          for (const auto& [finger, id] : fingers)
+            if (userInput) PushPointer(PointerEvent::Type::Up, id, fingerAt[id]);
+          fingers.clear();
+          fingerAt.clear();
           // Keys let go while away are never seen released.
           Input::SetModifiers({});
           World::Get().NotifyFocus(false);
@@ -136,10 +140,15 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
         int id = 1;  // the lowest free id, so ids stay small
         while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& f) { return f.second == id; })) ++id;
         fingers[e.tfinger.fingerId] = id;
+        fingerAt[id] = px;
         PushPointer(PointerEvent::Type::Down, id, px);
       } else if (it != fingers.end()) {
         PushPointer(e.type == SDL_FINGERUP ? PointerEvent::Type::Up : PointerEvent::Type::Move, it->second, px);
-        if (e.type == SDL_FINGERUP) fingers.erase(it);
+        fingerAt[it->second] = px;
+        if (e.type == SDL_FINGERUP) {
+          fingerAt.erase(it->second);
+          fingers.erase(it);
+        }
       }
       break;
     }
