@@ -123,6 +123,10 @@ bool WriteStage(const std::string& dir, const BuiltStage& s, std::ostream& err) 
 
 // Boards of any size from 5 to 25, outside the pack's plan. Each is written as
 // soon as it is made, so a long run stopped early keeps what it made.
+static int EnvOr(const char* k, long d) { const char* v = getenv(k); return static_cast<int>(v ? atol(v) : d); }
+#define SPARSE_DIV EnvOr("SP_DIV", 1)
+#define SPARSE_WORK EnvOr("SP_WORK", 2000)
+#define SPARSE_STATES EnvOr("SP_STATES", 20000000)
 bool GenerateBoards(uint64_t seed, int size, int pairs, int count, bool sparse, int threads, const std::string& dir,
                     std::ostream& err) {
   std::atomic<int> done{0};
@@ -137,13 +141,17 @@ bool GenerateBoards(uint64_t seed, int size, int pairs, int count, bool sparse, 
     p.check_seconds = 2;
     p.checks = 4000;
     p.attempts = 1;
-    if (sparse) p.start_walk = std::max(8, size * size / std::max(1, pairs));
+    if (sparse) {
+      p.start_walk = std::max(8, size * size / std::max(1, pairs) / SPARSE_DIV);
+      p.check_work = SPARSE_WORK;
+      p.check_states = SPARSE_STATES;
+    }
     for (int retry = 0;; ++retry) {
       Rng rng(StageSeed(seed, 1000000 + static_cast<uint64_t>(i) * 1024 + retry));
       if (std::optional<Generated> g = Generate(rng, p)) {
         std::lock_guard<std::mutex> lock(log);
         if (!WriteStage(dir, {i + 1, size, g->solution, 0}, err)) ok = false;
-        err << "generated " << ++done << " of " << count << " boards\n";
+        err << "generated " << ++done << " of " << count << " boards (" << g->checks << " checks)\n";
         break;
       }
     }

@@ -19,14 +19,17 @@ constexpr uint32_t kMaxStates = 1u << 29;
 
 class Program {
  public:
-  Program(const Puzzle& p, int limit, const Limits& limits, uint64_t state_limit, uint32_t beam)
-      : puzzle_(p), limits_(limits), limit_(std::max(1, limit)), state_limit_(state_limit), beam_(beam) {
+  // With `avoid` (one choice per cell, a solution found before), each state
+  // also records whether it has left that solution, and only covers that did
+  // are counted at the end.
+  Program(const Puzzle& p, int limit, const Limits& limits, uint64_t state_limit, uint32_t beam,
+          const std::vector<uint8_t>* avoid = nullptr)
+      : puzzle_(p), limits_(limits), limit_(std::max(1, limit)), state_limit_(state_limit), beam_(beam), avoid_(avoid) {
     transposed_ = p.width > p.height;  // the frontier runs along the shorter side
     w_ = transposed_ ? p.height : p.width;
     h_ = transposed_ ? p.width : p.height;
     n_ = w_ * h_;
-    stride_ = (w_ + 1 + 7) / 8 * 8;
-    witnesses_ = limit_ >= 2 ? 2 : 1;
+    stride_ = (w_ + 1 + (avoid_ ? 1 : 0) + 7) / 8 * 8;
     term_.assign(n_, 0);
     for (int k = 0; k < p.Pairs(); ++k)
       for (int e : p.ends[k]) term_[ToProgram(e)] = static_cast<uint8_t>(k + 1);
@@ -46,22 +49,47 @@ class Program {
     cur_.Reset(stride_);
     next_.Reset(stride_);
     std::vector<uint8_t> zero(stride_, 0);
-    Insert(cur_, zero.data(), 1, 1, 0, wit_);
+    Insert(cur_, zero.data(), 1, 0, wit_);
     history_.push_back(std::move(wit_));
     for (int x = 0; x < n_; ++x) {
       if (!Step(x)) return Finish();
       if (cur_.n == 0) break;
     }
-    result_.count = cur_.n ? static_cast<int>(cur_.count[0]) : 0;
+    // Every final state has no plug left; with `avoid_` the one that left
+    // the earlier solution is the one that counts.
+    uint32_t last = 0;
+    while (last < cur_.n && avoid_ && cur_.keys[static_cast<size_t>(last) * stride_ + w_ + 1] == 0) ++last;
+    result_.count = last < cur_.n ? static_cast<int>(cur_.count[last]) : 0;
     if (narrowed_ && static_cast<uint64_t>(result_.count) < limit_) {
       // Dropped states may hold solutions: only what was found is known.
       result_.found.clear();
-      for (int w = 0; w < std::min(result_.count, witnesses_); ++w) result_.found.push_back(Extract(w));
+      if (result_.count) result_.found.push_back(Read(Choices(last)));
       GiveUp(GaveUp::kWork);
       return Finish();
     }
-    if (cur_.n)
-      for (int w = 0; w < std::min(result_.count, witnesses_); ++w) result_.solutions.push_back(Extract(w));
+    if (!result_.count) return Finish();
+    std::vector<uint8_t> first = Choices(last);
+    result_.solutions.push_back(Read(first));
+    if (result_.count >= 2 && limit_ >= 2 && !avoid_) {
+      // One witness per state reads one solution back; a second pass that
+      // counts only covers leaving it reads back another.
+      history_.clear();
+      history_ = {};
+      cur_ = {};
+      next_ = {};
+      Program again(puzzle_, 1, limits_, 0, 0, &first);
+      SolveResult other = again.Run();
+      result_.stats.frontier_states += other.stats.frontier_states;
+      result_.stats.frontier_peak = std::max(result_.stats.frontier_peak, other.stats.frontier_peak);
+      result_.stats.frontier_bytes = std::max(result_.stats.frontier_bytes, other.stats.frontier_bytes);
+      if (!other.complete || other.solutions.empty()) {
+        // Proved several, but the second could not be read back within the bounds.
+        result_.found = std::move(result_.solutions);
+        GiveUp(other.complete ? GaveUp::kWork : other.gave_up);
+        return Finish();
+      }
+      result_.solutions.push_back(std::move(other.solutions[0]));
+    }
     return Finish();
   }
 
@@ -157,10 +185,9 @@ class Program {
     t.slots = std::move(slots);
   }
 
-  // Adds `count` ways (and witnesses from the parent's first `parent_wits`) to
-  // state `key`; false when the state could not be stored.
-  bool Insert(Table& t, const uint8_t* key, uint64_t count, int parent_wits, uint32_t parent,
-              std::vector<uint32_t>& wit) {
+  // Adds `count` ways to state `key` (a new state keeps its first parent as
+  // its witness); false when the state could not be stored.
+  bool Insert(Table& t, const uint8_t* key, uint64_t count, uint32_t parent, std::vector<uint32_t>& wit) {
     size_t mask = t.slots.size() - 1;
     size_t at = Hash(key) & mask;
     for (;;) {
@@ -169,13 +196,6 @@ class Program {
       if (std::memcmp(&t.keys[static_cast<size_t>(s - 1) * stride_], key, stride_) == 0) {
         const uint32_t i = s - 1;
         t.count[i] = std::min<uint64_t>(limit_, t.count[i] + count);
-        uint32_t* mine = &wit[static_cast<size_t>(i) * witnesses_];
-        for (int j = 0; j < parent_wits; ++j)
-          for (int m = 0; m < witnesses_; ++m)
-            if (mine[m] == kNone) {
-              mine[m] = parent << 3 | static_cast<uint32_t>(j) << 2 | choice_;
-              break;
-            }
         return true;
       }
       at = (at + 1) & mask;
@@ -185,8 +205,7 @@ class Program {
     const uint32_t i = t.n++;
     t.keys.insert(t.keys.end(), key, key + stride_);
     t.count.push_back(std::min<uint64_t>(limit_, count));
-    for (int m = 0; m < witnesses_; ++m)
-      wit.push_back(m < parent_wits ? parent << 3 | static_cast<uint32_t>(m) << 2 | choice_ : kNone);
+    wit.push_back(parent << 2 | choice_);
     t.slots[at] = i + 1;
     if (2 * static_cast<size_t>(t.n) > t.slots.size()) Grow(t);
     return true;
@@ -225,7 +244,7 @@ class Program {
     const uint8_t t = term_[x];
     next_.Reset(stride_);
     wit_.clear();
-    const std::vector<uint32_t>& parent_wit = history_.back();
+    const uint8_t follow = avoid_ ? (*avoid_)[x] : 0;
     std::vector<uint8_t> base(stride_), key(stride_);
     for (uint32_t i = 0; i < cur_.n; ++i) {
       if (limits_.TimeUp(ticks_)) {
@@ -237,9 +256,7 @@ class Program {
       std::memcpy(base.data(), s, stride_);
       base[c] = 0;
       base[w_] = 0;
-      const uint32_t* pw = &parent_wit[static_cast<size_t>(i) * witnesses_];
-      int pws = 0;
-      while (pws < witnesses_ && pw[pws] != kNone) ++pws;
+      const bool left_it = avoid_ && s[w_ + 1];
       // A plug of one colour may not run into another colour's end point.
       auto emit = [&](uint8_t down, uint8_t right) -> bool {
         if (down && down < kFree && below && below != down) return true;
@@ -250,7 +267,8 @@ class Program {
         if (!Viable(key.data(), x)) return true;
         Normalise(key.data());
         choice_ = (down ? 1u : 0u) | (right ? 2u : 0u);
-        if (!Insert(next_, key.data(), cur_.count[i], pws, i, wit_)) return GiveUp(GaveUp::kMemory), false;
+        if (avoid_) key[w_ + 1] = left_it || choice_ != follow;
+        if (!Insert(next_, key.data(), cur_.count[i], i, wit_)) return GiveUp(GaveUp::kMemory), false;
         if ((next_.n & 4095) == 0) {
           if (limits_.memory && Bytes() > limits_.memory) return GiveUp(GaveUp::kMemory), false;
           if (state_limit_ && made_ > state_limit_) return GiveUp(GaveUp::kWork), false;
@@ -320,12 +338,12 @@ class Program {
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     std::vector<uint8_t> keys(static_cast<size_t>(beam_) * stride_);
     std::vector<uint64_t> count(beam_);
-    std::vector<uint32_t> wit(static_cast<size_t>(beam_) * witnesses_);
+    std::vector<uint32_t> wit(beam_);
     for (uint32_t j = 0; j < beam_; ++j) {
       const uint32_t i = order[j].second;
       std::memcpy(&keys[static_cast<size_t>(j) * stride_], &cur_.keys[static_cast<size_t>(i) * stride_], stride_);
       count[j] = cur_.count[i];
-      for (int m = 0; m < witnesses_; ++m) wit[j * witnesses_ + m] = wit_[static_cast<size_t>(i) * witnesses_ + m];
+      wit[j] = wit_[i];
     }
     cur_.keys = std::move(keys);
     cur_.count = std::move(count);
@@ -333,16 +351,19 @@ class Program {
     wit_ = std::move(wit);
   }
 
-  // Follows witness w of the final state back to the first cell.
-  Solution Extract(int w) const {
+  // Follows the witnesses of final state `idx` back to the first cell: the
+  // edges each cell took (1 down, 2 right).
+  std::vector<uint8_t> Choices(uint32_t idx) const {
     std::vector<uint8_t> choice(n_);
-    uint32_t idx = 0, wi = static_cast<uint32_t>(w);
     for (int x = n_ - 1; x >= 0; --x) {
-      const uint32_t v = history_[x + 1][static_cast<size_t>(idx) * witnesses_ + wi];
+      const uint32_t v = history_[x + 1][idx];
       choice[x] = v & 3;
-      wi = v >> 2 & 1;
-      idx = v >> 3;
+      idx = v >> 2;
     }
+    return choice;
+  }
+
+  Solution Read(const std::vector<uint8_t>& choice) const {
     const int cells = puzzle_.Cells();
     std::vector<std::array<int, 2>> link(cells, {-1, -1});
     auto add = [&](int a, int b) {
@@ -384,8 +405,6 @@ class Program {
     return std::move(result_);
   }
 
-  static constexpr uint32_t kNone = 0xFFFFFFFFu;
-
   const Puzzle& puzzle_;
   const Limits& limits_;
   uint64_t limit_;
@@ -393,15 +412,16 @@ class Program {
   uint64_t made_ = 0;  // states made, over all steps
   uint32_t beam_;      // states kept per step; 0 keeps all
   bool narrowed_ = false;
+  const std::vector<uint8_t>* avoid_;  // a solution to leave (second pass), or null
   bool transposed_ = false;
-  int w_ = 0, h_ = 0, n_ = 0, stride_ = 8, witnesses_ = 1;
+  int w_ = 0, h_ = 0, n_ = 0, stride_ = 8;
   std::vector<uint8_t> term_;  // colour + 1 of the end point on each cell, 0 for none
   std::vector<int> balance_;
   std::vector<int8_t> shade_;
   Table cur_, next_;
   std::vector<uint32_t> wit_;  // witnesses of next_'s states
-  // Per step, each state's witnesses: parent index << 3 | parent witness << 2 | edges
-  // (1 down, 2 right), so a solution is read back from the last step.
+  // Per step, each state's witness: parent index << 2 | edges (1 down, 2 right),
+  // so a solution is read back from the last step.
   std::vector<std::vector<uint32_t>> history_;
   size_t history_bytes_ = 0;
   uint32_t choice_ = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "cover.h"
+#include "frontier.h"
 #include "moves.h"
 #include "solver.h"
 
@@ -58,14 +59,19 @@ class Attempt {
     if (s.paths.size() > kSolverColours || HasParallelRun(p_.size, p_.size, s)) return 0;
     ++checks_;
     SolveOptions o;
-    if (p_.any_strategy) {
+    if (p_.any_strategy && !p_.check_states) {
       o.time_limit = p_.check_seconds;
     } else {
       o.strategy = Strategy::kSearch;
       o.work_limit = p_.check_work;
     }
     const Solution tidy = Tidy(s);
-    const SolveResult r = Solve(PuzzleOf(p_.size, p_.size, tidy), o);
+    const Puzzle puzzle = PuzzleOf(p_.size, p_.size, tidy);
+    SolveResult r = Solve(puzzle, o);
+    if (!r.complete && p_.any_strategy && p_.check_states) {
+      // Sparse boards: the search rarely settles them, the program does.
+      r = detail::SolveFrontier(puzzle, 2, detail::Limits(SolveOptions{}), p_.check_states);
+    }
     if (!r.complete) return 0;
     if (r.count == 1) return 1;
     if (other) *other = r.solutions[0] == tidy ? r.solutions[1] : r.solutions[0];

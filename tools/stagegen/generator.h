@@ -20,6 +20,10 @@ struct GenParams {
   // `check_seconds` instead of the search's work budget.
   bool any_strategy = false;
   double check_seconds = 2;
+  // With any_strategy and this set: a short search (check_work), then the
+  // frontier program with this budget of states, and no clock, so a run
+  // makes the same boards on any machine.
+  uint64_t check_states = 0;
   int start_walk = 0;  // length of the starting cover's walks; 0 picks short ones
 };
 
