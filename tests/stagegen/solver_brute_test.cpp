@@ -92,10 +92,31 @@ void ExpectAgrees(const Puzzle& p, Tally& tally) {
       EXPECT_EQ(CheckSolution(p, first.solutions.at(0)), "");
     }
   }
-  // The frontier program keeping only a few states per step: what it meets is
-  // a solution, and it claims no count it did not see.
   const SolveOptions plain;
   const detail::Limits limits(plain);
+  // The frontier program from each side of the board on its own (the race
+  // above runs them together): exact counts, and two different solutions read
+  // back (the second by the pass that leaves the first) unless told not to.
+  for (int sweep = 0; sweep < 4; ++sweep) {
+    SCOPED_TRACE(sweep);
+    const auto all = detail::SolveFrontier(p, 1 << 30, limits, 0, 0, sweep);
+    ASSERT_TRUE(all.complete);
+    ASSERT_EQ(static_cast<uint64_t>(all.count), brute.count);
+    const auto capped = detail::SolveFrontier(p, 2, limits, 0, 0, sweep);
+    ASSERT_EQ(capped.solutions.size(), std::min<uint64_t>(brute.count, 2));
+    for (const auto& s : capped.solutions) EXPECT_EQ(CheckSolution(p, s), "");
+    if (capped.count == 2) {
+      EXPECT_FALSE(capped.solutions[0] == capped.solutions[1]);
+    }
+    const auto one = detail::SolveFrontier(p, 2, limits, 0, 0, sweep, false);
+    ASSERT_EQ(one.count, capped.count);
+    ASSERT_EQ(one.solutions.size(), brute.count ? 1u : 0u);
+    if (brute.count) {
+      EXPECT_EQ(CheckSolution(p, one.solutions[0]), "");
+    }
+  }
+  // The frontier program keeping only a few states per step: what it meets is
+  // a solution, and it claims no count it did not see.
   for (uint32_t beam : {1u, 3u}) {
     SCOPED_TRACE(beam);
     const auto r = detail::SolveFrontier(p, 1, limits, 0, beam);

@@ -123,10 +123,6 @@ bool WriteStage(const std::string& dir, const BuiltStage& s, std::ostream& err) 
 
 // Boards of any size from 5 to 25, outside the pack's plan. Each is written as
 // soon as it is made, so a long run stopped early keeps what it made.
-static int EnvOr(const char* k, long d) { const char* v = getenv(k); return static_cast<int>(v ? atol(v) : d); }
-#define SPARSE_DIV EnvOr("SP_DIV", 1)
-#define SPARSE_WORK EnvOr("SP_WORK", 2000)
-#define SPARSE_STATES EnvOr("SP_STATES", 20000000)
 bool GenerateBoards(uint64_t seed, int size, int pairs, int count, bool sparse, int threads, const std::string& dir,
                     std::ostream& err) {
   std::atomic<int> done{0};
@@ -142,9 +138,11 @@ bool GenerateBoards(uint64_t seed, int size, int pairs, int count, bool sparse, 
     p.checks = 4000;
     p.attempts = 1;
     if (sparse) {
-      p.start_walk = std::max(8, size * size / std::max(1, pairs) / SPARSE_DIV);
-      p.check_work = SPARSE_WORK;
-      p.check_states = SPARSE_STATES;
+      // Walks half as long as the lines wanted: such a cover splits to a
+      // unique one within a few checks, and the joins make the lines long.
+      p.start_walk = std::max(8, size * size / std::max(1, pairs) / 2);
+      p.check_work = 2000;
+      p.check_states = 20000000;
     }
     for (int retry = 0;; ++retry) {
       Rng rng(StageSeed(seed, 1000000 + static_cast<uint64_t>(i) * 1024 + retry));

@@ -2,6 +2,7 @@
 // per step, equal states merged and their counts added (capped at the limit).
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "frontier.h"
 
@@ -22,10 +23,19 @@ class Program {
   // With `avoid` (one choice per cell, a solution found before), each state
   // also records whether it has left that solution, and only covers that did
   // are counted at the end.
-  Program(const Puzzle& p, int limit, const Limits& limits, uint64_t state_limit, uint32_t beam,
+  // `sweep` picks where the rows start: bit 0 from the far side, bit 1 along
+  // the other axis (square boards only; others run along the shorter side).
+  Program(const Puzzle& p, int limit, const Limits& limits, uint64_t state_limit, uint32_t beam, int sweep = 0,
           const std::vector<uint8_t>* avoid = nullptr)
-      : puzzle_(p), limits_(limits), limit_(std::max(1, limit)), state_limit_(state_limit), beam_(beam), avoid_(avoid) {
-    transposed_ = p.width > p.height;  // the frontier runs along the shorter side
+      : puzzle_(p),
+        limits_(limits),
+        limit_(std::max(1, limit)),
+        state_limit_(state_limit),
+        beam_(beam),
+        sweep_(sweep),
+        avoid_(avoid) {
+    transposed_ = p.width > p.height || (p.width == p.height && (sweep & 2));
+    flipped_ = sweep & 1;
     w_ = transposed_ ? p.height : p.width;
     h_ = transposed_ ? p.width : p.height;
     n_ = w_ * h_;
@@ -41,20 +51,68 @@ class Program {
   }
 
   SolveResult Run() {
+    if (Start())
+      while (Advance(n_)) {
+      }
+    return Conclude();
+  }
+
+  // The first state; false when the program cannot run (too wide).
+  bool Start() {
     result_.settled_by = Strategy::kFrontier;
     if (w_ > kMaxWidth) {
       GiveUp(GaveUp::kMemory);
-      return Finish();
+      return false;
     }
     cur_.Reset(stride_);
     next_.Reset(stride_);
     std::vector<uint8_t> zero(stride_, 0);
-    Insert(cur_, zero.data(), 1, 0, wit_);
+    // Twice the shade sum of the board must equal its end points' shades
+    // (each step keeps that balance for what is left, see Step).
+    if (balance_[0] == 0) Insert(cur_, zero.data(), 1, 0, wit_);
     history_.push_back(std::move(wit_));
-    for (int x = 0; x < n_; ++x) {
-      if (!Step(x)) return Finish();
-      if (cur_.n == 0) break;
+    wit_ = {};
+    return true;
+  }
+
+  // Takes up to `cells` more cells; false once the program has stopped (done
+  // or given up).
+  bool Advance(int cells) {
+    for (int i = 0; i < cells && x_ < n_; ++i, ++x_) {
+      if (cur_.n == 0) {
+        x_ = n_;
+        break;
+      }
+      if (!Step(x_)) {
+        stopped_ = true;
+        return false;
+      }
     }
+    return x_ < n_;
+  }
+
+  void ReadSecond(bool on) { read_second_ = on; }
+  bool Stopped() const { return stopped_; }
+  GaveUp Gave() const { return result_.gave_up; }
+  void GiveUpWork() {
+    stopped_ = true;
+    GiveUp(GaveUp::kWork);
+  }
+  uint64_t Made() const { return made_; }
+  int Width() const { return w_; }
+  size_t Bytes() const { return history_bytes_ + cur_.Bytes() + next_.Bytes() + wit_.capacity() * 4; }
+  void SetOtherBytes(size_t b) { other_bytes_ = b; }
+  void Drop() {
+    history_ = {};
+    history_bytes_ = 0;
+    cur_ = {};
+    next_ = {};
+    wit_ = {};
+  }
+
+  SolveResult Conclude() {
+    if (stopped_ || !result_.complete) return Finish();
+    if (cur_.n && x_ < n_) cur_.n = 0;  // not run to the end
     // Every final state has no plug left; with `avoid_` the one that left
     // the earlier solution is the one that counts.
     uint32_t last = 0;
@@ -70,14 +128,11 @@ class Program {
     if (!result_.count) return Finish();
     std::vector<uint8_t> first = Choices(last);
     result_.solutions.push_back(Read(first));
-    if (result_.count >= 2 && limit_ >= 2 && !avoid_) {
+    if (result_.count >= 2 && limit_ >= 2 && !avoid_ && read_second_) {
       // One witness per state reads one solution back; a second pass that
       // counts only covers leaving it reads back another.
-      history_.clear();
-      history_ = {};
-      cur_ = {};
-      next_ = {};
-      Program again(puzzle_, 1, limits_, 0, 0, &first);
+      Drop();
+      Program again(puzzle_, 1, limits_, 0, 0, sweep_, &first);
       SolveResult other = again.Run();
       result_.stats.frontier_states += other.stats.frontier_states;
       result_.stats.frontier_peak = std::max(result_.stats.frontier_peak, other.stats.frontier_peak);
@@ -115,21 +170,11 @@ class Program {
 
   // False when no completion of state k (after cell x) can exist: see
   // docs/solver.md for the balance of shades and for crossing colours.
+  // The shade balance is checked as each cell is taken (Step).
   bool Viable(const uint8_t* k, int x) const {
     const int c = x % w_;
-    int plugs = 0;
-    bool free_chains = false;
-    for (int j = 0; j < w_; ++j)
-      if (k[j]) {
-        plugs += (j <= c ? Shade(x + w_ - c + j) : Shade(x - c + j));
-        free_chains |= k[j] >= kFree;
-      }
-    if (k[w_]) {
-      plugs += Shade(x + 1);
-      free_chains |= k[w_] >= kFree;
-    }
-    if (plugs != balance_[x + 1]) return false;
-    if (free_chains) return true;
+    for (int j = 0; j <= w_; ++j)
+      if (k[j] >= kFree) return true;
     // Plugs in their order along the frontier; colours with two plugs must nest.
     uint8_t seen[kFree] = {0};  // with no free chain every plug is a colour below kFree
     for (int j = 0; j <= w_; ++j) {
@@ -153,14 +198,13 @@ class Program {
   }
 
   int ToProgram(int cell) const {
-    if (!transposed_) return cell;
     const int r = cell / puzzle_.width, c = cell % puzzle_.width;
-    return c * w_ + r;
+    const int pr = transposed_ ? c : r, pc = transposed_ ? r : c;
+    return (flipped_ ? h_ - 1 - pr : pr) * w_ + pc;
   }
   int ToBoard(int x) const {
-    if (!transposed_) return x;
-    const int r = x / w_, c = x % w_;
-    return c * puzzle_.width + r;
+    const int pr = flipped_ ? h_ - 1 - x / w_ : x / w_, pc = x % w_;
+    return transposed_ ? pc * puzzle_.width + pr : pr * puzzle_.width + pc;
   }
 
   uint64_t Hash(const uint8_t* k) const {
@@ -185,16 +229,26 @@ class Program {
     t.slots = std::move(slots);
   }
 
+  bool SameKey(const uint8_t* a, const uint8_t* b) const {
+    for (int i = 0; i < stride_; i += 8) {
+      uint64_t u, v;
+      std::memcpy(&u, a + i, 8);
+      std::memcpy(&v, b + i, 8);
+      if (u != v) return false;
+    }
+    return true;
+  }
+
   // Adds `count` ways to state `key` (a new state keeps its first parent as
   // its witness); false when the state could not be stored.
   bool Insert(Table& t, const uint8_t* key, uint64_t count, uint32_t parent, std::vector<uint32_t>& wit) {
-    size_t mask = t.slots.size() - 1;
+    const size_t mask = t.slots.size() - 1;
     size_t at = Hash(key) & mask;
     for (;;) {
       const uint32_t s = t.slots[at];
       if (!s) break;
-      if (std::memcmp(&t.keys[static_cast<size_t>(s - 1) * stride_], key, stride_) == 0) {
-        const uint32_t i = s - 1;
+      const uint32_t i = s - 1;
+      if (SameKey(&t.keys[static_cast<size_t>(i) * stride_], key)) {
         t.count[i] = std::min<uint64_t>(limit_, t.count[i] + count);
         return true;
       }
@@ -210,8 +264,6 @@ class Program {
     if (2 * static_cast<size_t>(t.n) > t.slots.size()) Grow(t);
     return true;
   }
-
-  size_t Bytes() const { return history_bytes_ + cur_.Bytes() + next_.Bytes() + wit_.capacity() * 4; }
 
   // Renumbers free labels in order of first appearance, so equal states match.
   void Normalise(uint8_t* k) const {
@@ -257,10 +309,14 @@ class Program {
       base[c] = 0;
       base[w_] = 0;
       const bool left_it = avoid_ && s[w_ + 1];
+      const int shade_in = balance_[x] - (up ? Shade(x) : 0) - (left ? Shade(x) : 0);
       // A plug of one colour may not run into another colour's end point.
       auto emit = [&](uint8_t down, uint8_t right) -> bool {
         if (down && down < kFree && below && below != down) return true;
         if (right && right < kFree && beside && beside != right) return true;
+        // Every state kept after cell x - 1 had its plugs' shades at balance_[x];
+        // this cell's plugs in and out change that sum.
+        if (shade_in + (down ? Shade(x + w_) : 0) + (right ? Shade(x + 1) : 0) != balance_[x + 1]) return true;
         std::memcpy(key.data(), base.data(), stride_);
         key[c] = down;
         key[w_] = right;
@@ -270,7 +326,7 @@ class Program {
         if (avoid_) key[w_ + 1] = left_it || choice_ != follow;
         if (!Insert(next_, key.data(), cur_.count[i], i, wit_)) return GiveUp(GaveUp::kMemory), false;
         if ((next_.n & 4095) == 0) {
-          if (limits_.memory && Bytes() > limits_.memory) return GiveUp(GaveUp::kMemory), false;
+          if (limits_.memory && Bytes() + other_bytes_ > limits_.memory) return GiveUp(GaveUp::kMemory), false;
           if (state_limit_ && made_ > state_limit_) return GiveUp(GaveUp::kWork), false;
         }
         return true;
@@ -318,7 +374,7 @@ class Program {
     result_.stats.frontier_states += cur_.n;
     result_.stats.frontier_peak = std::max<uint64_t>(result_.stats.frontier_peak, cur_.n);
     result_.stats.frontier_bytes = std::max(result_.stats.frontier_bytes, Bytes());
-    if (limits_.memory && Bytes() > limits_.memory) {
+    if (limits_.memory && Bytes() + other_bytes_ > limits_.memory) {
       GiveUp(GaveUp::kMemory);
       return false;
     }
@@ -411,6 +467,12 @@ class Program {
   uint64_t state_limit_;
   uint64_t made_ = 0;  // states made, over all steps
   uint32_t beam_;      // states kept per step; 0 keeps all
+  int sweep_;
+  bool flipped_ = false;
+  bool stopped_ = false;
+  bool read_second_ = true;
+  int x_ = 0;               // the next cell to take
+  size_t other_bytes_ = 0;  // held by programs racing this one
   bool narrowed_ = false;
   const std::vector<uint8_t>* avoid_;  // a solution to leave (second pass), or null
   bool transposed_ = false;
@@ -431,9 +493,64 @@ class Program {
 
 }  // namespace
 
-SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit, uint32_t beam) {
-  Program program(puzzle, limit, limits, state_limit, beam);
-  return program.Run();
+SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit, uint32_t beam,
+                          int sweep, bool read_second) {
+  if (beam || sweep >= 0) {
+    Program program(puzzle, limit, limits, state_limit, beam, std::max(0, sweep));
+    program.ReadSecond(read_second);
+    return program.Run();
+  }
+  // The states a board needs depend a great deal on the side its rows start
+  // from (up to twentyfold on our sparse boards), and what one sweep makes in
+  // its first rows says little about the rest. So the sweeps take turns, one
+  // row at a time, always the one that has made the fewest states so far:
+  // the first to finish is the cheapest, and the race costs at most about
+  // as many times its work as there are sweeps.
+  const int sweeps = puzzle.width == puzzle.height ? 4 : 2;
+  std::vector<std::unique_ptr<Program>> runs;
+  for (int s = 0; s < sweeps; ++s) {
+    runs.push_back(std::make_unique<Program>(puzzle, limit, limits, state_limit, 0, s));
+    runs.back()->ReadSecond(read_second);
+    if (!runs.back()->Start()) return runs.back()->Conclude();
+  }
+  const int row = runs[0]->Width();
+  uint64_t dropped_made = 0;
+  size_t peak_bytes = 0;
+  for (;;) {
+    uint64_t made = dropped_made;
+    size_t bytes = 0;
+    size_t next = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      made += runs[i]->Made();
+      bytes += runs[i]->Bytes();
+      if (runs[i]->Made() < runs[next]->Made()) next = i;
+    }
+    peak_bytes = std::max(peak_bytes, bytes);
+    Program& r = *runs[next];
+    const size_t mine = r.Bytes();
+    r.SetOtherBytes(bytes - mine);
+    const uint64_t before = r.Made();
+    const bool going = r.Advance(row);
+    made += r.Made() - before;
+    peak_bytes = std::max(peak_bytes, bytes - mine + r.Bytes());
+    const bool out_of_room = !going && r.Stopped() && r.Gave() == GaveUp::kMemory && runs.size() > 1;
+    if (out_of_room) {
+      // The others may still fit.
+      dropped_made += r.Made();
+      runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(next));
+      continue;
+    }
+    if (!going || (state_limit && made > state_limit)) {
+      // Settled, or given up for the whole race.
+      if (going) r.GiveUpWork();
+      for (auto& o : runs)
+        if (o.get() != &r) o->Drop();
+      SolveResult res = r.Conclude();
+      res.stats.frontier_states += made - r.Made();
+      res.stats.frontier_bytes = std::max(res.stats.frontier_bytes, peak_bytes);
+      return res;
+    }
+  }
 }
 
 }  // namespace stagegen::detail

@@ -33,7 +33,11 @@ struct Limits {
 // `state_limit` states, when that is not 0. With a `beam`, keeps only that many
 // states per step: solutions it meets are real, but a count below the limit
 // proves nothing (kWork, with what was met in `found`).
+// Counting runs the sweeps from each side of the board in a race; `sweep`
+// 0..3 runs one (bit 0: rows from the far side, bit 1: along the other axis
+// on a square board). A beam always runs sweep 0 unless told. Without
+// `read_second`, a count of two or more comes with one solution only.
 SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit,
-                          uint32_t beam = 0);
+                          uint32_t beam = 0, int sweep = -1, bool read_second = true);
 
 }  // namespace stagegen::detail

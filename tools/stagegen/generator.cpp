@@ -70,7 +70,9 @@ class Attempt {
     SolveResult r = Solve(puzzle, o);
     if (!r.complete && p_.any_strategy && p_.check_states) {
       // Sparse boards: the search rarely settles them, the program does.
-      r = detail::SolveFrontier(puzzle, 2, detail::Limits(SolveOptions{}), p_.check_states);
+      // One sweep, not the race: the race costs up to four times its best
+      // sweep's states, and most candidates fail.
+      r = detail::SolveFrontier(puzzle, 2, detail::Limits(SolveOptions{}), p_.check_states, 0, 0, other != nullptr);
     }
     if (!r.complete) return 0;
     if (r.count == 1) return 1;
@@ -78,11 +80,55 @@ class Attempt {
     return 2;
   }
 
+  // True when some window around the cells where `m` differs from `s` has a
+  // second cover of the pieces of m's paths inside it, with the rest of m
+  // fixed: each piece keeps its two end cells, so the pieces still chain into
+  // the same paths and m's end points have another solution. Cheap next to a
+  // proof over the whole board, and most candidates that lose uniqueness do
+  // so near the change.
+  bool LocalAlternative(const Solution& s, const Solution& m) const {
+    const int n = p_.size;
+    std::vector<char> was_end(n * n, 0);
+    for (const auto& path : s.paths) was_end[path.front()] = was_end[path.back()] = 1;
+    int centre = -1;
+    for (const auto& path : m.paths)
+      for (int e : {path.front(), path.back()}) was_end[e] = 0;
+    for (int c = 0; c < n * n && centre < 0; ++c)
+      if (was_end[c]) centre = c;
+    if (centre < 0) return false;
+    for (int side : {6, 8, 10}) {
+      if (side >= n) break;
+      const int r0 = std::clamp(centre / n - side / 2, 0, n - side), c0 = std::clamp(centre % n - side / 2, 0, n - side);
+      auto inside = [&](int cell) {
+        return cell / n >= r0 && cell / n < r0 + side && cell % n >= c0 && cell % n < c0 + side;
+      };
+      Puzzle sub;
+      sub.width = sub.height = side;
+      bool ok = true;
+      for (const auto& path : m.paths) {
+        for (size_t i = 0; i < path.size() && ok; ++i) {
+          if (!inside(path[i]) || (i > 0 && inside(path[i - 1]))) continue;
+          size_t j = i;
+          while (j + 1 < path.size() && inside(path[j + 1])) ++j;
+          if (j == i) ok = false;  // a piece of one cell cannot be a pair
+          auto local = [&](int cell) { return (cell / n - r0) * side + cell % n - c0; };
+          sub.ends.push_back({local(path[i]), local(path[j])});
+        }
+      }
+      if (!ok || sub.ends.size() > kSolverColours) continue;
+      // A budget of states rather than the clock, so runs repeat exactly.
+      const SolveResult r = detail::SolveFrontier(sub, 2, detail::Limits(SolveOptions{}), 200000, 0, 0, false);
+      if (r.complete && r.count >= 2) return true;
+    }
+    return false;
+  }
+
   // Takes the first move (in random order) that keeps the cover unique.
   bool Step(Solution& s, std::vector<Solution> moves) {
     Shuffle(rng_, moves);
     for (auto& m : moves) {
       if (checks_ >= p_.checks) return false;
+      if (p_.check_states && LocalAlternative(s, m)) continue;
       if (Check(m, nullptr) == 1) {
         s = std::move(m);
         return true;
