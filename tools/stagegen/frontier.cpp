@@ -493,6 +493,97 @@ class Program {
 
 }  // namespace
 
+// The states a board needs depend a great deal on the side its rows start
+// from (up to twentyfold on our sparse boards), and what one sweep makes in
+// its first rows says little about the rest. So the sweeps take turns, one row
+// at a time, always the one that has made the fewest states so far: the first
+// to finish is about the cheapest, and the race costs at most about as many
+// times its work as there are sweeps.
+struct FrontierRace::Race {
+  std::vector<std::unique_ptr<Program>> runs;
+  uint64_t dropped_made = 0;  // by sweeps that ran out of room
+  uint64_t reported = 0;      // states already reported by earlier calls
+  size_t peak_bytes = 0;
+  bool started = false;
+  bool over = false;
+};
+
+FrontierRace::FrontierRace(const Puzzle& puzzle, int limit, const Limits& limits, bool read_second)
+    : race_(std::make_unique<Race>()) {
+  const int sweeps = puzzle.width == puzzle.height ? 4 : 2;
+  for (int s = 0; s < sweeps; ++s) {
+    race_->runs.push_back(std::make_unique<Program>(puzzle, limit, limits, 0, 0, s));
+    race_->runs.back()->ReadSecond(read_second);
+  }
+}
+
+FrontierRace::~FrontierRace() = default;
+
+SolveResult FrontierRace::Continue(uint64_t state_limit) {
+  Race& race = *race_;
+  auto& runs = race.runs;
+  if (race.over) {
+    SolveResult res;
+    res.complete = false;
+    res.gave_up = GaveUp::kMemory;
+    res.settled_by = Strategy::kFrontier;
+    return res;
+  }
+  if (!race.started) {
+    race.started = true;
+    for (auto& r : runs)
+      if (!r->Start()) {
+        race.over = true;
+        return r->Conclude();
+      }
+  }
+  const int row = runs[0]->Width();
+  for (;;) {
+    uint64_t made = race.dropped_made;
+    size_t bytes = 0, next = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      made += runs[i]->Made();
+      bytes += runs[i]->Bytes();
+      if (runs[i]->Made() < runs[next]->Made()) next = i;
+    }
+    race.peak_bytes = std::max(race.peak_bytes, bytes);
+    if (state_limit && made - race.reported >= state_limit) {
+      // Out of budget for now; another call carries on from here.
+      SolveResult res;
+      res.complete = false;
+      res.gave_up = GaveUp::kWork;
+      res.settled_by = Strategy::kFrontier;
+      res.stats.frontier_states = made - race.reported;
+      res.stats.frontier_bytes = race.peak_bytes;
+      race.reported = made;
+      return res;
+    }
+    Program& r = *runs[next];
+    const size_t mine = r.Bytes();
+    r.SetOtherBytes(bytes - mine);
+    const uint64_t before = r.Made();
+    const bool going = runs.size() == 1 && !state_limit ? r.Advance(1 << 30) : r.Advance(row);
+    made += r.Made() - before;
+    race.peak_bytes = std::max(race.peak_bytes, bytes - mine + r.Bytes());
+    if (going) continue;
+    if (r.Stopped() && r.Gave() == GaveUp::kMemory && runs.size() > 1) {
+      // The others may still fit.
+      race.dropped_made += r.Made();
+      runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(next));
+      continue;
+    }
+    // Settled, or given up (time, memory) for the whole race.
+    race.over = true;
+    for (auto& o : runs)
+      if (o.get() != &r) o->Drop();
+    SolveResult res = r.Conclude();
+    res.stats.frontier_states += made - race.reported - r.Made();
+    res.stats.frontier_bytes = std::max(res.stats.frontier_bytes, race.peak_bytes);
+    race.reported = made;
+    return res;
+  }
+}
+
 SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit, uint32_t beam,
                           int sweep, bool read_second) {
   if (beam || sweep >= 0) {
@@ -500,57 +591,7 @@ SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits,
     program.ReadSecond(read_second);
     return program.Run();
   }
-  // The states a board needs depend a great deal on the side its rows start
-  // from (up to twentyfold on our sparse boards), and what one sweep makes in
-  // its first rows says little about the rest. So the sweeps take turns, one
-  // row at a time, always the one that has made the fewest states so far:
-  // the first to finish is the cheapest, and the race costs at most about
-  // as many times its work as there are sweeps.
-  const int sweeps = puzzle.width == puzzle.height ? 4 : 2;
-  std::vector<std::unique_ptr<Program>> runs;
-  for (int s = 0; s < sweeps; ++s) {
-    runs.push_back(std::make_unique<Program>(puzzle, limit, limits, state_limit, 0, s));
-    runs.back()->ReadSecond(read_second);
-    if (!runs.back()->Start()) return runs.back()->Conclude();
-  }
-  const int row = runs[0]->Width();
-  uint64_t dropped_made = 0;
-  size_t peak_bytes = 0;
-  for (;;) {
-    uint64_t made = dropped_made;
-    size_t bytes = 0;
-    size_t next = 0;
-    for (size_t i = 0; i < runs.size(); ++i) {
-      made += runs[i]->Made();
-      bytes += runs[i]->Bytes();
-      if (runs[i]->Made() < runs[next]->Made()) next = i;
-    }
-    peak_bytes = std::max(peak_bytes, bytes);
-    Program& r = *runs[next];
-    const size_t mine = r.Bytes();
-    r.SetOtherBytes(bytes - mine);
-    const uint64_t before = r.Made();
-    const bool going = r.Advance(row);
-    made += r.Made() - before;
-    peak_bytes = std::max(peak_bytes, bytes - mine + r.Bytes());
-    const bool out_of_room = !going && r.Stopped() && r.Gave() == GaveUp::kMemory && runs.size() > 1;
-    if (out_of_room) {
-      // The others may still fit.
-      dropped_made += r.Made();
-      runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(next));
-      continue;
-    }
-    if (!going || (state_limit && made > state_limit)) {
-      // Settled, or given up for the whole race.
-      if (going) r.GiveUpWork();
-      for (auto& o : runs)
-        if (o.get() != &r) o->Drop();
-      SolveResult res = r.Conclude();
-      res.stats.frontier_states += made - r.Made();
-      res.stats.frontier_bytes = std::max(res.stats.frontier_bytes, peak_bytes);
-      return res;
-    }
-  }
+  return FrontierRace(puzzle, limit, limits, read_second).Continue(state_limit);
 }
 
 }  // namespace stagegen::detail

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 #include "puzzle.h"
 #include "solver.h"
@@ -37,6 +38,22 @@ struct Limits {
 // 0..3 runs one (bit 0: rows from the far side, bit 1: along the other axis
 // on a square board). A beam always runs sweep 0 unless told. Without
 // `read_second`, a count of two or more comes with one solution only.
+// The race of the sweeps as an object, so that a run stopped by its budget
+// can go on later (the portfolio's rounds) instead of starting again.
+class FrontierRace {
+ public:
+  FrontierRace(const Puzzle& puzzle, int limit, const Limits& limits, bool read_second = true);
+  ~FrontierRace();
+  // Runs until the board is settled, the bounds give out, or `state_limit`
+  // more states (0: no budget) are made (then kWork, and it may go on).
+  // The stats are the work of this call.
+  SolveResult Continue(uint64_t state_limit);
+
+ private:
+  struct Race;
+  std::unique_ptr<Race> race_;
+};
+
 SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit,
                           uint32_t beam = 0, int sweep = -1, bool read_second = true);
 

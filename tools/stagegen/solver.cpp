@@ -465,10 +465,12 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
   // the search's tree grows, so the program goes first in each round, with a
   // larger share.
   const bool sparse = puzzle.Cells() >= 14 * puzzle.Pairs();
+  // The program goes on from round to round where it stopped.
+  detail::FrontierRace race(puzzle, options.limit, limits);
   uint64_t budget = std::max<uint64_t>(1, options.auto_search_work);
   for (int round = 0;; ++round, budget *= 2) {
     if (sparse && frontier_fits) {
-      r = detail::SolveFrontier(puzzle, options.limit, limits, budget * options.frontier_states_per_work * 16);
+      r = race.Continue(budget * options.frontier_states_per_work * 16);
       if (settle(r)) return done(std::move(r), r.complete);
       if (r.gave_up == GaveUp::kTime) break;
       frontier_fits = r.gave_up != GaveUp::kMemory;
@@ -487,7 +489,7 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
       if (r.gave_up == GaveUp::kTime) break;
     }
     if (!sparse && frontier_fits) {
-      r = detail::SolveFrontier(puzzle, options.limit, limits, budget * options.frontier_states_per_work);
+      r = race.Continue(budget * options.frontier_states_per_work);
       if (settle(r)) return done(std::move(r), r.complete);
       if (r.gave_up == GaveUp::kTime) break;
       frontier_fits = r.gave_up != GaveUp::kMemory;
