@@ -174,12 +174,12 @@ class Program {
   // False when no completion of state k (after cell x) can exist: see
   // docs/solver.md for the balance of shades and for crossing colours.
   // The shade balance is checked as each cell is taken (Step).
+  // Called with no free chain on the frontier (see Normalise).
   bool Viable(const uint8_t* k, int x) const {
     const int c = x % w_;
-    for (int j = 0; j <= w_; ++j)
-      if (k[j] >= kFree) return true;
     // Plugs in their order along the frontier; colours with two plugs must nest.
-    uint8_t seen[kFree] = {0};  // with no free chain every plug is a colour below kFree
+    uint8_t seen[kFree];  // with no free chain every plug is a colour below kFree
+    for (int j = 0; j <= w_; ++j) seen[k[j]] = 0;
     for (int j = 0; j <= w_; ++j) {
       const uint8_t v = k[j <= c ? j : j == c + 1 ? w_ : j - 1];
       if (v) ++seen[v];
@@ -269,20 +269,26 @@ class Program {
   }
 
   // Renumbers free labels in order of first appearance, so equal states match.
-  void Normalise(uint8_t* k) const {
-    uint8_t from[kMaxWidth + 2], to[kMaxWidth + 2];  // labels met so far and their new names
+  // Returns whether the state has a free chain.
+  bool Normalise(uint8_t* k) const {
+    uint8_t to[256 - kFree];  // new names of the labels met so far
+    uint32_t* stamp = stamp_.data();
+    if (++stamp_now_ == 0) {  // wrapped: old stamps could match again
+      std::fill(stamp_.begin(), stamp_.end(), 0);
+      stamp_now_ = 1;
+    }
+    const uint32_t now = stamp_now_;
     int met = 0;
     for (int j = 0; j <= w_; ++j) {
       const uint8_t v = k[j];
       if (v < kFree) continue;
-      int i = 0;
-      while (i < met && from[i] != v) ++i;
-      if (i == met) {
-        from[met] = v;
-        to[met++] = static_cast<uint8_t>(kFree + i);
+      if (stamp[v - kFree] != now) {
+        stamp[v - kFree] = now;
+        to[v - kFree] = static_cast<uint8_t>(kFree + met++);
       }
-      k[j] = to[i];
+      k[j] = to[v - kFree];
     }
+    return met > 0;
   }
 
   void Relabel(uint8_t* k, uint8_t from, uint8_t to) const {
@@ -323,8 +329,7 @@ class Program {
         std::memcpy(key.data(), base.data(), stride_);
         key[c] = down;
         key[w_] = right;
-        if (!Viable(key.data(), x)) return true;
-        Normalise(key.data());
+        if (!Normalise(key.data()) && !Viable(key.data(), x)) return true;
         choice_ = (down ? 1u : 0u) | (right ? 2u : 0u);
         if (avoid_) key[w_ + 1] = left_it || choice_ != follow;
         if (!Insert(next_, key.data(), cur_.count[i], i, wit_)) return GiveUp(GaveUp::kMemory), false;
@@ -475,6 +480,8 @@ class Program {
   bool stopped_ = false;
   bool read_second_ = true;
   uint64_t last_row_ = 0;  // states made by the last row a race ran
+  mutable std::vector<uint32_t> stamp_ = std::vector<uint32_t>(256 - kFree, 0);  // per label: Normalise's last call
+  mutable uint32_t stamp_now_ = 0;
   int x_ = 0;               // the next cell to take
   size_t other_bytes_ = 0;  // held by programs racing this one
   bool narrowed_ = false;
