@@ -2,7 +2,7 @@
 // the sparse set (the search alone, as before the frontier program, and the
 // portfolio), first solutions on large random covers, and the pack on one core.
 //
-//   stagegen_board_times [sparse|first|pack]... [--before-seconds S] [--first-size WxH]...
+//   stagegen_board_times [sparse|first|pack]... [--before-seconds S] [--first-size WxH]... [--sparse-size N]...
 //
 // Prints one row per group: boards, settled, median, worst and peak heap.
 // Times are the thread's CPU time, so a busy machine does not inflate them;
@@ -19,6 +19,7 @@
 
 #include "bench_boards.h"
 #include "cover.h"
+#include "frontier.h"
 #include "heap_meter.h"
 #include "rng.h"
 #include "solver.h"
@@ -39,18 +40,23 @@ double CpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-Row Time(const std::vector<Puzzle>& boards, const SolveOptions& o) {
+template <class F>
+Row TimeWith(const std::vector<Puzzle>& boards, F solve) {
   Row row;
   for (const Puzzle& p : boards) {
     ResetHeapPeak();
     const double t0 = CpuMs();
-    const SolveResult r = Solve(p, o);
+    const SolveResult r = solve(p);
     row.ms.push_back(CpuMs() - t0);
     row.peak = std::max(row.peak, HeapPeakSince());
     ++row.boards;
     row.settled += r.complete;
   }
   return row;
+}
+
+Row Time(const std::vector<Puzzle>& boards, const SolveOptions& o) {
+  return TimeWith(boards, [&](const Puzzle& p) { return Solve(p, o); });
 }
 
 void Print(const std::string& what, Row row) {
@@ -109,6 +115,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> parts;
   double before_seconds = 10;
   std::vector<std::pair<int, int>> first_sizes;
+  std::vector<int> sparse_sizes;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--before-seconds") && i + 1 < argc) {
       before_seconds = std::atof(argv[++i]);
@@ -117,17 +124,20 @@ int main(int argc, char** argv) {
       if (std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
         first_sizes.push_back({w, h});
       }
+    } else if (!std::strcmp(argv[i], "--sparse-size") && i + 1 < argc) {
+      sparse_sizes.push_back(std::atoi(argv[++i]));
     } else {
       parts.push_back(argv[i]);
     }
   }
   if (parts.empty()) parts = {"sparse", "first", "pack"};
   if (first_sizes.empty()) first_sizes = {{20, 20}, {30, 30}, {40, 20}, {50, 50}};
+  if (sparse_sizes.empty()) sparse_sizes = {10, 12, 14, 17};
   SolveOptions search;
   search.strategy = Strategy::kSearch;
   for (const auto& part : parts) {
     if (part == "sparse") {
-      for (int size : {10, 12, 14, 17}) {
+      for (int size : sparse_sizes) {
         const auto boards = SparseBoards(size);
         if (boards.empty()) continue;
         const std::string name = "sparse " + std::to_string(size) + " x " + std::to_string(size);
@@ -135,7 +145,11 @@ int main(int argc, char** argv) {
         before.time_limit = before_seconds;
         Print(name + ", search only (cut at " + std::to_string(static_cast<int>(before_seconds)) + " s)",
               Time(boards, before));
-        Print(name + ", frontier only", Time(boards, [] {
+        // The program as it was before the race: rows from the top only.
+        Print(name + ", frontier, one sweep from the top", TimeWith(boards, [](const Puzzle& p) {
+                return detail::SolveFrontier(p, 2, detail::Limits(SolveOptions{}), 0, 0, 0);
+              }));
+        Print(name + ", frontier only (the sweeps' race)", Time(boards, [] {
                 SolveOptions o;
                 o.strategy = Strategy::kFrontier;
                 return o;
