@@ -8,7 +8,8 @@
 
 namespace stagegen::detail {
 
-namespace {
+// Named rather than anonymous: the race (declared in frontier.h) holds programs.
+namespace frontier {
 
 // A plug is the edge from a done cell into the rest of the board: 0 when it is
 // not in a path, colour + 1 when its chain starts at an end point, and a label
@@ -502,7 +503,7 @@ class Program {
   SolveResult result_;
 };
 
-}  // namespace
+}  // namespace frontier
 
 // The states a board needs depend a great deal on the side its rows start
 // from (up to twentyfold on our sparse boards). So the sweeps take turns, one
@@ -511,7 +512,7 @@ class Program {
 // costs three times the best sweep's states on average (five at worst),
 // where always starting from the top costs up to twenty times.
 struct FrontierRace::Race {
-  std::vector<std::unique_ptr<Program>> runs;
+  std::vector<std::unique_ptr<frontier::Program>> runs;
   uint64_t dropped_made = 0;  // by sweeps that ran out of room
   uint64_t reported = 0;      // states already reported by earlier calls
   size_t peak_bytes = 0;
@@ -523,7 +524,7 @@ FrontierRace::FrontierRace(const Puzzle& puzzle, int limit, const Limits& limits
     : race_(std::make_unique<Race>()) {
   const int sweeps = puzzle.width == puzzle.height ? 4 : 2;
   for (int s = 0; s < sweeps; ++s) {
-    race_->runs.push_back(std::make_unique<Program>(puzzle, limit, limits, 0, 0, s));
+    race_->runs.push_back(std::make_unique<frontier::Program>(puzzle, limit, limits, 0, 0, s));
     race_->runs.back()->ReadSecond(read_second);
   }
 }
@@ -575,7 +576,7 @@ SolveResult FrontierRace::Continue(uint64_t state_limit) {
       race.reported = made;
       return res;
     }
-    Program& r = *runs[next];
+    frontier::Program& r = *runs[next];
     const size_t mine = r.Bytes();
     r.SetOtherBytes(bytes - mine);
     const uint64_t before = r.Made();
@@ -605,7 +606,7 @@ SolveResult FrontierRace::Continue(uint64_t state_limit) {
 SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit, uint32_t beam,
                           int sweep, bool read_second) {
   if (beam || sweep >= 0) {
-    Program program(puzzle, limit, limits, state_limit, beam, std::max(0, sweep));
+    frontier::Program program(puzzle, limit, limits, state_limit, beam, std::max(0, sweep));
     program.ReadSecond(read_second);
     return program.Run();
   }
