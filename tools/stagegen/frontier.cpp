@@ -120,8 +120,8 @@ class Program {
     // Every final state has no plug left; with `avoid_` the one that left
     // the earlier solution is the one that counts.
     uint32_t last = 0;
-    while (last < cur_.n && avoid_ && cur_.keys[static_cast<size_t>(last) * stride_ + w_ + 1] == 0) ++last;
-    result_.count = last < cur_.n ? static_cast<int>(cur_.count[last]) : 0;
+    while (last < cur_.n && avoid_ && cur_.Key(last)[w_ + 1] == 0) ++last;
+    result_.count = last < cur_.n ? static_cast<int>(cur_.Count(last)) : 0;
     if (narrowed_ && static_cast<uint64_t>(result_.count) < limit_) {
       // Dropped states may hold solutions: only what was found is known.
       result_.found.clear();
@@ -153,9 +153,10 @@ class Program {
   }
 
  private:
+  // Each entry is a state's stride bytes and then its count (8 bytes), side by
+  // side so that merging into a state touches one place in memory.
   struct Table {
-    std::vector<uint8_t> keys;  // stride bytes per state
-    std::vector<uint64_t> count;
+    std::vector<uint8_t> keys;
     std::vector<uint32_t> slots;  // open addressing: state index + 1, 0 when empty
     uint32_t n = 0;
     int stride = 0;
@@ -164,10 +165,16 @@ class Program {
       stride = s;
       n = 0;
       keys.clear();
-      count.clear();
       slots.assign(1024, 0);
     }
-    size_t Bytes() const { return keys.capacity() + count.capacity() * 8 + slots.capacity() * 4; }
+    const uint8_t* Key(uint32_t i) const { return &keys[static_cast<size_t>(i) * (stride + 8)]; }
+    uint64_t Count(uint32_t i) const {
+      uint64_t c;
+      std::memcpy(&c, Key(i) + stride, 8);
+      return c;
+    }
+    void SetCount(uint32_t i, uint64_t c) { std::memcpy(&keys[static_cast<size_t>(i) * (stride + 8) + stride], &c, 8); }
+    size_t Bytes() const { return keys.capacity() + slots.capacity() * 4; }
   };
 
   int Shade(int x) const { return shade_[x]; }
@@ -226,7 +233,7 @@ class Program {
     std::vector<uint32_t> slots(t.slots.size() * 2, 0);
     const size_t mask = slots.size() - 1;
     for (uint32_t i = 0; i < t.n; ++i) {
-      size_t at = Hash(&t.keys[static_cast<size_t>(i) * stride_]) & mask;
+      size_t at = Hash(t.Key(i)) & mask;
       while (slots[at]) at = (at + 1) & mask;
       slots[at] = i + 1;
     }
@@ -252,8 +259,8 @@ class Program {
       const uint32_t s = t.slots[at];
       if (!s) break;
       const uint32_t i = s - 1;
-      if (SameKey(&t.keys[static_cast<size_t>(i) * stride_], key)) {
-        t.count[i] = std::min<uint64_t>(limit_, t.count[i] + count);
+      if (SameKey(t.Key(i), key)) {
+        t.SetCount(i, std::min<uint64_t>(limit_, t.Count(i) + count));
         return true;
       }
       at = (at + 1) & mask;
@@ -262,7 +269,8 @@ class Program {
     ++made_;
     const uint32_t i = t.n++;
     t.keys.insert(t.keys.end(), key, key + stride_);
-    t.count.push_back(std::min<uint64_t>(limit_, count));
+    t.keys.resize(t.keys.size() + 8);
+    t.SetCount(i, std::min<uint64_t>(limit_, count));
     wit.push_back(parent << 2 | choice_);
     t.slots[at] = i + 1;
     if (2 * static_cast<size_t>(t.n) > t.slots.size()) Grow(t);
@@ -313,7 +321,7 @@ class Program {
         GiveUp(GaveUp::kTime);
         return false;
       }
-      const uint8_t* s = &cur_.keys[static_cast<size_t>(i) * stride_];
+      const uint8_t* s = cur_.Key(i);
       const uint8_t up = s[c], left = s[w_];
       std::memcpy(base.data(), s, stride_);
       base[c] = 0;
@@ -333,7 +341,7 @@ class Program {
         if (!Normalise(key.data()) && !Viable(key.data(), x)) return true;
         choice_ = (down ? 1u : 0u) | (right ? 2u : 0u);
         if (avoid_) key[w_ + 1] = left_it || choice_ != follow;
-        if (!Insert(next_, key.data(), cur_.count[i], i, wit_)) return GiveUp(GaveUp::kMemory), false;
+        if (!Insert(next_, key.data(), cur_.Count(i), i, wit_)) return GiveUp(GaveUp::kMemory), false;
         if ((next_.n & 4095) == 0) {
           if (limits_.memory && Bytes() + other_bytes_ > limits_.memory) return GiveUp(GaveUp::kMemory), false;
           if (state_limit_ && made_ > state_limit_) return GiveUp(GaveUp::kWork), false;
@@ -397,21 +405,19 @@ class Program {
     std::vector<std::pair<uint64_t, uint32_t>> order(cur_.n);
     for (uint32_t i = 0; i < cur_.n; ++i)
       order[i] = {
-          Hash(&cur_.keys[static_cast<size_t>(i) * stride_]) ^ (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull), i};
+          Hash(cur_.Key(i)) ^ (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull), i};
     std::nth_element(order.begin(), order.begin() + beam_, order.end());
     order.resize(beam_);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    std::vector<uint8_t> keys(static_cast<size_t>(beam_) * stride_);
-    std::vector<uint64_t> count(beam_);
+    const size_t entry = static_cast<size_t>(stride_) + 8;
+    std::vector<uint8_t> keys(beam_ * entry);
     std::vector<uint32_t> wit(beam_);
     for (uint32_t j = 0; j < beam_; ++j) {
       const uint32_t i = order[j].second;
-      std::memcpy(&keys[static_cast<size_t>(j) * stride_], &cur_.keys[static_cast<size_t>(i) * stride_], stride_);
-      count[j] = cur_.count[i];
+      std::memcpy(&keys[j * entry], cur_.Key(i), entry);
       wit[j] = wit_[i];
     }
     cur_.keys = std::move(keys);
-    cur_.count = std::move(count);
     cur_.n = beam_;
     wit_ = std::move(wit);
   }
