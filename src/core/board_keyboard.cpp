@@ -173,7 +173,9 @@ void BoardKeyboard::Place() {
   // A zoomed board keeps the cursor in view.
   if (auto* zoom = b->object()->GetComponent<BoardZoom>()) zoom->Reveal(cursor_);
   const Cell* cell = b->cells[static_cast<size_t>(cursor_)];
-  // White while looking, the pair's colour while drawing.
-  cursor->color = carrying() ? cell->PairColor(carriedPair_) : eng::Color(1.f, 1.f, 1.f, 0.9f);
+  // White while looking, the pair's colour while drawing, lightened so it stands out over the pair's
+  // own end point and path.
+  cursor->color = carrying() ? eng::Lerp(cell->PairColor(carriedPair_), eng::Color::White(), 0.45f)
+                             : eng::Color(1.f, 1.f, 1.f, 0.9f);
   cursor->object()->SetAsLastSibling();
 }
