@@ -172,8 +172,16 @@ void BoardZoom::Update() {
     if (holding_ && eng::Time::realtimeExact() - heldSince_ >= kSecondFingerSeconds) Deliver();
     for (const eng::PointerEvent& e : eng::Input::framePointerEvents())
       if (e.button == eng::PointerButton::Middle) OnMiddle(e.type, e.screen);
-    if (const float wheel = eng::Input::wheelDelta(); wheel != 0.f && Over(eng::Input::mousePosition()))
+    const float wheel = eng::Input::wheelDelta(), sideways = eng::Input::wheelDeltaX();
+    if ((wheel != 0.f || sideways != 0.f) && Over(eng::Input::mousePosition())) {
       OnWheel(wheel, eng::Input::modifiers(), eng::Input::mousePosition());
+      // A sideways scroll pans the other way round: to the right shows what is on the right.
+      if (sideways != 0.f && !eng::Input::modifiers().ctrl) {
+        eng::Modifiers across = eng::Input::modifiers();
+        across.shift = true;
+        OnWheel(-sideways, across, eng::Input::mousePosition());
+      }
+    }
   }
   if (glideLeft_ > 0.f) {
     glideLeft_ = std::max(glideLeft_ - eng::Time::unscaledDeltaTime(), 0.f);

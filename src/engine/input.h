@@ -49,6 +49,9 @@ class Input {
   // Mouse wheel notches: positive away from the user (up). Summed over the frame.
   static void PushWheel(float notches);
   static float wheelDelta() { return wheelFrame_; }
+  // Sideways wheel notches (a trackpad's two-finger scroll, a tilting wheel): positive to the right.
+  static void PushWheelX(float notches) { wheelXQueue_ += notches; }
+  static float wheelDeltaX() { return wheelXFrame_; }
   // Where the mouse is, pressed or not (window pixels); the wheel acts there.
   static void SetMousePosition(glm::vec2 screen) { mouseQueue_ = screen; }
   static glm::vec2 mousePosition() { return mouseFrame_; }
@@ -67,7 +70,7 @@ class Input {
   static inline std::vector<Key> keyQueue_, keysDown_, keyUpQueue_, keysUp_, capturedDown_, capturedUp_;
   static inline bool captured_ = false;
   static inline glm::vec2 pointer_{0.f};
-  static inline float wheelQueue_ = 0.f, wheelFrame_ = 0.f;
+  static inline float wheelQueue_ = 0.f, wheelFrame_ = 0.f, wheelXQueue_ = 0.f, wheelXFrame_ = 0.f;
   static inline glm::vec2 mouseQueue_{0.f}, mouseFrame_{0.f};
   static inline Modifiers modifiersQueue_{}, modifiersFrame_{};
 };

@@ -66,6 +66,8 @@ void Input::BeginFrame() {
   keyUpQueue_.clear();
   wheelFrame_ = wheelQueue_;
   wheelQueue_ = 0.f;
+  wheelXFrame_ = wheelXQueue_;
+  wheelXQueue_ = 0.f;
   mouseFrame_ = mouseQueue_;
   modifiersFrame_ = modifiersQueue_;
   capturedDown_.clear();
@@ -88,7 +90,7 @@ void Input::Reset() {
   capturedUp_.clear();
   captured_ = false;
   pointer_ = {0.f, 0.f};
-  wheelQueue_ = wheelFrame_ = 0.f;
+  wheelQueue_ = wheelFrame_ = wheelXQueue_ = wheelXFrame_ = 0.f;
   mouseQueue_ = mouseFrame_ = {0.f, 0.f};
   modifiersQueue_ = modifiersFrame_ = {};
 }

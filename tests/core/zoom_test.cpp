@@ -330,6 +330,15 @@ TEST_F(Zoom, CtrlWheelZoomsAboutTheMouseAndThePlainWheelOnlyPansAZoomedBoard) {
         EXPECT_GT(moved[axis] * c.moves[axis], 0.f) << c.name << " axis " << axis;
     }
   }
+  // A sideways scroll (a trackpad's) to the right shows more of the right: the board moves left.
+  Z().Reset(false);
+  Z().ZoomAt(2.f, Z().ViewCentreOnScreen());
+  const float x = Z().pan().x;
+  eng::Input::SetMousePosition(mouse);
+  eng::Input::PushWheelX(1.f);
+  Step();
+  EXPECT_LT(Z().pan().x, x);
+  EXPECT_FLOAT_EQ(Z().zoom(), 2.f);
   EXPECT_TRUE(board->model().activePairOrder().empty()) << "the wheel never draws";
 }
 

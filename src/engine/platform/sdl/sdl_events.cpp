@@ -155,7 +155,11 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
     case SDL_MOUSEWHEEL:
       if (!userInput) break;
       SyncModifiers();
-      Input::PushWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+      {
+        const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        if (e.wheel.y) Input::PushWheel(static_cast<float>(flip * e.wheel.y));
+        if (e.wheel.x) Input::PushWheelX(static_cast<float>(flip * e.wheel.x));
+      }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
