@@ -114,11 +114,14 @@ int main(int argc, char** argv) {
   using namespace stagegen::bench;
   std::vector<std::string> parts;
   double before_seconds = 10;
+  std::string only;  // rows whose name contains this
   std::vector<std::pair<int, int>> first_sizes;
   std::vector<int> sparse_sizes;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--before-seconds") && i + 1 < argc) {
       before_seconds = std::atof(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) {
+      only = argv[++i];
     } else if (!std::strcmp(argv[i], "--first-size") && i + 1 < argc) {
       int w = 0, h = 0;
       if (std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
@@ -135,6 +138,9 @@ int main(int argc, char** argv) {
   if (sparse_sizes.empty()) sparse_sizes = {10, 12, 14, 17};
   SolveOptions search;
   search.strategy = Strategy::kSearch;
+  auto run = [&](const std::string& name, const std::vector<Puzzle>& boards, const SolveOptions& o) {
+    if (only.empty() || name.find(only) != std::string::npos) Print(name, Time(boards, o));
+  };
   for (const auto& part : parts) {
     if (part == "sparse") {
       for (int size : sparse_sizes) {
@@ -165,11 +171,14 @@ int main(int argc, char** argv) {
       for (auto [w, h] : first_sizes) {
         const auto boards = CoverBoards(w, h, 5);
         const std::string name = "first solution " + std::to_string(w) + " x " + std::to_string(h);
-        Print(name + ", search only", Time(boards, first_search));
+        run(name + ", search only", boards, first_search);
         SolveOptions light = first_search;
         light.probe = light.lift = false;
-        Print(name + ", search without trial moves", Time(boards, light));
-        Print(name + ", portfolio", Time(boards, first));
+        run(name + ", search without trial moves", boards, light);
+        SolveOptions construct = first;
+        construct.strategy = Strategy::kConstruct;
+        run(name + ", construction only", boards, construct);
+        run(name + ", portfolio", boards, first);
       }
     } else if (part == "pack") {
       const auto boards = AllPackBoards();

@@ -33,9 +33,10 @@ constexpr const char* kUsage =
     "      C boards of N x N (5..25) with P pairs, each proved unique, outside the pack;\n"
     "      sparse starts from a few long winding paths\n"
     "  stagegen solve [--first] [--print] [--json] [--timeout SECONDS] [--memory MB]\n"
-    "                 [--strategy auto|search|frontier] FILE...\n"
+    "                 [--strategy auto|search|frontier|construct] FILE...\n"
     "      solves stage texts or plain grids ('.' empty, a letter or digit per pair), one line each;\n"
-    "      --first stops at a solution without proving it unique, --print draws it\n"
+    "      --first stops at a solution without proving it unique, --print draws it;\n"
+    "      construct only finds solutions (with --first) and proves nothing\n"
     "      exit 0 unique (or found), 2 no solution, 3 several, 4 gave up, 1 bad input\n"
     "  stagegen check DIR [--threads N] [--timeout SECONDS] [--memory MB]\n"
     "      validates stage_1.txt .. stage_900.txt and prints the curve (exit 4 when a proof gave up)\n";
@@ -331,7 +332,7 @@ bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& a, std::ost
       if (i + 1 < args.size()) {
         const std::string& val = args[++i];
         if (k == "--strategy") {
-          for (Strategy s : {Strategy::kAuto, Strategy::kSearch, Strategy::kFrontier})
+          for (Strategy s : {Strategy::kAuto, Strategy::kSearch, Strategy::kFrontier, Strategy::kConstruct})
             if (val == StrategyName(s)) {
               a.options.strategy = s;
               ok = true;
@@ -356,6 +357,10 @@ bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& a, std::ost
     return false;
   }
   if (a.first) a.options.limit = 1;
+  if (a.options.strategy == Strategy::kConstruct && !a.first) {
+    err << "stagegen solve: --strategy construct finds a solution but cannot count them; add --first\n" << kUsage;
+    return false;
+  }
   return true;
 }
 
@@ -398,7 +403,11 @@ int SolveOne(const SolveArgs& a, const std::string& file, std::ostream& out, std
   if (!r.complete) {
     code = kExitGaveUp;
     word = "gave_up";
-    verdict = std::string("gave up (") + (r.gave_up == GaveUp::kTime ? "time limit" : "memory bound") + ")";
+    verdict = std::string("gave up (") +
+              (r.gave_up == GaveUp::kTime     ? "time limit"
+               : r.gave_up == GaveUp::kMemory ? "memory bound"
+                                              : "no cover found in the tries allowed") +
+              ")";
   } else if (r.count == 0) {
     code = kExitNoSolution;
     word = "none";
@@ -425,8 +434,10 @@ int SolveOne(const SolveArgs& a, const std::string& file, std::ostream& out, std
         << ", \"strategy\": \"" << StrategyName(r.settled_by) << "\", \"nodes\": " << st.nodes
         << ", \"trial_moves\": " << st.probes << ", \"frontier_states\": " << st.frontier_states
         << ", \"frontier_peak_states\": " << st.frontier_peak << ", \"frontier_bytes\": " << st.frontier_bytes
-        << ", \"search_bytes\": " << st.state_bytes;
-    if (!r.complete) out << ", \"gave_up\": \"" << (r.gave_up == GaveUp::kTime ? "time" : "memory") << "\"";
+        << ", \"search_bytes\": " << st.state_bytes << ", \"windows\": " << st.windows;
+    if (!r.complete)
+      out << ", \"gave_up\": \""
+          << (r.gave_up == GaveUp::kTime ? "time" : r.gave_up == GaveUp::kMemory ? "memory" : "tries") << "\"";
     if (differs) out << ", \"differs_from_file\": true";
     for (size_t i = 0; i < r.solutions.size(); ++i) {
       out << (i == 0 ? ", \"solution\": [" : ", \"other_solution\": [");
@@ -442,7 +453,9 @@ int SolveOne(const SolveArgs& a, const std::string& file, std::ostream& out, std
   }
   out << name << ": " << verdict << "; " << kind << ", " << puzzle.width << " x " << puzzle.height << ", "
       << puzzle.Pairs() << " pairs; " << when << " ms by " << StrategyName(r.settled_by) << " (" << st.nodes
-      << " nodes, " << st.probes << " trial moves, " << st.frontier_states << " frontier states)\n";
+      << " nodes, " << st.probes << " trial moves, " << st.frontier_states << " frontier states";
+  if (st.windows) out << ", " << st.windows << " windows";
+  out << ")\n";
   if (differs) out << "  note: the file's own lines differ from this solution\n";
   if (a.print && r.complete && r.count > 0) {
     const std::string one = RenderSolution(puzzle, r.solutions[0]);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <stdexcept>
 
+#include "construct.h"
 #include "frontier.h"
 #include "solver_state.h"
 
@@ -412,11 +413,16 @@ const char* StrategyName(Strategy s) {
       return "search";
     case Strategy::kFrontier:
       return "frontier";
+    case Strategy::kConstruct:
+      return "construct";
   }
   return "?";
 }
 
 namespace {
+
+// The construction's first budget (units of its windows' work).
+constexpr uint64_t kConstructWork = 4000;
 
 void AddStats(SolveStats& to, const SolveStats& from) {
   to.nodes += from.nodes;
@@ -432,6 +438,7 @@ void AddStats(SolveStats& to, const SolveStats& from) {
   to.frontier_peak = std::max(to.frontier_peak, from.frontier_peak);
   to.frontier_states += from.frontier_states;
   to.frontier_bytes = std::max(to.frontier_bytes, from.frontier_bytes);
+  to.windows += from.windows;
 }
 
 // The portfolio: rounds of a bounded search (its colours scanned from another
@@ -469,6 +476,16 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
   detail::FrontierRace race(puzzle, options.limit, limits);
   uint64_t budget = std::max<uint64_t>(1, options.auto_search_work);
   for (int round = 0;; ++round, budget *= 2) {
+    if (options.limit == 1) {
+      // One solution: construction first, a few tries with the round's budget.
+      bool stop = false;
+      for (int t = 0; t < 4 && !stop; ++t) {
+        r = detail::SolveConstruct(puzzle, limits, std::max<uint64_t>(budget, kConstructWork), 4 * round + t);
+        if (settle(r)) return done(std::move(r), r.complete);
+        stop = r.gave_up == GaveUp::kTime || r.gave_up == GaveUp::kMemory;
+      }
+      if (stop) break;
+    }
     if (sparse && frontier_fits) {
       r = race.Continue(budget * options.frontier_states_per_work * 16);
       if (settle(r)) return done(std::move(r), r.complete);
@@ -500,11 +517,36 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
   return r;
 }
 
+// Construction alone: tries again with other seeds, four tries to a budget
+// and the budget doubling, until one finds a cover. It proves nothing, so it
+// gives up after the last try, and past a limit of one what it found is only
+// reported as met.
+SolveResult Construct(const Puzzle& puzzle, const SolveOptions& options, const detail::Limits& limits) {
+  SolveStats total;
+  SolveResult r;
+  uint64_t budget = options.work_limit ? options.work_limit : kConstructWork;
+  for (int seed = 0; seed < 32; ++seed) {
+    if (seed && seed % 4 == 0) budget *= 2;
+    r = detail::SolveConstruct(puzzle, limits, budget, seed);
+    AddStats(total, r.stats);
+    if (r.complete || r.gave_up == GaveUp::kTime || r.gave_up == GaveUp::kMemory || options.work_limit) break;
+  }
+  r.stats = total;
+  if (r.complete && options.limit > 1) {
+    r.found = std::move(r.solutions);
+    r.solutions.clear();
+    r.complete = false;
+    r.gave_up = GaveUp::kWork;
+  }
+  return r;
+}
+
 }  // namespace
 
 SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
   if (std::string why = ValidatePuzzle(puzzle); !why.empty()) throw std::invalid_argument("Solve: " + why);
   const detail::Limits limits(options);
+  if (options.strategy == Strategy::kConstruct) return Construct(puzzle, options, limits);
   if (options.strategy == Strategy::kSearch || options.work_limit) return Search(puzzle, options, limits).Run();
   if (options.strategy == Strategy::kFrontier) return detail::SolveFrontier(puzzle, options.limit, limits, 0);
   return Portfolio(puzzle, options, limits);

@@ -15,6 +15,7 @@ enum class Strategy {
   kAuto,      // rounds of both below, with budgets doubling each round
   kSearch,    // depth-first search over chain ends with propagation
   kFrontier,  // dynamic program over the cells with merged frontier states
+  kConstruct,  // first solutions only: route the pairs, fill, re-solve windows
 };
 
 // Why a search stopped before settling the count.
@@ -61,6 +62,7 @@ struct SolveStats {
   uint64_t frontier_peak = 0;
   uint64_t frontier_states = 0;
   size_t frontier_bytes = 0;
+  uint64_t windows = 0;  // construction: windows re-solved by the search (its work is in nodes and probes)
 };
 
 struct SolveResult {

@@ -1,0 +1,20 @@
+// Internal to the solver: first solutions by construction (see docs/solver.md).
+#pragma once
+
+#include <cstdint>
+
+#include "frontier.h"
+#include "puzzle.h"
+#include "solver.h"
+
+namespace stagegen::detail {
+
+// Looks for one solution without proving anything: routes every pair, absorbs
+// the empty cells into detours, then re-solves small windows around what is
+// left with the search. A solution it reports has passed CheckSolution; when
+// it finds none it reports kWork (or kTime), never "no solution". Gives up
+// after `work_limit` units of the windows' search work (0: never, until the
+// time bound). `seed` varies the routing and the windows between calls.
+SolveResult SolveConstruct(const Puzzle& puzzle, const Limits& limits, uint64_t work_limit, uint64_t seed);
+
+}  // namespace stagegen::detail
