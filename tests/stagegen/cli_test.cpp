@@ -155,6 +155,23 @@ TEST_F(Cli, BoundsTurnIntoGaveUp) {
   EXPECT_NE(out_.str().find("stages passing: 899 of 900"), std::string::npos) << out_.str();
 }
 
+TEST_F(Cli, ConstructionFindsButNeverProves) {
+  const std::string open = Write("open.txt", "A....B\n......\n..CC..\n......\n......\nA....B\n");
+  EXPECT_EQ(Run({"solve", "--strategy", "construct", open}), kExitError);
+  EXPECT_NE(err_.str().find("add --first"), std::string::npos) << err_.str();
+  EXPECT_EQ(Run({"solve", "--first", "--print", "--strategy", "construct", open}), kExitUnique);
+  EXPECT_NE(out_.str().find("solved (uniqueness not checked)"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find(" by construct ("), std::string::npos) << out_.str();
+  // A board with no cover: construction cannot tell, so it gives up.
+  EXPECT_EQ(Run({"solve", "--first", "--strategy", "construct", Write("none.txt", "AB\nBA\n")}), kExitGaveUp);
+  EXPECT_NE(out_.str().find("gave up (no cover found in the tries allowed)"), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"solve", "--first", "--json", "--strategy", "construct", Write("none.txt", "AB\nBA\n")}),
+            kExitGaveUp);
+  EXPECT_NE(out_.str().find("\"gave_up\": \"tries\""), std::string::npos) << out_.str();
+  // The portfolio still settles it.
+  EXPECT_EQ(Run({"solve", "--first", Write("none.txt", "AB\nBA\n")}), kExitNoSolution);
+}
+
 TEST_F(Cli, SolveOnAFolderSaysItIsAFolder) {
   EXPECT_EQ(Run({"solve", dir_.string()}), kExitError);
   EXPECT_NE(err_.str().find(dir_.string() + " is a folder"), std::string::npos) << err_.str();

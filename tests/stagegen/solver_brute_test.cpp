@@ -58,6 +58,7 @@ std::vector<SolveOptions> RuleSets() {
 
 struct Tally {
   int none = 0, unique = 0, several = 0;
+  int constructed = 0;  // boards that construction solved
 };
 
 void ExpectAgrees(const Puzzle& p, Tally& tally) {
@@ -90,6 +91,26 @@ void ExpectAgrees(const Puzzle& p, Tally& tally) {
     ASSERT_EQ(first.count, brute.count ? 1 : 0);
     if (first.count) {
       EXPECT_EQ(CheckSolution(p, first.solutions.at(0)), "");
+    }
+  }
+  // Construction proves nothing: what it reports is a solution, and when it
+  // finds none it gives up rather than say there is none. A tiny budget
+  // makes its windows give up too.
+  for (uint64_t work : {uint64_t{0}, uint64_t{1}}) {
+    SCOPED_TRACE(work);
+    SolveOptions o;
+    o.limit = 1;
+    o.strategy = Strategy::kConstruct;
+    o.work_limit = work;
+    const auto r = Solve(p, o);
+    if (r.complete) {
+      ASSERT_EQ(r.count, 1);
+      ASSERT_GT(brute.count, 0u);
+      EXPECT_EQ(CheckSolution(p, r.solutions.at(0)), "");
+      tally.constructed += work == 0;
+    } else {
+      EXPECT_EQ(r.gave_up, GaveUp::kWork);
+      EXPECT_TRUE(r.solutions.empty());
     }
   }
   const SolveOptions plain;
@@ -155,6 +176,8 @@ TEST(SolverBrute, EndPointsOfRandomCovers) {
   EXPECT_EQ(tally.none, 0);
   EXPECT_GT(tally.unique, 30);
   EXPECT_GT(tally.several, 30);
+  // Construction gives up only now and then on boards that have a solution.
+  EXPECT_GT(tally.constructed, (tally.unique + tally.several) * 9 / 10);
 }
 
 }  // namespace
