@@ -44,9 +44,9 @@ void BoardKeyboard::Update() {
     break;
   }
   if (blocked && blocked()) return;
-  static constexpr eng::Key kKeys[] = {eng::Key::Left, eng::Key::Right, eng::Key::Up,   eng::Key::Down,
+  static constexpr eng::Key kKeys[] = {eng::Key::Left,  eng::Key::Right, eng::Key::Up,  eng::Key::Down,
                                        eng::Key::Space, eng::Key::Enter, eng::Key::H,   eng::Key::R,
-                                       eng::Key::Plus, eng::Key::Minus, eng::Key::Zero};
+                                       eng::Key::Plus,  eng::Key::Minus, eng::Key::Zero};
   for (eng::Key k : kKeys) {
     if (!eng::Input::GetKeyDown(k)) continue;
     eng::Ref<eng::Component> alive = ref();

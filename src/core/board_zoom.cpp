@@ -66,9 +66,7 @@ glm::vec2 BoardZoom::PanLimit(float zoom) const {
   return view_->transform().size() * 0.5f * std::max(zoom - 1.f, 0.f);
 }
 
-glm::vec2 BoardZoom::ToView(glm::vec2 screenPx) const {
-  return eng::ScreenToLocalPoint(view_->transform(), screenPx);
-}
+glm::vec2 BoardZoom::ToView(glm::vec2 screenPx) const { return eng::ScreenToLocalPoint(view_->transform(), screenPx); }
 
 glm::vec2 BoardZoom::ViewCentreOnScreen() const {
   const eng::Transform& t = view_ ? view_->transform() : transform();
@@ -95,7 +93,8 @@ void BoardZoom::Apply() {
   t.localScale = {baseScale_.x * zoom_, baseScale_.y * zoom_, baseScale_.z};
   t.SetLocalPosition(basePosition_ + glm::vec3(pan_, 0.f));
   // The finger's circle stays the size of a finger.
-  if (Board* b = board(); b && b->fingerCircle) b->fingerCircle->transform().localScale = {1.f / zoom_, 1.f / zoom_, 1.f};
+  if (Board* b = board(); b && b->fingerCircle)
+    b->fingerCircle->transform().localScale = {1.f / zoom_, 1.f / zoom_, 1.f};
   if (auto* mask = view_->GetComponent<eng::RectMask>()) mask->SetEnabled(zoomed() && !released_);
 }
 

@@ -113,7 +113,8 @@ void DispatchGesture(Board& board, const GestureEvent& e, const StepFn& step, co
       BoardZoom& zoom = ZoomOf(board);
       const glm::vec2 from = zoom.ViewCentreOnScreen();
       zoom.OnMiddle(eng::PointerEvent::Type::Down, from);
-      zoom.OnMiddle(eng::PointerEvent::Type::Move, from + glm::vec2(static_cast<float>(e.dx), static_cast<float>(e.dy)));
+      zoom.OnMiddle(eng::PointerEvent::Type::Move,
+                    from + glm::vec2(static_cast<float>(e.dx), static_cast<float>(e.dy)));
       zoom.OnMiddle(eng::PointerEvent::Type::Up, from + glm::vec2(static_cast<float>(e.dx), static_cast<float>(e.dy)));
       break;
     }

@@ -29,7 +29,8 @@ double ParseNumber(const Token& t, int line, std::string_view verb, std::string_
   double value = 0;
   auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
   if (ec != std::errc() || end != t.text.data() + t.text.size() || !std::isfinite(value) || (positive && value <= 0))
-    Fail(line, t.column, "'" + std::string(verb) + "' needs " + std::string(what) + ", not '" + std::string(t.text) + "'");
+    Fail(line, t.column,
+         "'" + std::string(verb) + "' needs " + std::string(what) + ", not '" + std::string(t.text) + "'");
   return value;
 }
 
@@ -56,14 +57,18 @@ GestureEvent ParseViewCommand(const std::vector<Token>& words, int line, Gesture
     e.value = ParseNumber(words[1], line, verb, "a number of notches", false);
     for (; next < words.size(); ++next) {
       const std::string_view m = words[next].text;
-      bool* flag = m == "ctrl" ? &e.modifiers.ctrl : m == "shift" ? &e.modifiers.shift : m == "alt" ? &e.modifiers.alt : nullptr;
+      bool* flag = m == "ctrl"    ? &e.modifiers.ctrl
+                   : m == "shift" ? &e.modifiers.shift
+                   : m == "alt"   ? &e.modifiers.alt
+                                  : nullptr;
       if (!flag) break;
       *flag = true;
     }
   }
   if (e.kind != GestureEvent::Kind::Pan && next < words.size()) {
     e.cell = ParseTarget(words[next], line, verb);
-    if (e.cell == GestureEvent::kNothing) Fail(line, words[next].column, "'" + std::string(verb) + "' needs a place on the board");
+    if (e.cell == GestureEvent::kNothing)
+      Fail(line, words[next].column, "'" + std::string(verb) + "' needs a place on the board");
     ++next;
   }
   if (next < words.size())
@@ -81,8 +86,8 @@ double ParseSeconds(const Token& t, int line) {
 }
 
 constexpr std::pair<std::string_view, eng::Key> kKeyNames[] = {
-    {"left", eng::Key::Left},   {"right", eng::Key::Right}, {"up", eng::Key::Up}, {"down", eng::Key::Down},
-    {"space", eng::Key::Space}, {"enter", eng::Key::Enter}, {"back", eng::Key::Back}, {"h", eng::Key::H},
+    {"left", eng::Key::Left},   {"right", eng::Key::Right}, {"up", eng::Key::Up},       {"down", eng::Key::Down},
+    {"space", eng::Key::Space}, {"enter", eng::Key::Enter}, {"back", eng::Key::Back},   {"h", eng::Key::H},
     {"r", eng::Key::R},         {"plus", eng::Key::Plus},   {"minus", eng::Key::Minus}, {"zero", eng::Key::Zero}};
 
 eng::Key ParseKey(const Token& t, int line) {

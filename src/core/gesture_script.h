@@ -34,7 +34,8 @@ struct GestureEvent {
   static constexpr int32_t kNothing = -2;
 
   Kind kind = Kind::Press;
-  int32_t cell = 0;          // press, drag: a cell index, kBoard or kNothing; zoom, wheel, pinch: where (kBoard: the view's centre)
+  // press, drag: a cell index, kBoard or kNothing; zoom, wheel, pinch: where (kBoard: the view's centre)
+  int32_t cell = 0;
   double seconds = 0;        // wait
   eng::Key key = eng::Key::Space;  // key
   double value = 0;                // zoom: the level; wheel: notches; pinch: the spread factor

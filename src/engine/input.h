@@ -18,7 +18,7 @@ enum class PointerButton { Primary, Middle };
 struct PointerEvent {
   enum class Type { Down, Move, Up };
   Type type = Type::Down;
-  int pointerId = 0;  // 0 the mouse, 1.. the fingers on the screen
+  int pointerId = 0;      // 0 the mouse, 1.. the fingers on the screen
   glm::vec2 screen{0.f};  // window pixels, origin top-left, y down
   PointerButton button = PointerButton::Primary;
 };

@@ -42,9 +42,9 @@ TEST(GestureScript, FormatsBackToTheSameEvents) {
 }
 
 TEST(GestureScript, ViewCommandsParseAndFormatBack) {
-  const GestureScript s =
-      ParseGestureScript("zoom 2.5; zoom 2 13; pan 40 -20.5; wheel 1 ctrl 13; wheel -2 shift; wheel 3; "
-                         "wheel 1 ctrl shift alt board; pinch 1.8 13; pinch 0.5");
+  const GestureScript s = ParseGestureScript(
+      "zoom 2.5; zoom 2 13; pan 40 -20.5; wheel 1 ctrl 13; wheel -2 shift; wheel 3; "
+      "wheel 1 ctrl shift alt board; pinch 1.8 13; pinch 0.5");
   ASSERT_EQ(s.events.size(), 9u);
   EXPECT_EQ(s.events[0].kind, K::Zoom);
   EXPECT_EQ(s.events[0].cell, GestureEvent::kBoard) << "the view's centre by default";
@@ -101,10 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"wait -1", 1, 6, "number of seconds"}, BadScript{"press 1.5", 1, 7, "not '1.5'"},
                       BadScript{"key left; key tab", 1, 15, "not 'tab'"}, BadScript{"key", 1, 1, "needs an argument"},
                       BadScript{"zoom", 1, 1, "needs an argument"}, BadScript{"zoom 0", 1, 6, "zoom level > 0"},
-                      BadScript{"zoom 2 none", 1, 8, "a place on the board"},
-                      BadScript{"pan 10", 1, 1, "two numbers"}, BadScript{"pan 10 up", 1, 8, "number of pixels"},
-                      BadScript{"pan 1 2 3", 1, 9, "unexpected '3'"},
-                      BadScript{"wheel 1 meta", 1, 9, "not 'meta'"}, BadScript{"wheel 1 ctrl 4 5", 1, 16, "unexpected '5'"},
+                      BadScript{"zoom 2 none", 1, 8, "a place on the board"}, BadScript{"pan 10", 1, 1, "two numbers"},
+                      BadScript{"pan 10 up", 1, 8, "number of pixels"}, BadScript{"pan 1 2 3", 1, 9, "unexpected '3'"},
+                      BadScript{"wheel 1 meta", 1, 9, "not 'meta'"},
+                      BadScript{"wheel 1 ctrl 4 5", 1, 16, "unexpected '5'"},
                       BadScript{"pinch -2", 1, 7, "spread factor"}));
 
 TEST_F(BoardTest, ReplayStepsFramesBetweenEventsAndThroughWaits) {

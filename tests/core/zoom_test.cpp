@@ -96,8 +96,8 @@ Walk MakeWalk(const Board& b, int from, int steps, uint64_t seed, const std::fun
 struct ViewCase {
   const char* name;
   float zoom;
-  int anchor;        // the cell zoomed about
-  glm::vec2 push;    // then panned by this many pixels (far enough to stop at a limit)
+  int anchor;      // the cell zoomed about
+  glm::vec2 push;  // then panned by this many pixels (far enough to stop at a limit)
 };
 
 class ZoomedDrawing : public Zoom, public ::testing::WithParamInterface<ViewCase> {};
@@ -165,18 +165,18 @@ TEST_P(ZoomedDrawing, HitsTheSameCellsAsTheWholeBoard) {
   EXPECT_TRUE(errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Views, ZoomedDrawing,
-    ::testing::Values(ViewCase{"centre", 2.f, 7 * 14 + 7, {0, 0}}, ViewCase{"top left corner", 3.f, 0, {1e4f, 1e4f}},
-                      ViewCase{"bottom right corner", 3.f, 195, {-1e4f, -1e4f}},
-                      ViewCase{"right edge", 2.5f, 6 * 14 + 13, {-1e4f, 0}},
-                      ViewCase{"bottom edge", 1.8f, 13 * 14 + 4, {0, -1e4f}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (ch == ' ') ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Views, ZoomedDrawing,
+                         ::testing::Values(ViewCase{"centre", 2.f, 7 * 14 + 7, {0, 0}},
+                                           ViewCase{"top left corner", 3.f, 0, {1e4f, 1e4f}},
+                                           ViewCase{"bottom right corner", 3.f, 195, {-1e4f, -1e4f}},
+                                           ViewCase{"right edge", 2.5f, 6 * 14 + 13, {-1e4f, 0}},
+                                           ViewCase{"bottom edge", 1.8f, 13 * 14 + 4, {0, -1e4f}}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (ch == ' ') ch = '_';
+                           return name;
+                         });
 
 TEST_F(Zoom, PanStopsWhereTheFramedBoardMeetsTheViewAndZoomStaysInItsRange) {
   Make(PackStageText(900), 900);
@@ -202,7 +202,8 @@ TEST_F(Zoom, PanStopsWhereTheFramedBoardMeetsTheViewAndZoomStaysInItsRange) {
   EXPECT_FLOAT_EQ(Z().pan().x, limit.x);
   EXPECT_FLOAT_EQ(Z().pan().y, -limit.y) << "pushed down the screen";
   // At a limit the frame's lip past the grid lies on the view's edge: the board never leaves the view.
-  const eng::Rect view = eng::detail::WorldBounds(Z().view()->transform().WorldMatrix(), Z().view()->transform().rect());
+  const eng::Rect view =
+      eng::detail::WorldBounds(Z().view()->transform().WorldMatrix(), Z().view()->transform().rect());
   const eng::Rect grid = eng::detail::WorldBounds(board->transform().WorldMatrix(), board->transform().rect());
   const float lip = BoardZoom::kViewMargin * Z().zoom();
   EXPECT_NEAR(grid.x - lip, view.x, 0.01f) << "pushed to the right, the left edges meet";

@@ -176,16 +176,18 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
     argc = 3;
   } else if (word == "key") {
     static constexpr std::pair<std::string_view, Key> kKeys[] = {
-        {"back", Key::Back},     {"space", Key::Space},       {"enter", Key::Enter}, {"left", Key::Left},
-        {"right", Key::Right},   {"up", Key::Up},             {"down", Key::Down},   {"pageup", Key::PageUp},
-        {"pagedown", Key::PageDown}, {"home", Key::Home},     {"end", Key::End},
-        {"h", Key::H},           {"r", Key::R},               {"plus", Key::Plus},   {"minus", Key::Minus},
+        {"back", Key::Back}, {"space", Key::Space},   {"enter", Key::Enter},
+        {"left", Key::Left}, {"right", Key::Right},   {"up", Key::Up},
+        {"down", Key::Down}, {"pageup", Key::PageUp}, {"pagedown", Key::PageDown},
+        {"home", Key::Home}, {"end", Key::End},       {"h", Key::H},
+        {"r", Key::R},       {"plus", Key::Plus},     {"minus", Key::Minus},
         {"zero", Key::Zero}};
     static constexpr const char* kNames =
         "back, space, enter, left, right, up, down, pageup, pagedown, home, end, h, r, plus, minus or zero";
     cmd.kind = Kind::Key;
-    const Token* k = p.Arg(1, "key name (back, space, enter, left, right, up, down, pageup, pagedown, home, end, h, r, "
-                              "plus, minus or zero)");
+    const Token* k = p.Arg(1,
+                           "key name (back, space, enter, left, right, up, down, pageup, pagedown, home, end, h, r, "
+                           "plus, minus or zero)");
     if (!k) return std::nullopt;
     auto it = std::find_if(std::begin(kKeys), std::end(kKeys), [k](const auto& e) { return e.first == k->text; });
     if (it == std::end(kKeys)) {
@@ -202,8 +204,10 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
     argc = 2;
     for (; argc < p.tokens.size(); ++argc) {
       const Token& m = p.tokens[argc];
-      bool* flag = m.text == "ctrl" ? &cmd.modifiers.ctrl : m.text == "shift" ? &cmd.modifiers.shift
-                   : m.text == "alt"  ? &cmd.modifiers.alt : nullptr;
+      bool* flag = m.text == "ctrl"    ? &cmd.modifiers.ctrl
+                   : m.text == "shift" ? &cmd.modifiers.shift
+                   : m.text == "alt"   ? &cmd.modifiers.alt
+                                       : nullptr;
       if (!flag) {
         p.Fail(m.column, "unknown modifier '" + std::string(m.text) + "' (ctrl, shift or alt)");
         return std::nullopt;

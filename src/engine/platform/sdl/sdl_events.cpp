@@ -38,9 +38,11 @@ std::optional<Key> NavigationKey(SDL_Keycode sym) {
     // Zoom keys repeat too, so holding one zooms on.
     case SDLK_PLUS:
     case SDLK_EQUALS:
-    case SDLK_KP_PLUS: return Key::Plus;
+    case SDLK_KP_PLUS:
+      return Key::Plus;
     case SDLK_MINUS:
-    case SDLK_KP_MINUS: return Key::Minus;
+    case SDLK_KP_MINUS:
+      return Key::Minus;
     default: return std::nullopt;
   }
 }
@@ -113,7 +115,9 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
     case SDL_MOUSEBUTTONUP: {
       if (!userInput || e.button.which == SDL_TOUCH_MOUSEID) break;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      bool* held = e.button.button == SDL_BUTTON_LEFT ? &mouseDown : e.button.button == SDL_BUTTON_MIDDLE ? &middleDown : nullptr;
+      bool* held = e.button.button == SDL_BUTTON_LEFT     ? &mouseDown
+                   : e.button.button == SDL_BUTTON_MIDDLE ? &middleDown
+                                                          : nullptr;
       if (!held || *held == down) break;
       mouse = glm::vec2(e.button.x, e.button.y) * pixelRatio;
       *held = down;

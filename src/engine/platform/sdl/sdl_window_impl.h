@@ -25,7 +25,7 @@ struct SdlWindow::Impl {
   bool mouseDown = false, middleDown = false;
   glm::vec2 mouse{0.f};
   std::map<SDL_FingerID, int> fingers;  // finger -> pointer id (1, 2, ...)
-  std::map<int, glm::vec2> fingerAt;     // pointer id -> where it last was
+  std::map<int, glm::vec2> fingerAt;    // pointer id -> where it last was
   long long presented = 0;
   std::chrono::steady_clock::time_point lastPresent, watchStart;
 
