@@ -5,6 +5,7 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/pacing.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 
@@ -183,6 +184,27 @@ void World::RunRoutines(bool endOfFrame) {
     }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.handle; }),
                   routines_.end());
+}
+
+void World::ReportPacing() const {
+  const double now = Time::timeExact(), real = Time::realtimeExact();
+  for (const ActiveRoutine& r : routines_) {
+    const RoutineState& s = *r.state;
+    if (s.done || s.stopped || !r.owner->alive) continue;
+    switch (s.wait) {
+      case RoutineState::Wait::NextFrame:
+        Pacing::Animating();
+        break;
+      case RoutineState::Wait::ScaledSeconds:
+        Pacing::DueIn(s.until - now);
+        break;
+      case RoutineState::Wait::RealSeconds:
+        Pacing::DueIn(s.until - real);
+        break;
+      default:  // conditions are polled at the calm rate; the end of the frame is this frame's
+        break;
+    }
+  }
 }
 
 template <class Fn>

@@ -57,6 +57,8 @@ class World {
   // Runs OnApplicationQuit on every component now; the caller then stops stepping.
   void Quit();
   bool quitRequested() const { return quitRequested_; }
+  // Tells Pacing what the routines wait for: the next frame (animating) or a time (due then).
+  void ReportPacing() const;
   void RequestQuit() { quitRequested_ = true; }
 
   // Internal plumbing used by Object and Component.

@@ -1,5 +1,6 @@
 // The physics phase: bodies and colliders kept in step with their objects, fixed steps of
 // the backend, write-back, then begin-contact notices on both objects.
+#include "engine/pacing.h"
 #include "engine/physics2d.h"
 
 #include <algorithm>
@@ -296,6 +297,7 @@ void Physics2D::StepFrame(float dt) {
     s.accumulator = 0;
     return;
   }
+  Pacing::Animating();  // bodies fall and collide
   if (!(dt > 0.f)) return;
   s.accumulator += dt;
   int steps = 0;

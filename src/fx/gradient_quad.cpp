@@ -1,4 +1,5 @@
 // GradientQuad: linear one-second fades of the quad's top and bottom edge colours.
+#include "engine/pacing.h"
 #include "fx/gradient_quad.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ void GradientQuad::SetColor(const eng::Color& color1, const eng::Color& color2) 
 
 void GradientQuad::Update() {
   if (!shouldUpdate) return;
+  eng::Pacing::Animating();
   time += eng::Time::deltaTime();
   const float t = std::clamp(time, 0.f, 1.f);
   WriteColors(eng::Lerp(topColor, newTopColor, t), eng::Lerp(bottomColor, newBottomColor, t));

@@ -1,5 +1,6 @@
 // Tween base: one run of `time` seconds, then the loop rule. The property written in a
 // frame is the progress of the previous frame, so the first frame of a run writes 0.
+#include "engine/pacing.h"
 #include "fx/tween.h"
 
 #include <algorithm>
@@ -50,6 +51,8 @@ void Tween::Update() {
   const float now = eng::Time::realtimeSinceStartup();
   if (isUpdate) {
     const bool moving = isReverse ? percentage > 0.f : percentage < 1.f;
+    // A run that ends needs its frames; an endless loop is left to the calm rate.
+    if (loopType == LoopType::None) eng::Pacing::Animating();
     if (moving)
       Change();
     else

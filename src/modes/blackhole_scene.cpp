@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/l10n/localization.h"
 #include "engine/log.h"
+#include "engine/pacing.h"
 #include "engine/physics2d.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/random.h"
@@ -147,7 +148,10 @@ void BlackholeScene::Update() {
   auto* gd = GameData::Instance();
   if (gd->isRecordingTime && isIdle) {
     idleTime += eng::Time::deltaTime();
-    if (idleTime > kIdleHighlightSeconds) ShowHighlight(true);
+    if (idleTime > kIdleHighlightSeconds)
+      ShowHighlight(true);
+    else
+      eng::Pacing::DueIn(kIdleHighlightSeconds - idleTime);  // the window's loop wakes for it
   }
   if (collapsed_) DropFallenCells();
 

@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/l10n/localization.h"
 #include "engine/log.h"
+#include "engine/pacing.h"
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/tween/tw.h"
@@ -122,7 +123,10 @@ void GameController::Tick(float dt) {
   if (playTimeText) playTimeText->text = FormatClock(gd->playtime);
   if (!isIdle) return;
   idleTime += dt;
-  if (idleTime > kIdleHighlightSeconds) SetHighlight(true);
+  if (idleTime > kIdleHighlightSeconds)
+    SetHighlight(true);
+  else
+    eng::Pacing::DueIn(kIdleHighlightSeconds - idleTime);  // the window's loop wakes for it
 }
 
 void GameController::Update() {

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/pacing.h"
 #include "engine/time.h"
 #include "engine/tween/node.h"
 
@@ -37,6 +38,42 @@ void Release(Node* n) {
   n->points.clear();
   R().free.push_back(n->slot);
 }
+
+}  // namespace
+
+// Finite tweens under way keep frames coming; one still in its delay only needs a wake-up when
+// the delay ends, and a sequence between its entries (a delayed call) when the next one begins;
+// endless loops (pulses) are left to the calm rate.
+void ReportPacing() {
+  Registry& r = R();
+  auto look = [](uint32_t s) {
+    const Node* n = At(s);
+    if (!n->inUse || n->killed || n->parent != kNoSlot || n->paused || n->complete) return;
+    if (LoopCount(*n) < 0) return;
+    if (n->pos < n->delay) {
+      Pacing::DueIn(n->delay - n->pos);
+      return;
+    }
+    const bool backwards = n->loopType == LoopType::Yoyo && n->completedLoops % 2 == 1;
+    if (n->kind != Kind::Sequence || backwards) {
+      Pacing::Animating();
+      return;
+    }
+    double next = n->duration - n->inner;  // its end
+    for (const Item& it : n->items) {
+      if (it.child != kNoSlot && it.start <= n->inner + 1e-9 && n->inner < it.start + Span(*At(it.child))) {
+        Pacing::Animating();
+        return;
+      }
+      if (it.start > n->inner) next = std::min(next, it.start - n->inner);
+    }
+    Pacing::DueIn(next);
+  };
+  for (uint32_t s : r.active) look(s);
+  for (uint32_t s : r.pending) look(s);
+}
+
+namespace {
 
 void StepAll() {
   Registry& r = R();

@@ -1,4 +1,5 @@
 // Animator: state playback and end events.
+#include "engine/pacing.h"
 #include "engine/ui/animator.h"
 
 #include <cmath>
@@ -93,6 +94,7 @@ void Animator::Advance(float dt) {
   }
   // Frame deltas add up with rounding; a hair short of the end is the end.
   if (time_ < duration - 1e-5f) {
+    Pacing::Animating();
     s->clip.Sample(*object(), time_);
     return;
   }

@@ -1,4 +1,5 @@
 // Button: click dispatch and the tint transition on its target graphic.
+#include "engine/pacing.h"
 #include "engine/ui/button.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ void Button::Update() {
     return;
   }
   fadeTime_ += Time::unscaledDeltaTime();
+  Pacing::Animating();
   g->tint = Lerp(fadeFrom_, target, std::clamp(fadeTime_ / std::max(fadeDuration, 1e-6f), 0.f, 1.f));
 }
 

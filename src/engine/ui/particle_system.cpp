@@ -1,4 +1,5 @@
 // ParticleSystem: playback state, emission and simulation.
+#include "engine/pacing.h"
 #include "engine/ui/particle_system.h"
 
 #include <algorithm>
@@ -133,6 +134,8 @@ void ParticleSystem::EmitDue(float from, float to) {
 }
 
 void ParticleSystem::Simulate(float dt) {
+  // A one-shot burst needs its frames; an endless emitter is left to the calm rate.
+  if (isAlive() && !(playing_ && looping)) Pacing::Animating();
   if (!(dt > 0.f)) return;
   // Age and move what is alive.
   const glm::vec2 g(0.f, -gravityModifier * kGravity);

@@ -1,4 +1,5 @@
 // ScrollRect: dragging, inertia, elastic bounds and the normalised position.
+#include "engine/pacing.h"
 #include "engine/ui/scroll_rect.h"
 
 #include <algorithm>
@@ -205,6 +206,7 @@ void ScrollRect::LateUpdate() {
     }
     if (movementType == Movement::Clamped) position += CalculateOffset(position - current);
     MoveContent(position - current);
+    Pacing::Animating();
   }
   if (dragging_ && inertia && dt > 0) {
     const glm::vec2 measured = (current - prevPosition_) / dt;

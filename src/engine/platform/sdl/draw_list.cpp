@@ -279,8 +279,56 @@ void DrawTextItem(SdlRenderer::Impl& m, const DrawText& t) {
 
 }  // namespace
 
+namespace {
+
+bool Same(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool Same(const Rect& a, const Rect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+bool Same(const DrawMesh& a, const DrawMesh& b) {
+  if (a.texture != b.texture || a.indices != b.indices || a.vertices.size() != b.vertices.size()) return false;
+  for (size_t i = 0; i < a.vertices.size(); ++i) {
+    const Vertex &u = a.vertices[i], &v = b.vertices[i];
+    if (u.pos != v.pos || u.uv != v.uv || !Same(u.color, v.color)) return false;
+  }
+  return true;
+}
+
+bool Same(const DrawText& a, const DrawText& b) {
+  return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize && Same(a.color, b.color) &&
+         Same(a.rect, b.rect) && a.rotationZ == b.rotationZ && a.alignH == b.alignH && a.alignV == b.alignV &&
+         a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
+}
+
+bool Same(const DrawList& a, const DrawList& b) {
+  if (!Same(a.clearColor, b.clearColor) || a.items.size() != b.items.size()) return false;
+  for (size_t i = 0; i < a.items.size(); ++i) {
+    const DrawItem &x = a.items[i], &y = b.items[i];
+    if (x.clip.has_value() != y.clip.has_value() || (x.clip && !Same(*x.clip, *y.clip))) return false;
+    if (x.what.index() != y.what.index()) return false;
+    if (auto* mesh = std::get_if<DrawMesh>(&x.what)) {
+      if (!Same(*mesh, std::get<DrawMesh>(y.what))) return false;
+    } else if (!Same(std::get<DrawText>(x.what), std::get<DrawText>(y.what))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void SdlRenderer::Render(const DrawList& list) {
   auto& m = *impl_;
+  if (m.skipUnchanged) {
+    if (m.lastValid && Same(list, m.lastList)) {
+      m.drewLast = false;
+      return;
+    }
+    m.lastList = list;
+    m.lastValid = true;
+  }
+  m.drewLast = true;
   if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
   const SDL_Color clear = ToSdl(list.clearColor);
   SDL_RenderSetClipRect(m.renderer, nullptr);

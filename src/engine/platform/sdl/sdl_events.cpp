@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "engine/engine.h"
@@ -72,12 +73,18 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
       r.textures = std::make_unique<TextureCache>(sdlRenderer);
       r.text = std::make_unique<TextRenderer>(sdlRenderer);
       r.ResizeTarget(r.width, r.height);
+      repaint = true;
       break;
     }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           SyncSize();
+          repaint = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+          repaint = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           focused = true;
@@ -213,5 +220,30 @@ bool SdlWindow::PumpEvents() {
   while (SDL_PollEvent(&e)) impl_->Handle(e, *this);
   return !impl_->closed;
 }
+
+bool SdlWindow::WaitEvents(Clock::time_point deadline, Clock::time_point afterEvent) {
+  auto& m = *impl_;
+  m.sawEvents = false;
+  SDL_Event e;
+  while (!m.closed) {
+    while (SDL_PollEvent(&e)) {
+      m.Handle(e, *this);
+      m.sawEvents = true;
+    }
+    if (m.closed) break;
+    const auto until = m.sawEvents ? std::min(deadline, afterEvent) : deadline;
+    const auto now = Clock::now();
+    if (now >= until) break;
+    // Whole milliseconds, rounded up, so the wait never ends a hair early and spins.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long long>(ms, 1000)))) {
+      m.Handle(e, *this);
+      m.sawEvents = true;
+    }
+  }
+  return !m.closed;
+}
+
+bool SdlWindow::sawEvents() const { return impl_->sawEvents; }
 
 }  // namespace eng::sdl

@@ -21,6 +21,7 @@ namespace eng::sdl {
 void SdlRenderer::Impl::ResizeTarget(int w, int h) {
   width = std::max(1, w);
   height = std::max(1, h);
+  lastValid = false;
   if (target) SDL_DestroyTexture(target);
   target = nullptr;
   if (!SDL_RenderTargetSupported(renderer)) return;

@@ -29,6 +29,12 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Vertex> batchVertices;
   std::vector<int> batchIndices;
   long long drawCalls = 0;  // this frame's
+  // The window draws a frame only when its list differs from the one it drew last; the target
+  // keeps that picture meanwhile. Offscreen pictures draw every frame (benchmarks time that).
+  bool skipUnchanged = false;
+  bool drewLast = false;  // the last Render drew (rather than found nothing changed)
+  bool lastValid = false;
+  DrawList lastList;
   void FlushBatch();
 
   // Window only: a render target of the drawable size (none if the driver has no targets).

@@ -67,6 +67,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string* er
   auto r = std::make_unique<SdlRenderer::Impl>();
   r->renderer = impl->sdlRenderer;
   r->ownsRenderer = true;
+  r->skipUnchanged = true;
   impl->renderer = std::make_unique<SdlRenderer>(std::move(r));
   impl->SyncSize();
   impl->lastPresent = std::chrono::steady_clock::now();
@@ -85,9 +86,30 @@ void SdlWindow::SetUserInput(bool accept) { impl_->userInput = accept; }
 bool SdlWindow::vsyncPacing() const { return impl_->vsync && !impl_->limiter; }
 long long SdlWindow::framesPresented() const { return impl_->presented; }
 
+bool SdlWindow::ShowFrame() {
+  auto& m = *impl_;
+  SdlRenderer::Impl& r = m.renderer->impl();
+  if (!r.drewLast && !m.repaint && r.target) return false;
+  m.repaint = false;
+  {
+    SystemAllocations system;
+    if (r.target) {
+      SDL_SetRenderTarget(r.renderer, nullptr);
+      SDL_SetRenderDrawColor(r.renderer, 0, 0, 0, 255);
+      SDL_RenderClear(r.renderer);
+      SDL_RenderCopy(r.renderer, r.target, nullptr, nullptr);
+    }
+    SDL_RenderPresent(r.renderer);
+  }
+  ++m.presented;
+  return true;
+}
+
 void SdlWindow::Present() {
   auto& m = *impl_;
   SDL_Renderer* r = m.sdlRenderer;
+  m.renderer->impl().drewLast = false;
+  m.repaint = false;
   std::optional<SystemAllocations> system(std::in_place);  // the driver compiles and caches on first use
   if (SDL_Texture* target = m.renderer->impl().target) {
     SDL_SetRenderTarget(r, nullptr);

@@ -3,6 +3,7 @@
 // and frames are paced by vsync or, where vsync does not hold them, by a limiter.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,8 +28,18 @@ class SdlWindow {
   SdlRenderer& renderer();
   // Drains pending events; false once the window has been closed.
   bool PumpEvents();
-  // Shows the last rendered frame and waits for the next frame slot.
+  // Shows the last rendered frame and waits for the next frame slot (scripted runs).
   void Present();
+  // The interactive loop's present: shows the frame just rendered when it differs from what the
+  // window shows, or when the window lost its picture (exposed, resized); no waiting but
+  // vsync's (the loop keeps its own rate too, as vsync may pace nothing). True when it presented.
+  bool ShowFrame();
+  // Handles events as they come until `deadline`, or until `afterEvent` once one has come in;
+  // false once the window has been closed.
+  using Clock = std::chrono::steady_clock;
+  bool WaitEvents(Clock::time_point deadline, Clock::time_point afterEvent);
+  // Whether the last WaitEvents saw any event (input, a resize, focus).
+  bool sawEvents() const;
 
   // Scripted runs keep the user's mouse and keys out of the game (closing still works).
   void SetUserInput(bool accept);

@@ -27,6 +27,8 @@ struct SdlWindow::Impl {
   std::map<SDL_FingerID, int> fingers;  // finger -> pointer id (1, 2, ...)
   std::map<int, glm::vec2> fingerAt;    // pointer id -> where it last was
   long long presented = 0;
+  bool repaint = true;      // the window lost its picture: present even an unchanged frame
+  bool sawEvents = false;
   std::chrono::steady_clock::time_point lastPresent, watchStart;
 
   // Screen size, density and the render target follow the drawable size.
