@@ -1,0 +1,111 @@
+// The 15 x 15 mid-play frame in a real window (540 x 960, no vsync), side by side with the floor:
+// a bare SDL window of the same size whose frames only clear and present, through the same
+// OpenGL ES renderer. Needs a display; under Xvfb with Mesa that is llvmpipe:
+//   xvfb-run -a -s "-screen 0 1280x1200x24" build/bench/board_frame/bench_window_frame
+// cpu_ms is the whole process's CPU time a frame (the rasteriser's threads included).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <ctime>
+#include <string>
+
+#include "engine/platform/sdl/sdl_renderer_impl.h"
+#include "engine/platform/sdl/sdl_system.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "mid_play.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct CpuMeter {
+  double start = ProcessCpuSeconds();
+  void Report(benchmark::State& state) const {
+    if (state.iterations() > 0)
+      state.counters["cpu_ms"] = (ProcessCpuSeconds() - start) * 1e3 / static_cast<double>(state.iterations());
+  }
+};
+
+void BM_WindowFloor(benchmark::State& state) {
+  std::string error;
+  if (!eng::sdl::StartVideo(&error)) {
+    state.SkipWithError(("no display: " + error).c_str());
+    return;
+  }
+  SDL_Window* window = SDL_CreateWindow("Tether floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                        kHeight, SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* r = window ? eng::sdl::CreateGlRenderer(window, false) : nullptr;
+  if (!r) {
+    state.SkipWithError(SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  CpuMeter cpu;
+  for (auto _ : state) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    SDL_SetRenderDrawColor(r, 5, 8, 15, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+  }
+  cpu.Report(state);
+  state.counters["pixels"] = static_cast<double>(w) * h;
+  state.SetLabel(eng::sdl::RendererName(r));
+  SDL_DestroyRenderer(r);
+  SDL_DestroyWindow(window);
+}
+
+void BM_WindowBoardFrame15(benchmark::State& state) {
+  eng::World::Reset();
+  std::string error;
+  if (!eng::sdl::StartVideo(&error)) {
+    state.SkipWithError(("no display: " + error).c_str());
+    return;
+  }
+  eng::sdl::SdlWindow::Config config;
+  config.width = kWidth;
+  config.height = kHeight;
+  config.vsync = false;
+  auto window = eng::sdl::SdlWindow::Open(config, &error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  eng::SetRenderer(&window->renderer());
+  if (!bench_board::BuildMidPlay15(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const long long before = window->framesPresented();
+  CpuMeter cpu;
+  for (auto _ : state) {
+    window->PumpEvents();
+    bench_board::Step();
+    window->ShowFrame();
+  }
+  cpu.Report(state);
+  const glm::ivec2 size = window->renderer().size();
+  state.counters["pixels"] = static_cast<double>(size.x) * size.y;
+  // Every frame of this board changes (the pulses run), so every one is drawn and presented.
+  if (state.iterations() > 0)
+    state.counters["presented"] =
+        static_cast<double>(window->framesPresented() - before) / static_cast<double>(state.iterations());
+  state.SetLabel(eng::sdl::RendererName(window->renderer().impl().renderer));
+  eng::SetRenderer(nullptr);
+  eng::World::Reset();
+}
+
+BENCHMARK(BM_WindowFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WindowBoardFrame15)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
