@@ -7,6 +7,7 @@
 
 #include "core/board.h"
 #include "engine/engine.h"
+#include "engine/pacing.h"
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
@@ -183,6 +184,7 @@ void BoardZoom::Update() {
     }
   }
   if (glideLeft_ > 0.f) {
+    eng::Pacing::Animating();  // the window keeps its full frame rate for the glide
     glideLeft_ = std::max(glideLeft_ - eng::Time::unscaledDeltaTime(), 0.f);
     // Out-quad towards the whole board.
     const float t = 1.f - glideLeft_ / kResetSeconds;
