@@ -1,13 +1,16 @@
 // The "Game" scene's layout: theme backdrop, board area, read-outs, menu and hint buttons, effects and
 // the popup layer, around a GameController.
+#include <algorithm>
 #include <cmath>
 
+#include "engine/screen.h"
 #include "engine/tween/tw.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_system.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
@@ -22,12 +25,50 @@ namespace {
 using popup_parts::Label;
 using popup_parts::Picture;
 
-// Stretched over the parent, reaching past its edges so letterboxed windows stay covered.
+// Keeps its object stretched over the parent and past it to the window's edges, so a wide or
+// tall window shows the backdrop to its borders rather than bands of the clear colour.
+class CoverWindow : public eng::Component {
+ public:
+  void Awake() override { Fit(); }
+  void LateUpdate() override { Fit(); }
+
+ private:
+  void Fit() {
+    const eng::Object* parent = object()->parent();
+    if (!parent) return;
+    const eng::Rect v = eng::Screen::VisibleWorldRect();
+    const glm::vec2 size = parent->transform().size();
+    constexpr float kMargin = 64.f;  // the finish animation tilts the board past the edge
+    const glm::vec2 reach{std::max(0.f, (v.width - size.x) * 0.5f) + kMargin,
+                          std::max(0.f, (v.height - size.y) * 0.5f) + kMargin};
+    if (reach == reach_) return;
+    reach_ = reach;
+    transform().StretchToParent();
+    transform().SetOffsetMin(-reach);
+    transform().SetOffsetMax(reach);
+  }
+  glm::vec2 reach_{-1.f};
+};
+
+// The theme strip shows its neighbouring pictures where the window is wider than the canvas
+// (no clip at the canvas edge), so it keeps as many of them as that width needs.
+class ThemeReach : public eng::Component {
+ public:
+  GameController* controller = nullptr;
+  void LateUpdate() override {
+    ThemeContainer* themes = controller ? controller->themeContainer : nullptr;
+    if (!themes) return;
+    const float extra = std::max(0.f, eng::Screen::VisibleWorldRect().width - eng::Screen::kReferenceWidth);
+    const int reach = 1 + static_cast<int>(std::ceil(extra * 0.5f / ThemeContainer::kPictureWidth));
+    if (reach == themes->reach) return;
+    themes->reach = reach;
+    if (controller->bgColorIndex >= 0) themes->SetIndex(controller->bgColorIndex);
+  }
+};
+
 eng::Object* Overscan(const std::string& name, eng::Object* parent) {
   eng::Object* o = eng::CreateUIObject(name, parent);
-  o->transform().StretchToParent();
-  o->transform().SetOffsetMin({-600, -600});
-  o->transform().SetOffsetMax({600, 600});
+  o->AddComponent<CoverWindow>();
   return o;
 }
 
@@ -140,6 +181,8 @@ GameController* GameController::BuildScene() {
   strip->transform().pivot = {0.f, 0.5f};
   strip->transform().sizeDelta = {ThemeContainer::kPictureWidth * ThemeContainer::kThemes, 0.f};
   scroll->SetContent(strip);
+  if (auto* mask = gc->rtTheme->GetComponent<eng::RectMask>()) mask->SetEnabled(false);
+  gc->rtTheme->AddComponent<ThemeReach>()->controller = gc;
   gc->themeScroll = scroll;
   gc->themeContainer = strip->AddComponent<ThemeContainer>();
   // A veil over the picture keeps the board and the read-outs legible on bright themes.

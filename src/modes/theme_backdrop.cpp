@@ -3,8 +3,43 @@
 
 #include "engine/resources.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/draw_builder.h"
+#include "engine/ui/image.h"
 #include "fx/gradient_quad.h"
 #include "shell/registry/prefab_pool.h"
+
+void PictureEdges::Populate(eng::DrawListBuilder& out, const eng::GraphicDrawState& s) {
+  if (texture.empty()) return;
+  const eng::Rect r = transform().rect();
+  const eng::Color c = DrawColor(s.alpha);
+  eng::DrawMesh& mesh = out.AddMesh(texture, s.clip);
+  // A texel's width off each border: linear filtering then reads the edge row alone.
+  constexpr float kIn = 1e-4f;
+  const float x[4] = {r.x - (left ? reach : 0.f), r.x, r.x + r.width, r.x + r.width + (right ? reach : 0.f)};
+  // The sky's top row holds stars, which would stretch into streaks: above, the edge fades out
+  // into the gradient behind (whose top stop is the sky's colour) instead.
+  constexpr float kTopFade = 240.f;
+  const float y[4] = {r.y - reach, r.y, r.y + r.height, r.y + r.height + kTopFade};
+  const float u[4] = {kIn, kIn, 1.f - kIn, 1.f - kIn};
+  const float v[4] = {1.f - kIn, 1.f - kIn, kIn, kIn};  // v runs down the picture
+  auto quad = [&](int i, int j, bool stretchU, bool stretchV) {
+    const glm::vec2 pos[4] = {eng::ToWorld(s.world, {x[i], y[j]}), eng::ToWorld(s.world, {x[i + 1], y[j]}),
+                              eng::ToWorld(s.world, {x[i + 1], y[j + 1]}), eng::ToWorld(s.world, {x[i], y[j + 1]})};
+    // Inside the picture's span the texture runs on; outside it holds the edge texel.
+    const float u0 = stretchU ? 0.f : u[i], u1 = stretchU ? 1.f : u[i + 1];
+    const float v0 = stretchV ? 1.f : v[j], v1 = stretchV ? 0.f : v[j + 1];
+    const glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const eng::Color top = j == 2 ? c.WithAlpha(0.f) : c;
+    const eng::Color col[4] = {c, c, top, top};
+    eng::AppendQuad(mesh, pos, uv, col);
+  };
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1) continue;  // the picture itself
+      if ((i == 0 && !left) || (i == 2 && !right)) continue;
+      quad(i, j, i == 1, j == 1);
+    }
+}
 
 std::string ThemeContainer::ChildName(int32_t themeIndex) { return "Theme " + std::to_string(themeIndex + 1); }
 
@@ -26,6 +61,16 @@ void ThemeContainer::SetIndex(int32_t index) {
     made->transform().SetLocalPosition({kPictureWidth * static_cast<float>(i), 0.f, 0.f});
     made->transform().localScale = {1.f, 1.f, 1.f};
     made->transform().localEulerAngles = glm::vec3(0.f);
+    if (auto* picture = made->GetComponent<eng::Image>()) {
+      eng::Object* edges = eng::CreateUIObject("Edges", made);
+      edges->transform().StretchToParent();
+      auto* e = edges->AddComponent<PictureEdges>();
+      e->texture = picture->texture;
+      e->color = picture->color;
+      e->raycastTarget = false;
+      e->left = i == 0;
+      e->right = i == kThemes - 1;
+    }
   }
 }
 

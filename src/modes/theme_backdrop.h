@@ -11,7 +11,24 @@
 #include "engine/ref.h"
 #include "fx/color32.h"
 
+#include "engine/ui/graphic.h"
+
 class GradientQuad;
+
+// Continues a theme picture past its edges with its own edge texels, stretched outward, so a
+// window taller (or, at the strip's ends, wider) than the picture shows no hard band where the
+// picture stops; above the sky it fades into the gradient. Sits on a child stretched over the
+// picture, drawn with the picture's texture.
+class PictureEdges : public eng::Graphic {
+ public:
+  std::string texture;
+  float reach = 4000.f;              // canvas units past the bottom and the sides
+  bool left = false, right = false;  // also past the sides (the strip's first and last pictures)
+  void Populate(eng::DrawListBuilder& out, const eng::GraphicDrawState& state) override;
+  void CollectTextures(std::vector<std::string>& out) const override {
+    if (!texture.empty()) out.push_back(texture);
+  }
+};
 
 // Children "Theme 1" ... "Theme 20", theme n at x = 1536 * (n - 1).
 class ThemeContainer : public eng::Component {
