@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdlib>
 #include <numeric>
 #include <queue>
 #include <vector>
@@ -17,7 +18,7 @@ namespace {
 constexpr int kNone = -1;
 // States the frontier program may make for one window, and how many count as
 // one unit of work (the portfolio's exchange rate between the two programs).
-constexpr uint64_t kWindowStates = 20000;
+constexpr uint64_t kWindowStates = 5000;
 constexpr uint64_t kStatesPerWork = 32;
 
 struct Window {
@@ -198,33 +199,65 @@ class Builder {
   // Two empty cells beside a path step a-b, side by side, become a detour
   // a-c-e-b. Each detour takes one cell of each shade.
   void Fill() {
-    std::vector<int> stack;
-    for (int x = 0; x < n_; ++x)
-      if (owner_[x] != kNone && next_[x] != kNone) stack.push_back(x);
-    for (size_t i = stack.size(); i > 1; --i) std::swap(stack[i - 1], stack[rng_.Below(static_cast<uint32_t>(i))]);
-    while (!stack.empty()) {
-      const int a = stack.back();
-      stack.pop_back();
-      const int b = next_[a];
-      if (b == kNone) continue;
-      const int d = DirTo(a, b), side = static_cast<int>(rng_.Below(2));
-      for (int t = 0; t < 2; ++t) {
-        const int q = (d + 1 + 2 * (side ^ t)) & 3;
-        const int c = Neighbour(a, q), e = Neighbour(b, q);
-        if (c == kNone || e == kNone || owner_[c] != kNone || owner_[e] != kNone) continue;
-        next_[a] = c;
-        prev_[c] = a;
-        next_[c] = e;
-        prev_[e] = c;
-        next_[e] = b;
-        prev_[b] = e;
-        owner_[c] = owner_[e] = owner_[a];
-        stack.push_back(e);
-        stack.push_back(c);
-        stack.push_back(a);
-        break;
+    // The most hemmed-in pairs of cells first, so that few cells are left
+    // with no empty neighbour to pair with.
+    struct Detour {
+      int a, q;
+    };
+    std::vector<Detour> found;
+    for (;;) {
+      found.clear();
+      int least = 99;
+      for (int a = 0; a < n_; ++a) {
+        if (owner_[a] == kNone || next_[a] == kNone) continue;
+        const int d = DirTo(a, next_[a]);
+        for (int q : {(d + 1) & 3, (d + 3) & 3}) {
+          const int score = DetourScore(a, q);
+          if (score < 0 || score > least) continue;
+          if (score < least) {
+            least = score;
+            found.clear();
+          }
+          found.push_back({a, q});
+        }
       }
+      if (found.empty()) return;
+      for (size_t i = found.size(); i > 1; --i) std::swap(found[i - 1], found[rng_.Below(static_cast<uint32_t>(i))]);
+      for (const Detour& t : found)
+        if (next_[t.a] != kNone && DirTo(t.a, next_[t.a]) != kNone) {
+          const int d = DirTo(t.a, next_[t.a]);
+          if (((t.q - d) & 1) == 0) continue;
+          const int score = DetourScore(t.a, t.q);
+          if (score >= 0 && score <= least) Splice(t.a, t.q);
+        }
     }
+  }
+
+  // Empty neighbours left to the two cells of the detour from path step
+  // a -> next on side q (not counting each other); -1 when they are not both empty.
+  int DetourScore(int a, int q) const {
+    const int b = next_[a];
+    const int c = Neighbour(a, q), e = Neighbour(b, q);
+    if (c == kNone || e == kNone || owner_[c] != kNone || owner_[e] != kNone) return -1;
+    int free = 0;
+    for (int d = 0; d < 4; ++d) {
+      const int y = Neighbour(c, d), z = Neighbour(e, d);
+      free += y != kNone && y != e && owner_[y] == kNone;
+      free += z != kNone && z != c && owner_[z] == kNone;
+    }
+    return free;
+  }
+
+  void Splice(int a, int q) {
+    const int b = next_[a];
+    const int c = Neighbour(a, q), e = Neighbour(b, q);
+    next_[a] = c;
+    prev_[c] = a;
+    next_[c] = e;
+    prev_[e] = c;
+    next_[e] = b;
+    prev_[b] = e;
+    owner_[c] = owner_[e] = owner_[a];
   }
 
   bool Inside(const Window& w, int x) const {
@@ -238,13 +271,6 @@ class Builder {
     w.x1 = std::max(w.x1, c);
     w.y0 = std::min(w.y0, r);
     w.y1 = std::max(w.y1, r);
-  }
-
-  void Grow(Window& w, int margin) const {
-    w.x0 = std::max(0, w.x0 - margin);
-    w.y0 = std::max(0, w.y0 - margin);
-    w.x1 = std::min(w_ - 1, w.x1 + margin);
-    w.y1 = std::min(h_ - 1, w.y1 + margin);
   }
 
   // The runs of paths through the window. A run of one cell cannot be
@@ -322,22 +348,21 @@ class Builder {
   // first, until none is left or the budget runs out.
   bool Repair() {
     std::vector<int> holes;
-    std::vector<int> sum((w_ + 1) * (h_ + 1)), cnt((w_ + 1) * (h_ + 1));
+    std::vector<int> sum((w_ + 1) * (h_ + 1));
     int failures = 0;
-    const int reach = 14, max_area = 300, tries = 3, min_side = 3;
+    const int max_area = 300, tries = 3, min_side = 3;
     for (;;) {
       holes.clear();
       for (int x = 0; x < n_; ++x)
         if (owner_[x] == kNone) holes.push_back(x);
       if (holes.empty()) return true;
       if (OutOfWork() || result_.gave_up != GaveUp::kNo || TimeUp()) return false;
-      // Prefix sums of the empty cells' shades and counts.
+      // Prefix sums of the empty cells' shades.
       for (int r = 0; r < h_; ++r)
         for (int c = 0; c < w_; ++c) {
           const int x = r * w_ + c, i = (r + 1) * (w_ + 1) + c + 1;
           const bool e = owner_[x] == kNone;
           sum[i] = sum[i - 1] + sum[i - w_ - 1] - sum[i - w_ - 2] + (e ? (Shade(x) ? 1 : -1) : 0);
-          cnt[i] = cnt[i - 1] + cnt[i - w_ - 1] - cnt[i - w_ - 2] + e;
         }
       auto rect = [&](const std::vector<int>& t, int x0, int y0, int x1, int y1) {
         return t[(y1 + 1) * (w_ + 1) + x1 + 1] - t[y0 * (w_ + 1) + x1 + 1] - t[(y1 + 1) * (w_ + 1) + x0] +
@@ -345,30 +370,23 @@ class Builder {
       };
       const int h = holes[rng_.Below(static_cast<uint32_t>(holes.size()))];
       const int hr = h / w_, hc = h % w_;
-      std::vector<std::pair<uint32_t, Window>> cand;
-      for (int y0 = std::max(0, hr - reach); y0 <= hr; ++y0)
-        for (int y1 = hr; y1 < std::min(h_, hr + reach + 1); ++y1)
-          for (int x0 = std::max(0, hc - reach); x0 <= hc; ++x0)
-            for (int x1 = hc; x1 < std::min(w_, hc + reach + 1); ++x1) {
-              const int area = (y1 - y0 + 1) * (x1 - x0 + 1);
-              if (area > max_area) break;
-              if (y1 - y0 + 1 < min_side || x1 - x0 + 1 < min_side) continue;
-              if (rect(sum, x0, y0, x1, y1) != 0) continue;
-              cand.push_back({static_cast<uint32_t>(area) * 256 + rng_.Below(256), Window{x0, y0, x1, y1}});
-            }
-      std::sort(cand.begin(), cand.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
       bool fixed = false;
-      // A few windows of each size band, small ones first: small windows are
-      // cheap but often have no cover.
-      size_t i = 0;
-      for (int band = 16; i < cand.size() && !fixed && band <= 2 * max_area; band = band * 2) {
+      // A few balanced windows of each size band, small ones first: small
+      // windows are cheap but often have no cover. Shapes and places are
+      // drawn at random.
+      const int side = std::min({min_side, w_, h_});
+      for (int band = 16; band <= 2 * max_area && !fixed; band *= 2) {
         int tried = 0;
-        for (; i < cand.size() && static_cast<int>(cand[i].first / 256) <= band && !fixed; ++i) {
-          if (tried >= tries) continue;
-          if (rng_.Below(4) && static_cast<int>(cand[i].first / 256) * 2 < band) continue;
+        for (int draw = 0; draw < 64 && tried < tries && !fixed; ++draw) {
+          const int area = band / 2 + 1 + static_cast<int>(rng_.Below(band / 2));
+          const int span = std::max(1, std::min(w_, area / side) - side + 1);
+          const int ww = side + static_cast<int>(rng_.Below(span));
+          const int wh = std::clamp(area / ww, side, h_);
+          const int x0 = std::clamp(hc - static_cast<int>(rng_.Below(ww)), 0, w_ - ww);
+          const int y0 = std::clamp(hr - static_cast<int>(rng_.Below(wh)), 0, h_ - wh);
+          if (rect(sum, x0, y0, x0 + ww - 1, y0 + wh - 1) != 0) continue;
           ++tried;
-          const Window& w = cand[i].second;
-          fixed = TryWindow(w);
+          fixed = TryWindow(Window{x0, y0, x0 + ww - 1, y0 + wh - 1});
           if (result_.gave_up != GaveUp::kNo) return false;
         }
       }
@@ -397,8 +415,7 @@ class Builder {
   // around x (a-b-c becomes a-x-c), preferring steps towards `target`;
   // returns where the empty cell went, or kNone when it cannot move.
   int Shift(int x, int target) {
-    int best = kNone, best_d = 1 << 30, ties = 0;
-    int best_a = kNone, best_c = kNone;
+    int best = kNone, best_d = 1 << 30;
     const int r = x / w_, c = x % w_;
     for (int dr : {-1, 1})
       for (int dc : {-1, 1}) {
@@ -412,16 +429,10 @@ class Builder {
         if (d < best_d) {
           best_d = d;
           best = b;
-          best_a = a;
-          best_c = e;
-          ties = 1;
         }
       }
-    (void)ties;
     if (best == kNone) return kNone;
     const int b = best, from = prev_[b], to = next_[b];
-    (void)best_a;
-    (void)best_c;
     owner_[x] = owner_[b];
     prev_[x] = from;
     next_[x] = to;
@@ -430,13 +441,6 @@ class Builder {
     owner_[b] = kNone;
     prev_[b] = next_[b] = kNone;
     return b;
-  }
-
-  int Distance(const Window& w, int x) const {
-    const int r = x / w_, c = x % w_;
-    const int dx = c < w.x0 ? w.x0 - c : c > w.x1 ? c - w.x1 : 0;
-    const int dy = r < w.y0 ? w.y0 - r : r > w.y1 ? r - w.y1 : 0;
-    return dx + dy;
   }
 
   Solution Extract() const {
