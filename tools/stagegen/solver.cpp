@@ -477,7 +477,9 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
   uint64_t budget = std::max<uint64_t>(1, options.auto_search_work);
   for (int round = 0;; ++round, budget *= 2) {
     if (options.limit == 1) {
-      // One solution: construction first, a few tries with the round's budget.
+      // One solution: construction first, four tries with the round's budget.
+      // (It replaces the program narrowed to a beam, which on wide boards
+      // spent seconds a round and found nothing.)
       bool stop = false;
       for (int t = 0; t < 4 && !stop; ++t) {
         r = detail::SolveConstruct(puzzle, limits, std::max<uint64_t>(budget, kConstructWork), 4 * round + t);
@@ -486,27 +488,26 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
       }
       if (stop) break;
     }
-    if (sparse && frontier_fits) {
+    // For one solution construction takes the big share: the program keeps
+    // its plain share and goes last, and the program and the search get a
+    // quarter of the round's budget.
+    const bool program_first = sparse && options.limit != 1;
+    const uint64_t share = options.limit == 1 ? std::max<uint64_t>(1, budget / 4) : budget;
+    if (program_first && frontier_fits) {
       r = race.Continue(budget * options.frontier_states_per_work * 16);
       if (settle(r)) return done(std::move(r), r.complete);
       if (r.gave_up == GaveUp::kTime) break;
       frontier_fits = r.gave_up != GaveUp::kMemory;
     }
     SolveOptions o = options;
-    o.work_limit = budget;
+    o.work_limit = share;
     r = Search(puzzle, o, limits, round).Run();
     if (settle(r)) return done(std::move(r), r.complete);
     if (r.gave_up == GaveUp::kTime || r.gave_up == GaveUp::kMemory) break;
-    if (options.limit == 1) {
-      // One solution: the frontier program keeping a few states per step
-      // (a beam) finds one on boards far too wide to count.
-      const uint64_t beam = std::min<uint64_t>(1u << 22, budget / 8);
-      r = detail::SolveFrontier(puzzle, 1, limits, 0, static_cast<uint32_t>(beam));
-      if (settle(r)) return done(std::move(r), r.complete);
-      if (r.gave_up == GaveUp::kTime) break;
-    }
-    if (!sparse && frontier_fits) {
-      r = race.Continue(budget * options.frontier_states_per_work);
+    // The race makes a whole row before it looks at its budget, which on a
+    // wide board is seconds: for one solution it joins from the third round.
+    if (!program_first && frontier_fits && (options.limit != 1 || round >= 2)) {
+      r = race.Continue(share * options.frontier_states_per_work);
       if (settle(r)) return done(std::move(r), r.complete);
       if (r.gave_up == GaveUp::kTime) break;
       frontier_fits = r.gave_up != GaveUp::kMemory;
