@@ -488,10 +488,12 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
       }
       if (stop) break;
     }
-    // For one solution construction takes the big share: the program keeps
-    // its plain share and goes last, and the program and the search get a
-    // quarter of the round's budget.
-    const bool program_first = sparse && options.limit != 1;
+    // For one solution construction takes the big share: the search (and the
+    // program, but on narrow sparse boards, where it is still the fastest) a
+    // quarter of the round's budget. The program's states grow about threefold
+    // a column, so past 17 columns its rows cost seconds.
+    const bool narrow = std::min(puzzle.width, puzzle.height) <= 17;
+    const bool program_first = sparse && (options.limit != 1 || narrow);
     const uint64_t share = options.limit == 1 ? std::max<uint64_t>(1, budget / 4) : budget;
     if (program_first && frontier_fits) {
       r = race.Continue(budget * options.frontier_states_per_work * 16);
