@@ -61,6 +61,8 @@ std::string BoardModel::Reset(const StageData& stage, size_t paletteSize) {
   stacked_.assign(count, 0);
   touched_.assign(count, 0);
   pairList_.assign(stage.lines.size(), {});
+  flowCall_.assign(stage.lines.size(), 0);
+  flowState_.assign(stage.lines.size(), 0);  // empty flows: not linked, nothing to recount
   for (size_t k = 0; k < stage.lines.size(); ++k)
     for (int32_t end : {stage.lines[k].front(), stage.lines[k].back()}) {
       CellState& c = At(end);
@@ -85,7 +87,19 @@ const std::vector<int32_t>* BoardModel::activeFlow() const {
 
 std::vector<int32_t>* BoardModel::FlowOf(int32_t pair) {
   if (pair < 1 || static_cast<size_t>(pair) > pairList_.size()) return nullptr;
-  return &pairList_[static_cast<size_t>(pair) - 1];
+  const size_t k = static_cast<size_t>(pair) - 1;
+  if (flowCall_[k] != call_) {
+    flowCall_[k] = call_;
+    callFlows_.push_back(static_cast<int32_t>(k));
+  }
+  MarkStale(k);
+  return &pairList_[k];
+}
+
+void BoardModel::MarkStale(size_t k) {
+  if (flowState_[k] & kStale) return;
+  flowState_[k] |= kStale;
+  staleFlows_.push_back(static_cast<int32_t>(k));
 }
 
 int BoardModel::IndexIn(const std::vector<int32_t>& flow, int32_t cell) {
@@ -107,8 +121,10 @@ void BoardModel::Begin() {
   change_.hintsOnSolution.clear();
   change_.stageCleared = false;
   change_.emptyCells.clear();
+  callFlows_.clear();
   if (++call_ == 0) {  // wrapped: start the stamps afresh
     std::fill(touched_.begin(), touched_.end(), 0u);
+    std::fill(flowCall_.begin(), flowCall_.end(), 0u);
     call_ = 1;
   }
 }
@@ -142,7 +158,9 @@ void BoardModel::RedrawHead(std::vector<int32_t>& flow) {
 }
 
 void BoardModel::RedrawAllHeads() {
-  for (auto& flow : pairList_) RedrawHead(flow);
+  // Between calls every flow is drawn canonically, so a head redraw of a flow this call left alone
+  // changes nothing.
+  for (int32_t k : callFlows_) RedrawHead(pairList_[static_cast<size_t>(k)]);
 }
 
 void BoardModel::RedrawFlow(int32_t pair) {
@@ -322,15 +340,25 @@ bool BoardModel::CountsAsMove() const {
 }
 
 void BoardModel::Recount() {
+  for (int32_t k : staleFlows_) {
+    const std::vector<int32_t>& flow = pairList_[static_cast<size_t>(k)];
+    uint8_t state = 0;
+    if (flow.size() >= 2 && At(flow.front()).type == CellKind::Point && At(flow.back()).type == CellKind::Point) {
+      state = kLinked;
+      if (At(flow.front()).showingHint && SameCells(flow, stage_.lines[static_cast<size_t>(k)]))
+        state |= kOnHintedSolution;
+    }
+    flowState_[static_cast<size_t>(k)] = state;
+  }
+  staleFlows_.clear();
   flowCount_ = 0;
-  for (size_t k = 0; k < pairList_.size(); ++k) {
-    const std::vector<int32_t>& flow = pairList_[k];
-    if (flow.size() < 2) continue;
-    if (At(flow.front()).type != CellKind::Point || At(flow.back()).type != CellKind::Point) continue;
+  for (size_t k = 0; k < flowState_.size(); ++k) {
+    const uint8_t state = flowState_[k];
+    if (!(state & kLinked)) continue;
     ++flowCount_;
     const int32_t pair = static_cast<int32_t>(k) + 1;
     if (pair == activePair_) change_.pairsLinked.push_back(pair);
-    if (At(flow.front()).showingHint && SameCells(flow, stage_.lines[k])) change_.hintsOnSolution.push_back(pair);
+    if (state & kOnHintedSolution) change_.hintsOnSolution.push_back(pair);
   }
   change_.flowCount = flowCount_;
 }
@@ -368,6 +396,8 @@ int32_t BoardModel::ChooseHint(const std::vector<size_t>& order) {
     // A pair drawn exactly along its solution needs no hint; any other route may still be hinted.
     if (LineDrawnExactly(k)) continue;
     for (int32_t i : line) At(i).showingHint = true;
+    // A flow starting on a newly hinted cell may now lie on its hinted solution.
+    for (size_t f = 0; f < flowState_.size(); ++f) MarkStale(f);
     return static_cast<int32_t>(k);
   }
   return -1;

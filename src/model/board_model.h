@@ -111,11 +111,15 @@ class BoardModel {
   void Begin();
   void Touch(int32_t cell);
   CellState& At(int32_t cell) { return cells_[static_cast<size_t>(cell)]; }
+  // A flow handed out for change: it is listed for this call's head redraw and recounted at the next
+  // drag end. Every change of a flow goes through here.
   std::vector<int32_t>* FlowOf(int32_t pair);
+  void MarkStale(size_t k);
   static int IndexIn(const std::vector<int32_t>& flow, int32_t cell);
   void SetRoadFill(int32_t cell, CellRoad v);
   void SetPair(int32_t cell, int32_t p);
   void RedrawHead(std::vector<int32_t>& flow);
+  // The head redraw of every flow; only the flows this call changed can differ from their drawing.
   void RedrawAllHeads();
   void RedrawFlow(int32_t pair);
   void RetractAfter(std::vector<int32_t>& flow, int keep, bool cuts);
@@ -142,4 +146,12 @@ class BoardModel {
   BoardChange change_;
   std::vector<uint32_t> touched_;  // per cell: the call that last listed it in change_.cells
   uint32_t call_ = 0;
+  std::vector<uint32_t> flowCall_;  // per pair: the call that last handed its flow out
+  std::vector<int32_t> callFlows_;  // line indices of the flows handed out in this call
+
+  // The recount at a drag end reuses what it found for flows unchanged since: a flow's cells are spread
+  // over the board, and the view's drawing between two drag ends has pushed them out of the cache.
+  enum : uint8_t { kLinked = 1, kOnHintedSolution = 2, kStale = 4 };
+  std::vector<uint8_t> flowState_;  // per pair
+  std::vector<int32_t> staleFlows_;
 };

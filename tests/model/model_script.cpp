@@ -30,8 +30,8 @@ std::vector<ModelEvent> ParseScript(std::string_view text) {
       e.kind = ModelEvent::Kind::End;
     } else if (verb == "release") {
       e.kind = ModelEvent::Kind::Release;
-    } else if (verb == "press" || verb == "drag") {
-      e.kind = verb == "press" ? ModelEvent::Kind::Press : ModelEvent::Kind::Drag;
+    } else if (verb == "press" || verb == "drag" || verb == "hint") {
+      e.kind = verb == "press" ? ModelEvent::Kind::Press : verb == "drag" ? ModelEvent::Kind::Drag : ModelEvent::Kind::Hint;
       if (arg != "board" && arg != "none") {
         int v = 0;
         auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), v);
@@ -56,6 +56,7 @@ std::string FormatScript(const std::vector<ModelEvent>& events) {
     switch (e.kind) {
       case ModelEvent::Kind::Press: out += "press "; break;
       case ModelEvent::Kind::Drag: out += "drag "; break;
+      case ModelEvent::Kind::Hint: out += "hint "; break;
       case ModelEvent::Kind::End: out += "end\n"; continue;
       case ModelEvent::Kind::Release: out += "release\n"; continue;
     }
@@ -70,6 +71,9 @@ const BoardChange& Apply(BoardModel& model, const ModelEvent& e) {
     case ModelEvent::Kind::Press: return model.Press(e.cell);
     case ModelEvent::Kind::Drag: return model.DragTo(e.cell);
     case ModelEvent::Kind::End: return model.EndDrag();
+    case ModelEvent::Kind::Hint:
+      if (e.cell >= 0) model.ChooseHint({static_cast<size_t>(e.cell)});
+      break;
     case ModelEvent::Kind::Release: break;
   }
   return kNothing;
@@ -185,6 +189,24 @@ std::string CheckInvariants(const BoardModel& model) {
   if (model.finished() && (linked != static_cast<int>(stage.lines.size()) || empty))
     bad.Add("finished with a pair unlinked or a cell empty");
   return bad.text;
+}
+
+Recount RecountFromScratch(const BoardModel& model) {
+  Recount r;
+  for (size_t k = 0; k < model.flows().size(); ++k) {
+    const auto& flow = model.flows()[k];
+    if (flow.size() < 2 || model.cell(flow.front()).type != CellKind::Point ||
+        model.cell(flow.back()).type != CellKind::Point)
+      continue;
+    ++r.flowCount;
+    const int32_t pair = static_cast<int32_t>(k) + 1;
+    if (pair == model.activePair()) r.pairsLinked.push_back(pair);
+    const auto& line = model.stage().lines[k];
+    bool same = flow.size() == line.size();
+    for (int32_t c : flow) same = same && std::find(line.begin(), line.end(), c) != line.end();
+    if (model.cell(flow.front()).showingHint && same) r.hintsOnSolution.push_back(pair);
+  }
+  return r;
 }
 
 }  // namespace model_test

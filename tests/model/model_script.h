@@ -11,15 +11,16 @@
 namespace model_test {
 
 struct ModelEvent {
-  enum class Kind { Press, Drag, End, Release };
+  enum class Kind { Press, Drag, End, Release, Hint };
   Kind kind = Kind::Press;
-  int32_t cell = -1;  // press, drag; -1 for anything that is not a cell ("board", "none")
+  int32_t cell = -1;  // press, drag; -1 for anything that is not a cell ("board", "none"); hint: the line
 };
 
 // The events of a script; a command it cannot read fails the calling test.
 std::vector<ModelEvent> ParseScript(std::string_view text);
 std::string FormatScript(const std::vector<ModelEvent>& events);
-// Applies one event (a release changes nothing in the model) and returns what it changed.
+// Applies one event (a release changes nothing in the model; "hint K" offers line K alone to ChooseHint)
+// and returns what it changed.
 const BoardChange& Apply(BoardModel& model, const ModelEvent& event);
 // Plays a script; the change of its last event.
 BoardChange Play(BoardModel& model, std::string_view script);
@@ -30,5 +31,12 @@ BoardModel MakeModel(std::string_view stageText, int32_t stageNumber = 0);
 std::vector<CellRoad> CanonicalFill(const BoardModel& model);
 // Empty when every rule of the board holds; otherwise what is wrong.
 std::string CheckInvariants(const BoardModel& model);
+
+// What a drag end's recount must find, worked out from scratch over every flow before the call.
+struct Recount {
+  int32_t flowCount = 0;
+  std::vector<int32_t> pairsLinked, hintsOnSolution;
+};
+Recount RecountFromScratch(const BoardModel& model);
 
 }  // namespace model_test

@@ -41,6 +41,11 @@ class Player {
       return e;
     }
     const int cells = m.cellCount(), n = m.boardSize();
+    if (Pick(300) == 0) {
+      e.kind = ModelEvent::Kind::Hint;
+      e.cell = Pick(static_cast<int>(stage_.lines.size()));
+      return e;
+    }
     const int roll = Pick(100);
     if (roll < solveRate_) {
       const auto& line = stage_.lines[static_cast<size_t>(Pick(static_cast<int>(stage_.lines.size())))];
@@ -129,10 +134,11 @@ TEST(Soak, AMillionRandomEventsKeepEveryRule) {
   std::mt19937_64 rng(seed);
   const auto started = std::chrono::steady_clock::now();
   int64_t events = 0, moves = 0, commits = 0;
-  int boards = 0, cleared = 0, warned = 0;
+  int boards = 0, cleared = 0, warned = 0, onHint = 0;
   double generating = 0;
   std::vector<CellState> before;
   std::vector<uint8_t> listed;
+  Recount expected;
   while (events < kEvents) {
     const int n = 5 + static_cast<int>(rng() % 11);
     const int pairs = 2 + static_cast<int>(rng() % (kPairPaletteSize - 1));
@@ -147,9 +153,15 @@ TEST(Soak, AMillionRandomEventsKeepEveryRule) {
     for (int k = 0; k < kEventsPerBoard && events < kEvents; ++k, ++events) {
       script.push_back(player.Next(m));
       before = m.cells();
+      const bool ends = script.back().kind == ModelEvent::Kind::End;
+      if (ends) expected = RecountFromScratch(m);
       const BoardChange& c = Apply(m, script.back());
       std::string bad = CheckChange(before, m, c, listed);
       if (bad.empty()) bad = CheckInvariants(m);
+      if (bad.empty() && ends && c.accepted &&
+          (c.flowCount != expected.flowCount || c.pairsLinked != expected.pairsLinked ||
+           c.hintsOnSolution != expected.hintsOnSolution))
+        bad = "the recount differs from one over every flow; ";
       if (!bad.empty()) {
         FAIL() << "seed " << seed << ", board " << boards << " (" << board_test::StageText(stage) << "), event "
                << k + 1 << ": " << bad << "\nreplay:\n"
@@ -157,6 +169,7 @@ TEST(Soak, AMillionRandomEventsKeepEveryRule) {
       }
       if (script.back().kind == ModelEvent::Kind::End && c.accepted) ++commits, moves += c.moveCounted;
       if (!c.emptyCells.empty()) ++warned;
+      if (!c.hintsOnSolution.empty()) ++onHint;
       if (m.finished()) {
         ++cleared;
         break;
@@ -164,12 +177,13 @@ TEST(Soak, AMillionRandomEventsKeepEveryRule) {
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("model soak: seed %llu, %lld events on %d boards (%d cleared, %d warned of empty cells), %lld commits, "
-              "%lld moves, in %.2f s (%.2f s making stages)\n",
-              static_cast<unsigned long long>(seed), static_cast<long long>(events), boards, cleared, warned,
+  std::printf("model soak: seed %llu, %lld events on %d boards (%d cleared, %d warned of empty cells, %d drag ends "
+              "with a hinted pair on its solution), %lld commits, %lld moves, in %.2f s (%.2f s making stages)\n",
+              static_cast<unsigned long long>(seed), static_cast<long long>(events), boards, cleared, warned, onHint,
               static_cast<long long>(commits), static_cast<long long>(moves), seconds, generating);
   EXPECT_GT(cleared, 0) << "the soak never reached a cleared stage";
   EXPECT_GT(warned, 0) << "the soak never reached an all-linked board with an empty cell";
+  EXPECT_GT(onHint, 0) << "the soak never linked a hinted pair along its solution";
 }
 
 }  // namespace
