@@ -58,7 +58,12 @@ inline bool BuildMidPlay15(std::string* error) {
   eng::UI::Install();
   eng::Tweens::Install();
   eng::Random::Seed(1);
-  Static::Instance().stageData = DataController::Instance().LoadNormalStage(300);
+  StageResult stage = DataController::Instance().LoadNormalStage(300);
+  if (!stage) {
+    *error = stage.error();
+    return false;
+  }
+  Static::Instance().stageData = std::move(stage).value();
   GameOptions options;
   options.stage = 300;
   GameSetup(options);

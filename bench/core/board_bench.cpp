@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,9 @@ struct MidPlay {
     SFXManager::RegisterTemplate();
     GameData::Instance()->isGameFinish = false;
     GameData::Instance()->flowCount = 0;
-    Static::Instance().stageData = ParseStageText(StageText(), "bench");
+    StageResult stage = ParseStageText(StageText(), "bench");
+    if (!stage) std::abort();
+    Static::Instance().stageData = std::move(stage).value();
     eng::Object* canvas = eng::CreateCanvas("Canvas");
     board = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas)->GetComponent<Board>();
     board->Build(Static::Instance().stageData, GameBoardHost::Shared());
@@ -63,12 +66,12 @@ struct MidPlay {
     script += DrawRow(12, kN);                             // linked, in the way of pair 14
     script += "press 195; drag 196; drag 197; drag 198; drag 199; drag 200; drag 201; drag 202; drag 203";
     const StepFn step = [](double dt) { eng::World::Get().Step(dt); };
-    ReplayGestures(*board, ParseGestureScript(script), step);
+    if (!ReplayGestureText(*board, script, step).empty()) std::abort();
     for (int i = 0; i < 120; ++i) step(1.0 / 60.0);  // past the pop-in
   }
   ~MidPlay() { eng::World::Reset(); }
 
-  eng::PointerEventData At(int cell) { return GesturePointer(*board, cell); }
+  eng::PointerEventData At(int cell) { return *GesturePointer(*board, cell); }
 };
 
 double Median(std::vector<double>& v) {

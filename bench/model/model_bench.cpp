@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ void DrawRow(BoardModel& m, int row, int cells) {
 struct MidPlay {
   BoardModel model;
   MidPlay() {
-    model.Reset(ParseStageText(StageText(), "bench"), kPairPaletteSize);
+    const StageResult stage = ParseStageText(StageText(), "bench");
+    if (!stage || !model.Reset(*stage, kPairPaletteSize).empty()) std::abort();
     for (int r = 0; r < 6; ++r) DrawRow(model, r, kN);  // linked
     for (int r = 6; r < 12; ++r) DrawRow(model, r, 8);  // half drawn
     DrawRow(model, 12, kN);                             // linked, in the way of pair 14

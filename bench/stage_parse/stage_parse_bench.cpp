@@ -27,8 +27,8 @@ std::string FifteenByFifteen() {
 void BM_ParseStage15(benchmark::State& state) {
   const std::string text = FifteenByFifteen();
   for (auto _ : state) {
-    StageData d = ParseStageText(text, "Stage/bench");
-    benchmark::DoNotOptimize(d.lines.data());
+    StageResult d = ParseStageText(text, "Stage/bench");
+    benchmark::DoNotOptimize(d->lines.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }

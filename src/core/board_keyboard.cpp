@@ -133,9 +133,11 @@ void BoardKeyboard::Move(int32_t dRow, int32_t dColumn) {
     cursor_ = to;
     return;
   }
-  eng::PointerEventData data = GesturePointer(*b, to);
-  data.dragging = true;
-  b->OnSwipe(data);
+  // The cursor never leaves the board, so its cell is always one the board has.
+  Result<eng::PointerEventData> data = GesturePointer(*b, to);
+  if (!data) return;
+  data->dragging = true;
+  b->OnSwipe(*data);
   // The cursor stays on the head: a refused step leaves it where the flow ends.
   if (b->activePairList && !b->activePairList->empty()) cursor_ = b->activePairList->back()->index;
 }
@@ -144,7 +146,9 @@ void BoardKeyboard::PickUp() {
   Board* b = board();
   const Cell* cell = b->cells[static_cast<size_t>(cursor_)];
   if (cell->Pair() <= 0) return;
-  b->OnTouchStart(GesturePointer(*b, cursor_));
+  Result<eng::PointerEventData> data = GesturePointer(*b, cursor_);
+  if (!data) return;
+  b->OnTouchStart(*data);
   carriedPair_ = b->activePair == cell->Pair() ? cell->Pair() : 0;
 }
 

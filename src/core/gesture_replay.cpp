@@ -8,15 +8,15 @@
 #include "engine/screen.h"
 #include "engine/ui/pointer_event.h"
 
-eng::PointerEventData GesturePointer(Board& board, int32_t cell) {
+Result<eng::PointerEventData> GesturePointer(Board& board, int32_t cell) {
   eng::PointerEventData data;
   if (cell == GestureEvent::kNothing) return data;
   eng::Object* hit = board.object();
   glm::vec3 world = board.transform().position();
   if (cell != GestureEvent::kBoard) {
     if (cell < 0 || static_cast<size_t>(cell) >= board.cells.size())
-      throw std::out_of_range("gesture on cell " + std::to_string(cell) + ", but the board has " +
-                              std::to_string(board.cells.size()) + " cells");
+      return Result<eng::PointerEventData>::Fail("gesture on cell " + std::to_string(cell) + ", but the board has " +
+                                                 std::to_string(board.cells.size()) + " cells");
     hit = board.cells[static_cast<size_t>(cell)]->object();
     world = hit->transform().position();
   }
@@ -29,9 +29,11 @@ eng::PointerEventData GesturePointer(Board& board, int32_t cell) {
 namespace {
 
 // Where a view command acts: a cell's centre on screen, or the view's centre.
-glm::vec2 ViewPoint(Board& board, BoardZoom& zoom, int32_t cell) {
+Result<glm::vec2> ViewPoint(Board& board, BoardZoom& zoom, int32_t cell) {
   if (cell == GestureEvent::kBoard) return zoom.ViewCentreOnScreen();
-  return GesturePointer(board, cell).position;
+  Result<eng::PointerEventData> data = GesturePointer(board, cell);
+  if (!data) return Result<glm::vec2>::Fail(data.error());
+  return data->position;
 }
 
 BoardZoom& ZoomOf(Board& board) {
@@ -41,8 +43,11 @@ BoardZoom& ZoomOf(Board& board) {
 
 // Two fingers (pointers 1 and 2) about a point, spread from 100 pixels by the factor in five moves, as
 // the event system would hand them to the board once each passed the drag threshold.
-void Pinch(Board& board, BoardZoom& zoom, const GestureEvent& e, const StepFn& step, const ReplayOptions& options) {
-  const glm::vec2 centre = ViewPoint(board, zoom, e.cell);
+std::string Pinch(Board& board, BoardZoom& zoom, const GestureEvent& e, const StepFn& step,
+                  const ReplayOptions& options) {
+  const Result<glm::vec2> at = ViewPoint(board, zoom, e.cell);
+  if (!at) return at.error();
+  const glm::vec2 centre = *at;
   constexpr float kSpread = 100.f;
   constexpr int kMoves = 5;
   eng::PointerEventData fingers[2];
@@ -74,19 +79,24 @@ void Pinch(Board& board, BoardZoom& zoom, const GestureEvent& e, const StepFn& s
     zoom.OnPointerUp(f);
     zoom.OnEndDrag(f);
   }
+  return {};
 }
 
 }  // namespace
 
-void DispatchGesture(Board& board, const GestureEvent& e, const StepFn& step, const ReplayOptions& options) {
+std::string DispatchGesture(Board& board, const GestureEvent& e, const StepFn& step, const ReplayOptions& options) {
   switch (e.kind) {
-    case GestureEvent::Kind::Press:
-      ZoomOf(board).OnPointerDown(GesturePointer(board, e.cell));
+    case GestureEvent::Kind::Press: {
+      Result<eng::PointerEventData> data = GesturePointer(board, e.cell);
+      if (!data) return data.error();
+      ZoomOf(board).OnPointerDown(*data);
       break;
+    }
     case GestureEvent::Kind::Drag: {
-      eng::PointerEventData data = GesturePointer(board, e.cell);
-      data.dragging = true;
-      ZoomOf(board).OnDrag(data);
+      Result<eng::PointerEventData> data = GesturePointer(board, e.cell);
+      if (!data) return data.error();
+      data->dragging = true;
+      ZoomOf(board).OnDrag(*data);
       break;
     }
     case GestureEvent::Kind::End:
@@ -101,12 +111,14 @@ void DispatchGesture(Board& board, const GestureEvent& e, const StepFn& step, co
       if (!keys) keys = board.object()->AddComponent<BoardKeyboard>();
       eng::Ref<eng::Component> alive = board.ref();
       keys->OnKey(e.key);
-      if (!alive) return;  // a restart ended the board
+      if (!alive) return {};  // a restart ended the board
       break;
     }
     case GestureEvent::Kind::Zoom: {
       BoardZoom& zoom = ZoomOf(board);
-      zoom.ZoomAt(static_cast<float>(e.value), ViewPoint(board, zoom, e.cell));
+      const Result<glm::vec2> at = ViewPoint(board, zoom, e.cell);
+      if (!at) return at.error();
+      zoom.ZoomAt(static_cast<float>(e.value), *at);
       break;
     }
     case GestureEvent::Kind::Pan: {
@@ -120,28 +132,39 @@ void DispatchGesture(Board& board, const GestureEvent& e, const StepFn& step, co
     }
     case GestureEvent::Kind::Wheel: {
       BoardZoom& zoom = ZoomOf(board);
-      zoom.OnWheel(static_cast<float>(e.value), e.modifiers, ViewPoint(board, zoom, e.cell));
+      const Result<glm::vec2> at = ViewPoint(board, zoom, e.cell);
+      if (!at) return at.error();
+      zoom.OnWheel(static_cast<float>(e.value), e.modifiers, *at);
       break;
     }
     case GestureEvent::Kind::Pinch:
-      Pinch(board, ZoomOf(board), e, step, options);
+      if (std::string fault = Pinch(board, ZoomOf(board), e, step, options); !fault.empty()) return fault;
       break;
     case GestureEvent::Kind::Wait:
       if (step && options.frameSeconds > 0) {
         const auto frames = static_cast<long long>(std::ceil(e.seconds / options.frameSeconds - 1e-9));
         for (long long i = 0; i < frames; ++i) step(options.frameSeconds);
       }
-      return;
+      return {};
   }
   if (step && options.frameBetweenEvents) step(options.frameSeconds);
+  return {};
 }
 
-void ReplayGestures(Board& board, const GestureScript& script, const StepFn& step, const ReplayOptions& options) {
+std::string ReplayGestures(Board& board, const GestureScript& script, const StepFn& step,
+                           const ReplayOptions& options) {
   eng::Ref<eng::Component> alive = board.ref();
   for (size_t i = 0; i < script.events.size(); ++i) {
     // The frames in between may end the board (its scene moved on); the rest of the script is moot then.
-    if (!alive) return;
-    DispatchGesture(board, script.events[i], step, options);
+    if (!alive) return {};
+    if (std::string fault = DispatchGesture(board, script.events[i], step, options); !fault.empty()) return fault;
     if (options.afterEvent) options.afterEvent(i);
   }
+  return {};
+}
+
+std::string ReplayGestureText(Board& board, std::string_view text, const StepFn& step, const ReplayOptions& options) {
+  const GestureScriptResult script = ParseGestureScript(text);
+  if (!script) return script.error().message;
+  return ReplayGestures(board, *script, step, options);
 }

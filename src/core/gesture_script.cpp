@@ -12,49 +12,59 @@ struct Token {
   int column = 0;
 };
 
-[[noreturn]] void Fail(int line, int column, const std::string& what) { throw GestureScriptError(line, column, what); }
+// Records the first fault of a parse; returns false so a caller can `return Fail(...)`.
+bool Fail(GestureScriptError& fault, int line, int column, const std::string& what) {
+  fault = MakeGestureScriptError(line, column, what);
+  return false;
+}
 
-int32_t ParseTarget(const Token& t, int line, std::string_view verb) {
-  if (t.text == "board") return GestureEvent::kBoard;
-  if (t.text == "none") return GestureEvent::kNothing;
+std::string Quoted(std::string_view word) { return std::string(1, '\'').append(word).append(1, '\''); }
+
+bool ParseTarget(const Token& t, int line, std::string_view verb, int32_t& out, GestureScriptError& fault) {
+  if (t.text == "board") return out = GestureEvent::kBoard, true;
+  if (t.text == "none") return out = GestureEvent::kNothing, true;
   int32_t value = 0;
   auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
   if (ec != std::errc() || end != t.text.data() + t.text.size() || value < 0)
-    Fail(line, t.column,
-         "'" + std::string(verb) + "' needs a cell index, 'board' or 'none', not '" + std::string(t.text) + "'");
-  return value;
+    return Fail(fault, line, t.column,
+                Quoted(verb).append(" needs a cell index, 'board' or 'none', not ").append(Quoted(t.text)));
+  out = value;
+  return true;
 }
 
-double ParseNumber(const Token& t, int line, std::string_view verb, std::string_view what, bool positive) {
+bool ParseNumber(const Token& t, int line, std::string_view verb, std::string_view what, bool positive, double& out,
+                 GestureScriptError& fault) {
   double value = 0;
   auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
   if (ec != std::errc() || end != t.text.data() + t.text.size() || !std::isfinite(value) || (positive && value <= 0))
-    Fail(line, t.column,
-         "'" + std::string(verb) + "' needs " + std::string(what) + ", not '" + std::string(t.text) + "'");
-  return value;
+    return Fail(fault, line, t.column,
+                Quoted(verb).append(" needs ").append(what).append(", not ").append(Quoted(t.text)));
+  out = value;
+  return true;
 }
 
 // zoom LEVEL [CELL] | pan DX DY | wheel NOTCHES [ctrl] [shift] [alt] [CELL] | pinch FACTOR [CELL]
-GestureEvent ParseViewCommand(const std::vector<Token>& words, int line, GestureEvent e) {
+bool ParseViewCommand(const std::vector<Token>& words, int line, GestureEvent& e, GestureScriptError& fault) {
   const std::string_view verb = words[0].text;
-  if (words.size() < 2) Fail(line, words[0].column, "'" + std::string(verb) + "' needs an argument");
+  if (words.size() < 2) return Fail(fault, line, words[0].column, Quoted(verb).append(" needs an argument"));
   e.cell = GestureEvent::kBoard;
   size_t next = 2;
   if (verb == "zoom") {
     e.kind = GestureEvent::Kind::Zoom;
-    e.value = ParseNumber(words[1], line, verb, "a zoom level > 0", true);
+    if (!ParseNumber(words[1], line, verb, "a zoom level > 0", true, e.value, fault)) return false;
   } else if (verb == "pinch") {
     e.kind = GestureEvent::Kind::Pinch;
-    e.value = ParseNumber(words[1], line, verb, "a spread factor > 0", true);
+    if (!ParseNumber(words[1], line, verb, "a spread factor > 0", true, e.value, fault)) return false;
   } else if (verb == "pan") {
     e.kind = GestureEvent::Kind::Pan;
-    if (words.size() < 3) Fail(line, words[0].column, "'pan' needs two numbers of pixels");
-    e.dx = ParseNumber(words[1], line, verb, "a number of pixels", false);
-    e.dy = ParseNumber(words[2], line, verb, "a number of pixels", false);
+    if (words.size() < 3) return Fail(fault, line, words[0].column, "'pan' needs two numbers of pixels");
+    if (!ParseNumber(words[1], line, verb, "a number of pixels", false, e.dx, fault) ||
+        !ParseNumber(words[2], line, verb, "a number of pixels", false, e.dy, fault))
+      return false;
     next = 3;
   } else {
     e.kind = GestureEvent::Kind::Wheel;
-    e.value = ParseNumber(words[1], line, verb, "a number of notches", false);
+    if (!ParseNumber(words[1], line, verb, "a number of notches", false, e.value, fault)) return false;
     for (; next < words.size(); ++next) {
       const std::string_view m = words[next].text;
       bool* flag = m == "ctrl"    ? &e.modifiers.ctrl
@@ -66,23 +76,23 @@ GestureEvent ParseViewCommand(const std::vector<Token>& words, int line, Gesture
     }
   }
   if (e.kind != GestureEvent::Kind::Pan && next < words.size()) {
-    e.cell = ParseTarget(words[next], line, verb);
+    if (!ParseTarget(words[next], line, verb, e.cell, fault)) return false;
     if (e.cell == GestureEvent::kNothing)
-      Fail(line, words[next].column, "'" + std::string(verb) + "' needs a place on the board");
+      return Fail(fault, line, words[next].column, Quoted(verb).append(" needs a place on the board"));
     ++next;
   }
   if (next < words.size())
-    Fail(line, words[next].column,
-         "unexpected '" + std::string(words[next].text) + "' after '" + std::string(verb) + "'");
-  return e;
+    return Fail(fault, line, words[next].column, "unexpected " + Quoted(words[next].text) + " after " + Quoted(verb));
+  return true;
 }
 
-double ParseSeconds(const Token& t, int line) {
+bool ParseSeconds(const Token& t, int line, double& out, GestureScriptError& fault) {
   double value = 0;
   auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
   if (ec != std::errc() || end != t.text.data() + t.text.size() || !std::isfinite(value) || value < 0)
-    Fail(line, t.column, "'wait' needs a number of seconds >= 0, not '" + std::string(t.text) + "'");
-  return value;
+    return Fail(fault, line, t.column, "'wait' needs a number of seconds >= 0, not " + Quoted(t.text));
+  out = value;
+  return true;
 }
 
 constexpr std::pair<std::string_view, eng::Key> kKeyNames[] = {
@@ -90,21 +100,21 @@ constexpr std::pair<std::string_view, eng::Key> kKeyNames[] = {
     {"space", eng::Key::Space}, {"enter", eng::Key::Enter}, {"back", eng::Key::Back},   {"h", eng::Key::H},
     {"r", eng::Key::R},         {"plus", eng::Key::Plus},   {"minus", eng::Key::Minus}, {"zero", eng::Key::Zero}};
 
-eng::Key ParseKey(const Token& t, int line) {
+bool ParseKey(const Token& t, int line, eng::Key& out, GestureScriptError& fault) {
   for (const auto& [name, key] : kKeyNames)
-    if (t.text == name) return key;
-  Fail(line, t.column,
-       "'key' needs left, right, up, down, space, enter, back, h, r, plus, minus or zero, not '" + std::string(t.text) +
-           "'");
+    if (t.text == name) return out = key, true;
+  return Fail(
+      fault, line, t.column,
+      "'key' needs left, right, up, down, space, enter, back, h, r, plus, minus or zero, not " + Quoted(t.text));
 }
 
-GestureEvent ParseCommand(const std::vector<Token>& words, int line) {
-  GestureEvent e;
+bool ParseCommand(const std::vector<Token>& words, int line, GestureEvent& e, GestureScriptError& fault) {
   e.line = line;
   e.column = words[0].column;
   const std::string_view verb = words[0].text;
   size_t want = 1;
-  if (verb == "zoom" || verb == "pan" || verb == "wheel" || verb == "pinch") return ParseViewCommand(words, line, e);
+  if (verb == "zoom" || verb == "pan" || verb == "wheel" || verb == "pinch")
+    return ParseViewCommand(words, line, e, fault);
   if (verb == "press" || verb == "drag") {
     e.kind = verb == "press" ? GestureEvent::Kind::Press : GestureEvent::Kind::Drag;
     want = 2;
@@ -119,19 +129,15 @@ GestureEvent ParseCommand(const std::vector<Token>& words, int line) {
   } else if (verb == "release") {
     e.kind = GestureEvent::Kind::Release;
   } else {
-    Fail(line, words[0].column, "unknown command '" + std::string(verb) + "'");
+    return Fail(fault, line, words[0].column, "unknown command " + Quoted(verb));
   }
-  if (words.size() < want) Fail(line, words[0].column, "'" + std::string(verb) + "' needs an argument");
+  if (words.size() < want) return Fail(fault, line, words[0].column, Quoted(verb).append(" needs an argument"));
   if (words.size() > want)
-    Fail(line, words[want].column,
-         "unexpected '" + std::string(words[want].text) + "' after '" + std::string(verb) + "'");
-  if (e.kind == GestureEvent::Kind::Wait)
-    e.seconds = ParseSeconds(words[1], line);
-  else if (e.kind == GestureEvent::Kind::Key)
-    e.key = ParseKey(words[1], line);
-  else if (want == 2)
-    e.cell = ParseTarget(words[1], line, verb);
-  return e;
+    return Fail(fault, line, words[want].column, "unexpected " + Quoted(words[want].text) + " after " + Quoted(verb));
+  if (e.kind == GestureEvent::Kind::Wait) return ParseSeconds(words[1], line, e.seconds, fault);
+  if (e.kind == GestureEvent::Kind::Key) return ParseKey(words[1], line, e.key, fault);
+  if (want == 2) return ParseTarget(words[1], line, verb, e.cell, fault);
+  return true;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -144,24 +150,26 @@ std::string_view GestureKeyName(eng::Key key) {
   return "";
 }
 
-GestureScriptError::GestureScriptError(int l, int c, const std::string& what)
-    : std::runtime_error("gesture script " + std::to_string(l) + ":" + std::to_string(c) + ": " + what),
-      line(l),
-      column(c) {}
+GestureScriptError MakeGestureScriptError(int line, int column, const std::string& what) {
+  return {line, column, "gesture script " + std::to_string(line) + ":" + std::to_string(column) + ": " + what};
+}
 
-GestureScript ParseGestureScript(std::string_view text) {
+GestureScriptResult ParseGestureScript(std::string_view text) {
   GestureScript script;
   std::vector<Token> words;
+  GestureScriptError fault;
   int line = 1, column = 1;
   bool comment = false;
   auto finish = [&] {
-    if (!words.empty()) script.events.push_back(ParseCommand(words, line));
+    bool fine = true;
+    if (!words.empty()) fine = ParseCommand(words, line, script.events.emplace_back(), fault);
     words.clear();
+    return fine;
   };
   for (size_t i = 0; i <= text.size(); ++i) {
     const char c = i < text.size() ? text[i] : '\n';
     if (c == '\n') {
-      finish();
+      if (!finish()) return GestureScriptResult::Fail(std::move(fault));
       comment = false;
       ++line;
       column = 1;
@@ -174,7 +182,7 @@ GestureScript ParseGestureScript(std::string_view text) {
     if (c == '#') {
       comment = true;
     } else if (c == ';') {
-      finish();
+      if (!finish()) return GestureScriptResult::Fail(std::move(fault));
     } else if (!IsBlank(c)) {
       const size_t start = i;
       const int startColumn = column;

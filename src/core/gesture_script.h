@@ -15,11 +15,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "engine/input.h"
 
 namespace eng {
@@ -48,14 +48,16 @@ struct GestureScript {
   std::vector<GestureEvent> events;
 };
 
-// A parse error; the message reads "gesture script LINE:COLUMN: what".
-class GestureScriptError : public std::runtime_error {
- public:
-  GestureScriptError(int line, int column, const std::string& what);
-  int line, column;
+// A parse error: where it stood (1-based) and the message "gesture script LINE:COLUMN: what".
+struct GestureScriptError {
+  int line = 0, column = 0;
+  std::string message;
 };
+GestureScriptError MakeGestureScriptError(int line, int column, const std::string& what);
+using GestureScriptResult = Result<GestureScript, GestureScriptError>;
 
-GestureScript ParseGestureScript(std::string_view text);
+// The events of a script, or its first error.
+GestureScriptResult ParseGestureScript(std::string_view text);
 // The script as text that parses back to the same events, one command per line.
 std::string FormatGestureScript(const GestureScript& script);
 std::string FormatGestureEvent(const GestureEvent& event);
@@ -70,13 +72,20 @@ struct ReplayOptions {
   std::function<void(size_t index)> afterEvent;
 };
 
-// The pointer data the board would get for a press or drag over `cell` (a cell index, kBoard or kNothing).
-// Throws std::out_of_range for a cell index the board does not have.
-eng::PointerEventData GesturePointer(Board& board, int32_t cell);
+// The pointer data the board would get for a press or drag over `cell` (a cell index, kBoard or kNothing);
+// for a cell index the board does not have, the error "gesture on cell 9, but the board has 9 cells".
+Result<eng::PointerEventData> GesturePointer(Board& board, int32_t cell);
 // The script name of a key (left, right, up, down, space, enter, back, h, r), or "" for another key.
 std::string_view GestureKeyName(eng::Key key);
 // Hands one event to the board (pointers through its BoardZoom, a key to its BoardKeyboard); a wait steps
-// frames of options.frameSeconds through `step`.
-void DispatchGesture(Board& board, const GestureEvent& event, const StepFn& step, const ReplayOptions& options = {});
-// Replays a script on the board, stepping the frame loop between events when `step` is set.
-void ReplayGestures(Board& board, const GestureScript& script, const StepFn& step, const ReplayOptions& options = {});
+// frames of options.frameSeconds through `step`. Empty, or GesturePointer's error for a cell the board
+// lacks (nothing is dispatched then).
+[[nodiscard]] std::string DispatchGesture(Board& board, const GestureEvent& event, const StepFn& step,
+                                          const ReplayOptions& options = {});
+// Replays a script on the board, stepping the frame loop between events when `step` is set. Stops at the
+// first event on a cell the board lacks and returns its error; empty when the script ran out.
+[[nodiscard]] std::string ReplayGestures(Board& board, const GestureScript& script, const StepFn& step,
+                                         const ReplayOptions& options = {});
+// ParseGestureScript, then ReplayGestures: empty, or the parse error or the replay's.
+[[nodiscard]] std::string ReplayGestureText(Board& board, std::string_view text, const StepFn& step,
+                                            const ReplayOptions& options = {});

@@ -29,12 +29,13 @@ bool IsBlank(std::string_view piece) {
   return true;
 }
 
-[[noreturn]] void Fail(std::string_view resource, const std::string& what) {
-  throw StageLoadError("stage '" + std::string(resource) + "': " + what);
+std::string Fault(std::string_view resource, const std::string& what) {
+  return "stage '" + std::string(resource) + "': " + what;
 }
 
-// A signed decimal with optional white space around it; anything else is an error.
-int32_t ParseInt(std::string_view piece, std::string_view resource, const std::string& where) {
+// A signed decimal with optional white space around it; anything else is an error (`fault` set).
+bool ParseInt(std::string_view piece, std::string_view resource, const std::string& where, int32_t& out,
+              std::string& fault) {
   size_t b = 0, e = piece.size();
   while (b < e && IsSpace(piece[b])) ++b;
   while (e > b && IsSpace(piece[e - 1])) --e;
@@ -44,74 +45,93 @@ int32_t ParseInt(std::string_view piece, std::string_view resource, const std::s
     negative = t[0] == '-';
     t.remove_prefix(1);
   }
-  if (t.empty()) Fail(resource, where + ": '" + ShownInMessage(piece) + "' is not an integer");
+  const auto fail = [&](const char* why) {
+    fault = Fault(resource, where + ": '" + ShownInMessage(piece) + "' " + why);
+    return false;
+  };
+  if (t.empty()) return fail("is not an integer");
   int64_t value = 0;
   auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (ec == std::errc::result_out_of_range) Fail(resource, where + ": '" + ShownInMessage(piece) + "' is out of range");
-  if (ec != std::errc() || ptr != t.data() + t.size())
-    Fail(resource, where + ": '" + ShownInMessage(piece) + "' is not an integer");
+  if (ec == std::errc::result_out_of_range) return fail("is out of range");
+  if (ec != std::errc() || ptr != t.data() + t.size()) return fail("is not an integer");
   if (negative) value = -value;
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-    Fail(resource, where + ": '" + ShownInMessage(piece) + "' is out of range");
-  return static_cast<int32_t>(value);
+    return fail("is out of range");
+  out = static_cast<int32_t>(value);
+  return true;
 }
 
 }  // namespace
 
-void CheckPlayableStage(const StageData& data, std::string_view resource) {
+std::string CheckPlayableStage(const StageData& data, std::string_view resource) {
   const int64_t n = data.boardSize;
   if (n < 2 || n > kMaxStageSize)
-    Fail(resource, "board size " + std::to_string(n) + " is outside 2.." + std::to_string(kMaxStageSize));
-  if (data.lines.empty()) Fail(resource, "no solution lines");
+    return Fault(resource, "board size " + std::to_string(n) + " is outside 2.." + std::to_string(kMaxStageSize));
+  if (data.lines.empty()) return Fault(resource, "no solution lines");
   std::vector<int32_t> owner(static_cast<size_t>(n * n), 0);
   for (size_t k = 0; k < data.lines.size(); ++k) {
     const std::vector<int32_t>& line = data.lines[k];
     const std::string where = "line " + std::to_string(k + 1);
-    if (line.size() < 2) Fail(resource, where + " has one cell: its two ends must differ");
+    if (line.size() < 2) return Fault(resource, where + " has one cell: its two ends must differ");
     for (size_t i = 0; i < line.size(); ++i) {
       const int32_t cell = line[i];
       if (cell < 0 || cell >= n * n)
-        Fail(resource, where + ": cell " + std::to_string(cell) + " is off the " + std::to_string(n) + " x " +
-                           std::to_string(n) + " board");
+        return Fault(resource, where + ": cell " + std::to_string(cell) + " is off the " + std::to_string(n) + " x " +
+                                   std::to_string(n) + " board");
       if (owner[static_cast<size_t>(cell)] != 0)
-        Fail(resource, where + ": cell " + std::to_string(cell) + " is already on line " +
-                           std::to_string(owner[static_cast<size_t>(cell)]));
+        return Fault(resource, where + ": cell " + std::to_string(cell) + " is already on line " +
+                                   std::to_string(owner[static_cast<size_t>(cell)]));
       owner[static_cast<size_t>(cell)] = static_cast<int32_t>(k + 1);
       if (i > 0) {
         const int32_t prev = line[i - 1];
         const bool sameRow = prev / n == cell / n && (prev - cell == 1 || cell - prev == 1);
         const bool sameColumn = prev - cell == n || cell - prev == n;
         if (!sameRow && !sameColumn)
-          Fail(resource,
-               where + ": cells " + std::to_string(prev) + " and " + std::to_string(cell) + " are not neighbours");
+          return Fault(resource, where + ": cells " + std::to_string(prev) + " and " + std::to_string(cell) +
+                                     " are not neighbours");
       }
     }
   }
+  return {};
 }
 
-StageData ParseStageText(std::string_view text, std::string_view resource) {
+StageResult ParseStageText(std::string_view text, std::string_view resource) {
   // Editors on some systems start a UTF-8 file with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   auto pieces = SplitNonEmpty(text, "::");
-  if (pieces.size() < 2) Fail(resource, "no '::' between the header and the solution lines");
+  if (pieces.size() < 2) return StageResult::Fail(Fault(resource, "no '::' between the header and the solution lines"));
   for (size_t i = 2; i < pieces.size(); ++i) {
-    if (!IsBlank(pieces[i])) Fail(resource, "text after a second '::': '" + ShownInMessage(pieces[i]) + "'");
+    if (!IsBlank(pieces[i]))
+      return StageResult::Fail(Fault(resource, "text after a second '::': '" + ShownInMessage(pieces[i]) + "'"));
   }
   auto header = SplitNonEmpty(pieces[0], ",");
-  if (header.empty()) Fail(resource, "empty header");
+  if (header.empty()) return StageResult::Fail(Fault(resource, "empty header"));
   StageData data;
-  data.boardSize = ParseInt(header[0], resource, "header");
+  std::string fault;
+  if (!ParseInt(header[0], resource, "header", data.boardSize, fault)) return StageResult::Fail(std::move(fault));
   auto lines = SplitNonEmpty(pieces[1], ";");
   // A line break after a final ';' (as editors save it) is the end of the text, not a line.
   while (!lines.empty() && IsBlank(lines.back())) lines.pop_back();
   data.lines.reserve(lines.size());
   for (size_t k = 0; k < lines.size(); ++k) {
     std::vector<int32_t> line;
-    for (auto entry : SplitNonEmpty(lines[k], ","))
-      line.push_back(ParseInt(entry, resource, "line " + std::to_string(k + 1)));
+    const std::string where = "line " + std::to_string(k + 1);
+    for (auto entry : SplitNonEmpty(lines[k], ",")) {
+      int32_t value = 0;
+      if (!ParseInt(entry, resource, where, value, fault)) return StageResult::Fail(std::move(fault));
+      line.push_back(value);
+    }
     data.lines.push_back(std::move(line));
   }
   return data;
+}
+
+StageResult ParsePlayableStage(std::string_view text, std::string_view resource) {
+  StageResult parsed = ParseStageText(text, resource);
+  if (!parsed) return parsed;
+  if (std::string fault = CheckPlayableStage(*parsed, resource); !fault.empty())
+    return StageResult::Fail(std::move(fault));
+  return parsed;
 }
 
 std::string StageResourceName(int32_t stage) { return "Stage/stage_" + std::to_string(stage); }

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/result.h"
 
 struct StageData {
   int32_t stage = 0;
@@ -13,25 +14,24 @@ struct StageData {
   std::vector<std::vector<int32_t>> lines;
 };
 
-// Raised when a stage resource is missing or its text is malformed; the message
-// names the resource and what was wrong.
-class StageLoadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A stage, or why a stage resource is missing or malformed: "stage 'Stage/stage_7': what was wrong".
+using StageResult = Result<StageData>;
 
 // The largest board the game builds.
 constexpr int32_t kMaxStageSize = 64;
 
 // Parses a stage text. Accepts a UTF-8 byte-order mark and a line break after a final ';' (as editors
 // save files); refuses text after a second "::". `resource` only names the text in error messages, which
-// never carry raw control characters. Throws StageLoadError; never returns a partial record.
-StageData ParseStageText(std::string_view text, std::string_view resource);
+// never carry raw control characters. Never returns a partial record.
+StageResult ParseStageText(std::string_view text, std::string_view resource);
 
 // What the loaders ask of a stage before it is played: a board of 2..kMaxStageSize, every entry on it,
 // each step to a neighbouring cell, no cell on two lines or twice on one, two distinct ends per line. A
-// file cut short or mangled fails here rather than loading as some other puzzle. Throws StageLoadError.
-void CheckPlayableStage(const StageData& data, std::string_view resource);
+// file cut short or mangled fails here rather than loading as some other puzzle. Empty when it is
+// playable; otherwise the fault, worded as ParseStageText's.
+std::string CheckPlayableStage(const StageData& data, std::string_view resource);
+// ParseStageText, then CheckPlayableStage.
+StageResult ParsePlayableStage(std::string_view text, std::string_view resource);
 
 // The resource name of a numbered stage: "Stage/stage_7".
 std::string StageResourceName(int32_t stage);

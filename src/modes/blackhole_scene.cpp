@@ -74,15 +74,15 @@ eng::Routine BlackholeScene::BeginRun() {
 }
 
 bool BlackholeScene::LoadStage(int32_t score) {
-  try {
-    Static::Instance().stageData = DataController::Instance().LoadBlackStage(score);
-    return true;
-  } catch (const StageLoadError& e) {
+  StageResult loaded = DataController::Instance().LoadBlackStage(score);
+  if (!loaded) {
     // Stages ship with the game; a broken one is reported and the run waits on the menu.
-    eng::Log::Error(e.what());
+    eng::Log::Error(loaded.error());
     if (txtStatus) txtStatus->text = eng::Localization::Translate("ErrorStageLoad");
     return false;
   }
+  Static::Instance().stageData = std::move(loaded).value();
+  return true;
 }
 
 void BlackholeScene::DestroyBoard() {

@@ -16,12 +16,12 @@
 namespace stage_helpers {
 
 std::optional<StageData> LoadStage(int32_t stage) {
-  try {
-    return DataController::Instance().LoadNormalStage(stage);
-  } catch (const StageLoadError& e) {
-    eng::Log::Error(e.what());
+  StageResult loaded = DataController::Instance().LoadNormalStage(stage);
+  if (!loaded) {
+    eng::Log::Error(loaded.error());
     return std::nullopt;
   }
+  return std::move(loaded).value();
 }
 
 bool EnsureStage(int32_t stage) {

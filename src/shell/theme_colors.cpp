@@ -2,6 +2,8 @@
 #include "shell/theme_colors.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -20,14 +22,12 @@ bool ReadColor(const nlohmann::json& j, eng::Color& out) {
     std::string s = j.get<std::string>();
     if (!s.empty() && s[0] == '#') s.erase(0, 1);
     if (s.size() != 6 && s.size() != 8) return false;
-    try {
-      unsigned long v = std::stoul(s, nullptr, 16);
-      if (s.size() == 6) v = (v << 8) | 0xff;
-      out = eng::Color::FromRgba8((v >> 24) & 0xff, (v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff);
-      return true;
-    } catch (...) {
-      return false;
-    }
+    uint32_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    if (s.size() == 6) v = (v << 8) | 0xff;
+    out = eng::Color::FromRgba8((v >> 24) & 0xff, (v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff);
+    return true;
   }
   return false;
 }

@@ -52,7 +52,9 @@ class BoardGolden : public ::testing::Test {
     eng::Tweens::Install();
     eng::Random::Seed(20261223);
     eng::PrefStore::Instance().DeleteAll();
-    Static::Instance().stageData = DataController::Instance().LoadNormalStage(1);
+    StageResult stage = DataController::Instance().LoadNormalStage(1);
+    ASSERT_TRUE(stage) << stage.error();
+    Static::Instance().stageData = std::move(stage).value();
     GameOptions options;
     options.stage = 1;
     GameSetup(options);

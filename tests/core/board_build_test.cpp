@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "board_fixture.h"
+#include "common/stage_text.h"
 #include "core/cell_palette.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
@@ -77,7 +78,7 @@ TEST_F(BoardTest, OnlyEndPointsCarryAPairAndEveryGestureListStartsEmpty) {
 }
 
 TEST_F(BoardTest, ScaleIsUnitDuringConstructionAndRestoredAtTheEndOfTheFrame) {
-  Static::Instance().stageData = ParseStageText("3::0,1,2", "t");
+  Static::Instance().stageData = board_test::StageOf("3::0,1,2", "t");
   eng::Object* o = eng::CreateUIObject("Plain board", canvas);
   o->transform().localScale = glm::vec3(0.5f);
   Board* b = o->AddComponent<Board>();
@@ -95,7 +96,7 @@ struct BadStage {
 class RefusedStage : public BoardTest, public ::testing::WithParamInterface<BadStage> {};
 
 TEST_P(RefusedStage, FailsWithTheStageAndTheFaultBeforeAnythingIsBuilt) {
-  StageData stage = ParseStageText(GetParam().text, "t");
+  StageData stage = board_test::StageOf(GetParam().text, "t");
   stage.stage = 77;
   Board* b = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas)->GetComponent<Board>();
   const size_t parts = b->object()->childCount();
@@ -122,7 +123,7 @@ TEST_F(BoardTest, MorePairsThanThePaletteIsRefused) {
   std::string text = std::to_string(n) + "::";
   for (int row = 0; row < n; ++row)
     text += std::to_string(row * n) + "," + std::to_string(row * n + 1) + (row + 1 < n ? ";" : "");
-  StageData stage = ParseStageText(text, "t");
+  StageData stage = board_test::StageOf(text, "t");
   stage.stage = 5;
   const std::string fault = Board::ValidateStage(stage, palette);
   EXPECT_NE(fault.find("stage 5: " + std::to_string(n) + " pairs, but the palette has only " + std::to_string(palette)),
@@ -136,7 +137,7 @@ TEST_F(BoardTest, AMissingCellTemplateIsAnErrorNotAnEmptyBoard) {
   eng::Resources::RegisterTemplate(PrefabPool::PrefabPath(&PrefabPool::PREFAB_GAME_CELL), {});
   PrefabPool::Instance()->PREFAB_GAME_CELL = {};
   Board* b = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas)->GetComponent<Board>();
-  EXPECT_NE(b->Build(ParseStageText("3::0,1,2", "t"), GameBoardHost::Shared()).find("no cell template"),
+  EXPECT_NE(b->Build(board_test::StageOf("3::0,1,2", "t"), GameBoardHost::Shared()).find("no cell template"),
             std::string::npos);
   EXPECT_TRUE(b->cells.empty());
 }

@@ -1,5 +1,6 @@
 // The board fixture: world setup, stage boards from text, script replay and what the audio heard.
 #include "board_fixture.h"
+#include "common/stage_text.h"
 
 #include <fstream>
 
@@ -67,7 +68,7 @@ void BoardTest::TearDown() {
 }
 
 Board& BoardTest::Make(std::string_view stageText, int stageNumber, int frames) {
-  StageData stage = ParseStageText(stageText, "test stage");
+  StageData stage = board_test::StageOf(stageText, "test stage");
   stage.stage = stageNumber;
   Static::Instance().stageData = stage;
   eng::Object* o = eng::Instantiate(PrefabPool::Instance()->PREFAB_GAME_BOARD, canvas);
@@ -80,7 +81,7 @@ Board& BoardTest::Make(std::string_view stageText, int stageNumber, int frames) 
 }
 
 void BoardTest::Play(std::string_view script) {
-  ReplayGestures(*board, ParseGestureScript(script), [](double dt) { eng::World::Get().Step(dt); });
+  EXPECT_EQ(ReplayGestureText(*board, script, [](double dt) { eng::World::Get().Step(dt); }), "");
 }
 
 void BoardTest::Step(int frames) {

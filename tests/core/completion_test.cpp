@@ -55,8 +55,9 @@ TEST_F(BoardTest, AFullBoardFinishesOnTheTimeline) {
     finishedAt = eng::Time::timeExact();
   };
   Play(kPair1);
-  ReplayGestures(*board, ParseGestureScript("press 3; drag 4; drag 5; drag 8; drag 7; drag 6"),
-                 [](double dt) { eng::World::Get().Step(dt); });
+  ASSERT_EQ(ReplayGestureText(*board, "press 3; drag 4; drag 5; drag 8; drag 7; drag 6",
+                              [](double dt) { eng::World::Get().Step(dt); }),
+            "");
   TakeSounds();
   board->OnSwipeEnd({});
   const double cleared = eng::Time::timeExact();

@@ -10,8 +10,10 @@ namespace {
 using K = GestureEvent::Kind;
 
 TEST(GestureScript, ParsesCommandsSeparatedBySemicolonsAndLines) {
-  const GestureScript s =
+  const GestureScriptResult parsed =
       ParseGestureScript("press 0; drag 1;drag 2\n  end ; release # done\n\nwait 0.5\npress board; drag none");
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  const GestureScript& s = *parsed;
   ASSERT_EQ(s.events.size(), 8u);
   const K kinds[] = {K::Press, K::Drag, K::Drag, K::End, K::Release, K::Wait, K::Press, K::Drag};
   for (size_t i = 0; i < 8; ++i) EXPECT_EQ(s.events[i].kind, kinds[i]) << i;
@@ -23,15 +25,21 @@ TEST(GestureScript, ParsesCommandsSeparatedBySemicolonsAndLines) {
   EXPECT_DOUBLE_EQ(s.events[5].seconds, 0.5);
   EXPECT_EQ(s.events[6].cell, GestureEvent::kBoard);
   EXPECT_EQ(s.events[7].cell, GestureEvent::kNothing);
-  EXPECT_TRUE(ParseGestureScript("  # nothing\n;;\n").events.empty());
+  const GestureScriptResult blank = ParseGestureScript("  # nothing\n;;\n");
+  ASSERT_TRUE(blank);
+  EXPECT_TRUE(blank->events.empty());
 }
 
 TEST(GestureScript, FormatsBackToTheSameEvents) {
   // Long and odd waits too: a six-digit format turned 123456789.125 into 1.23457e+08.
-  const GestureScript s = ParseGestureScript(
+  const GestureScriptResult parsed = ParseGestureScript(
       "press 3; drag 4; drag board; end; release; wait 0.25; press none; wait 123456789.125; wait 0.1; "
       "wait 1e-7; wait 0; key left; key right; key up; key down; key space; key enter; key back; key h; key r");
-  const GestureScript again = ParseGestureScript(FormatGestureScript(s));
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  const GestureScript& s = *parsed;
+  const GestureScriptResult reparsed = ParseGestureScript(FormatGestureScript(s));
+  ASSERT_TRUE(reparsed) << reparsed.error().message;
+  const GestureScript& again = *reparsed;
   ASSERT_EQ(again.events.size(), s.events.size());
   for (size_t i = 0; i < s.events.size(); ++i) {
     EXPECT_EQ(again.events[i].kind, s.events[i].kind);
@@ -80,16 +88,14 @@ class GestureScriptErrors : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(GestureScriptErrors, NameTheLineAndColumn) {
   const BadScript b = GetParam();
-  try {
-    ParseGestureScript(b.text);
-    FAIL() << "accepted: " << b.text;
-  } catch (const GestureScriptError& e) {
-    EXPECT_EQ(e.line, b.line) << e.what();
-    EXPECT_EQ(e.column, b.column) << e.what();
-    const std::string prefix = "gesture script " + std::to_string(b.line) + ":" + std::to_string(b.column) + ": ";
-    EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << e.what();
-    EXPECT_NE(std::string(e.what()).find(b.what), std::string::npos) << e.what();
-  }
+  const GestureScriptResult parsed = ParseGestureScript(b.text);
+  ASSERT_FALSE(parsed) << "accepted: " << b.text;
+  const GestureScriptError& e = parsed.error();
+  EXPECT_EQ(e.line, b.line) << e.message;
+  EXPECT_EQ(e.column, b.column) << e.message;
+  const std::string prefix = "gesture script " + std::to_string(b.line) + ":" + std::to_string(b.column) + ": ";
+  EXPECT_EQ(e.message.rfind(prefix, 0), 0u) << e.message;
+  EXPECT_NE(e.message.find(b.what), std::string::npos) << e.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,9 +119,10 @@ TEST_F(BoardTest, ReplayStepsFramesBetweenEventsAndThroughWaits) {
   std::vector<size_t> seen;
   ReplayOptions options;
   options.afterEvent = [&](size_t i) { seen.push_back(i); };
-  ReplayGestures(
-      *board, ParseGestureScript("press 0; drag 1; wait 0.5; end; release"),
-      [](double dt) { eng::World::Get().Step(dt); }, options);
+  EXPECT_EQ(ReplayGestureText(
+                *board, "press 0; drag 1; wait 0.5; end; release", [](double dt) { eng::World::Get().Step(dt); },
+                options),
+            "");
   EXPECT_EQ(eng::Time::frameCount() - before, 4 + 30);
   EXPECT_EQ(seen, (std::vector<size_t>{0, 1, 2, 3, 4}));
   EXPECT_EQ(Flow(1), (std::vector<int>{0, 1}));
@@ -123,16 +130,25 @@ TEST_F(BoardTest, ReplayStepsFramesBetweenEventsAndThroughWaits) {
 
 TEST_F(BoardTest, ReplayOnACellTheBoardLacksIsAnError) {
   Make("3::0,1,2");
-  EXPECT_THROW(ReplayGestures(*board, ParseGestureScript("press 9"), {}), std::out_of_range);
+  std::vector<size_t> ran;
+  ReplayOptions options;
+  options.afterEvent = [&](size_t i) { ran.push_back(i); };
+  EXPECT_EQ(ReplayGestureText(*board, "press 0; drag 1; drag 9; drag 2", {}, options),
+            "gesture on cell 9, but the board has 9 cells");
+  EXPECT_EQ(ran, (std::vector<size_t>{0, 1})) << "the replay stops at the bad event";
+  EXPECT_EQ(Flow(1), (std::vector<int>{0, 1}));
+  EXPECT_EQ(ReplayGestureText(*board, "press 0; tap 1", {}), "gesture script 1:10: unknown command 'tap'");
 }
 
 TEST_F(BoardTest, ReplayedPointerSitsOverItsCell) {
   Make("5::0,1,2");
   StepSeconds(0.6);
-  const eng::PointerEventData e = GesturePointer(*board, 12);
+  const Result<eng::PointerEventData> pointer = GesturePointer(*board, 12);
+  ASSERT_TRUE(pointer) << pointer.error();
+  const eng::PointerEventData& e = *pointer;
   EXPECT_EQ(e.hitObject.get(), board->cells[12]->object());
   EXPECT_EQ(eng::EventSystem::Raycast(e.position), board->cells[12]->object());
-  EXPECT_EQ(eng::EventSystem::Raycast(GesturePointer(*board, GestureEvent::kBoard).position),
+  EXPECT_EQ(eng::EventSystem::Raycast(GesturePointer(*board, GestureEvent::kBoard)->position),
             board->cells[12]->object())
       << "the board's centre is cell 12 on a 5 x 5 board";
 }

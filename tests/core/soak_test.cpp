@@ -170,8 +170,8 @@ TEST_F(Soak, RandomGesturesKeepEveryFlowSound) {
     GestureScript script;
     for (int k = 0; k < kEventsPerBoard && events < kEvents; ++k, ++events) {
       script.events.push_back(RandomEvent(rng));
-      DispatchGesture(*board, script.events.back(), {});
-      std::string bad = CheckMirror(*board);
+      std::string bad = DispatchGesture(*board, script.events.back(), {});
+      if (bad.empty()) bad = CheckMirror(*board);
       if (bad.empty()) bad = CheckInvariants(*board);
       if (bad.empty() && GameData::Instance()->flowCount != board->model().flowCount() &&
           script.events.back().kind == GestureEvent::Kind::End)

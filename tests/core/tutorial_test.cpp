@@ -76,12 +76,9 @@ TEST_F(Tutorial, WithoutShowTutorialNoFingerAppears) {
 
 TEST_F(Tutorial, StageTwoFingerStandsOnTheStartOfThePacksLineOne) {
   eng::Resources::AddSearchRoot(TETHER_SOURCE_DIR "/assets");
-  StageData stage;
-  try {
-    stage = DataController::Instance().LoadNormalStage(2);
-  } catch (const StageLoadError& e) {
-    GTEST_SKIP() << "stage pack not generated yet: " << e.what();
-  }
+  const StageResult loaded = DataController::Instance().LoadNormalStage(2);
+  if (!loaded) GTEST_SKIP() << "stage pack not generated yet: " << loaded.error();
+  const StageData stage = *loaded;
   ASSERT_EQ(stage.boardSize, kTutorial2BoardSize);
   ASSERT_GE(stage.lines.size(), 2u);
   EXPECT_EQ(stage.lines[1].front(), kTutorial2CellIndex);

@@ -44,27 +44,22 @@ const FormatCase kCases[] = {
 TEST(StageFormat, Table) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
+    const StageResult d = ParseStageText(c.text, "Stage/test");
+    ASSERT_EQ(d.ok(), c.ok) << (d ? "accepted" : d.error());
     if (c.ok) {
-      StageData d = ParseStageText(c.text, "Stage/test");
-      EXPECT_EQ(d.boardSize, c.n);
-      EXPECT_EQ(d.lines, c.lines);
-      EXPECT_EQ(d.stage, 0);
+      EXPECT_EQ(d->boardSize, c.n);
+      EXPECT_EQ(d->lines, c.lines);
+      EXPECT_EQ(d->stage, 0);
     } else {
-      EXPECT_THROW(ParseStageText(c.text, "Stage/test"), StageLoadError);
+      EXPECT_EQ(d.error().rfind("stage 'Stage/test': ", 0), 0u) << d.error();
     }
   }
 }
 
 TEST(StageFormat, ErrorNamesResourceAndFault) {
-  try {
-    ParseStageText("4::0,1;2,oops", "Stage/stage_12");
-    FAIL() << "expected an error";
-  } catch (const StageLoadError& e) {
-    std::string what = e.what();
-    EXPECT_NE(what.find("Stage/stage_12"), std::string::npos) << what;
-    EXPECT_NE(what.find("oops"), std::string::npos) << what;
-    EXPECT_NE(what.find("line 2"), std::string::npos) << what;
-  }
+  const StageResult d = ParseStageText("4::0,1;2,oops", "Stage/stage_12");
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error(), "stage 'Stage/stage_12': line 2: 'oops' is not an integer");
 }
 
 // What the loaders ask of a stage before it is played.
@@ -95,30 +90,27 @@ const PlayableCase kPlayable[] = {
 TEST(StageFormat, PlayableTable) {
   for (const auto& c : kPlayable) {
     SCOPED_TRACE(c.name);
-    const StageData d = ParseStageText(c.text, "Stage/stage_8");
+    const StageResult d = ParseStageText(c.text, "Stage/stage_8");
+    ASSERT_TRUE(d) << d.error();
+    const std::string fault = CheckPlayableStage(*d, "Stage/stage_8");
     if (c.ok) {
-      EXPECT_NO_THROW(CheckPlayableStage(d, "Stage/stage_8"));
+      EXPECT_EQ(fault, "");
       continue;
     }
-    try {
-      CheckPlayableStage(d, "Stage/stage_8");
-      ADD_FAILURE() << "accepted";
-    } catch (const StageLoadError& e) {
-      EXPECT_NE(std::string(e.what()).find("Stage/stage_8"), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
-    }
+    EXPECT_EQ(fault.rfind("stage 'Stage/stage_8': ", 0), 0u) << fault;
+    EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    const StageResult both = ParsePlayableStage(c.text, "Stage/stage_8");
+    ASSERT_FALSE(both);
+    EXPECT_EQ(both.error(), fault);
   }
 }
 
 TEST(StageFormat, ErrorsShowNoRawControlCharacters) {
   const char* texts[] = {"4::0,1;2,\x1b[2Jx\n", "4::0,1\r\nxx", "4::0,1::\x07" "bell", "\x01::0,1"};
   for (const char* text : texts) {
-    try {
-      ParseStageText(text, "Stage/stage_3");
-      ADD_FAILURE() << "accepted: " << text;
-    } catch (const StageLoadError& e) {
-      for (char c : std::string(e.what())) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << e.what();
-    }
+    const StageResult d = ParseStageText(text, "Stage/stage_3");
+    ASSERT_FALSE(d) << "accepted: " << text;
+    for (char c : d.error()) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << d.error();
   }
 }
 

@@ -19,28 +19,24 @@ class StageLoading : public ::testing::Test {
 };
 
 TEST_F(StageLoading, NormalStageCarriesItsNumber) {
-  StageData d = DataController::Instance().LoadNormalStage(7);
-  EXPECT_EQ(d.stage, 7);
-  EXPECT_EQ(d.boardSize - 1, 7);
+  const StageResult d = DataController::Instance().LoadNormalStage(7);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->stage, 7);
+  EXPECT_EQ(d->boardSize - 1, 7);
 }
 
-TEST_F(StageLoading, MissingOrBrokenStageRaisesNamingTheResource) {
+TEST_F(StageLoading, MissingOrBrokenStageFailsNamingTheResource) {
   eng::Resources::RegisterText("Stage/stage_5", "5::0,1;x");
   eng::Resources::RegisterText("Stage/stage_6", "3::0,1,2;3,4,5,8,7,6,1");  // cut mid-line
-  for (int stage : {5, 6}) {
-    try {
-      DataController::Instance().LoadNormalStage(stage);
-      FAIL() << stage;
-    } catch (const StageLoadError& e) {
-      EXPECT_NE(std::string(e.what()).find(StageResourceName(stage)), std::string::npos) << e.what();
-    }
-  }
-  try {
-    DataController::Instance().LoadNormalStage(901);
-    FAIL();
-  } catch (const StageLoadError& e) {
-    EXPECT_NE(std::string(e.what()).find("Stage/stage_901"), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find("not found"), std::string::npos);
+  const std::pair<int, const char*> cases[] = {
+      {5, "stage 'Stage/stage_5': line 2: 'x' is not an integer"},
+      {6, "stage 'Stage/stage_6': line 2: cell 1 is already on line 1"},
+      {901, "stage 'Stage/stage_901': resource not found"},
+  };
+  for (const auto& [stage, message] : cases) {
+    const StageResult d = DataController::Instance().LoadNormalStage(stage);
+    ASSERT_FALSE(d) << stage;
+    EXPECT_EQ(d.error(), message);
   }
 }
 
@@ -56,7 +52,9 @@ TEST_F(StageLoading, BlackStageIsDrawnBelowTheBoundAndCarriesZero) {
   eng::Random::Seed(42);
   int highest = 0;
   for (int i = 0; i < 2000; ++i) {
-    StageData d = DataController::Instance().LoadBlackStage(49);
+    const StageResult loaded = DataController::Instance().LoadBlackStage(49);
+    ASSERT_TRUE(loaded) << loaded.error();
+    const StageData& d = *loaded;
     EXPECT_EQ(d.stage, 0);
     EXPECT_GE(d.boardSize - 1, 1);
     EXPECT_LE(d.boardSize - 1, 29);
@@ -75,12 +73,11 @@ TEST(StagePack, EveryStageLoads) {
   eng::Resources::ClearSearchRoots();
   eng::Resources::AddSearchRoot(std::filesystem::path(TETHER_SOURCE_DIR) / "assets");
   for (int n = 1; n <= 900; ++n) {
-    try {
-      const StageData d = DataController::Instance().LoadNormalStage(n);
-      EXPECT_EQ(d.stage, n);
-    } catch (const StageLoadError& e) {
-      ADD_FAILURE() << e.what();
-    }
+    const StageResult d = DataController::Instance().LoadNormalStage(n);
+    if (d)
+      EXPECT_EQ(d->stage, n);
+    else
+      ADD_FAILURE() << d.error();
   }
   eng::Resources::ClearSearchRoots();
 }

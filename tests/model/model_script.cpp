@@ -87,13 +87,12 @@ BoardChange Play(BoardModel& model, std::string_view script) {
 
 BoardModel MakeModel(std::string_view stageText, int32_t stageNumber) {
   BoardModel model;
-  StageData stage;
-  try {
-    stage = ParseStageText(stageText, "test");
-  } catch (const StageLoadError& e) {
-    ADD_FAILURE() << e.what();
+  const StageResult parsed = ParseStageText(stageText, "test");
+  if (!parsed) {
+    ADD_FAILURE() << parsed.error();
     return model;
   }
+  StageData stage = *parsed;
   stage.stage = stageNumber;
   const std::string fault = model.Reset(stage, kPairPaletteSize);
   EXPECT_EQ(fault, "");

@@ -66,7 +66,10 @@ class StageScene : public ::testing::Test {
   void Seconds(double s) { Steps(static_cast<int>(s * 60.0 + 0.5)); }
   // Loads "Game" on `stage` and runs its first frames (the game starts one frame in).
   GameController* Play(int stage) {
-    Static::Instance().stageData = DataController::Instance().LoadNormalStage(stage);
+    StageResult loaded = DataController::Instance().LoadNormalStage(stage);
+    EXPECT_TRUE(loaded) << loaded.error();
+    if (!loaded) return nullptr;
+    Static::Instance().stageData = std::move(loaded).value();
     eng::SceneManager::LoadSceneNow("Game");
     Steps(2);
     gc = eng::World::Get().FindComponent<GameController>();
@@ -75,7 +78,7 @@ class StageScene : public ::testing::Test {
   Board* board() const { return gc ? gc->board.get() : nullptr; }
   // Drags the given solution lines (all of them by default), one gesture each.
   void Drag(const std::string& script) {
-    ReplayGestures(*board(), ParseGestureScript(script), [this](double s) { eng::World::Get().Step(s); });
+    EXPECT_EQ(ReplayGestureText(*board(), script, [](double s) { eng::World::Get().Step(s); }), "");
   }
   void Solve() {
     std::string script;

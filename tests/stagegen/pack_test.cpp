@@ -25,13 +25,13 @@ std::string ReadFile(const std::string& path) {
 }
 
 // Stage resources live at assets/<resource name>.txt.
-StageData LoadStage(int stage) {
+StageResult LoadStage(int stage) {
   const std::string name = StageResourceName(stage);
   const std::string path = std::string(TETHER_SOURCE_DIR) + "/assets/" + name + ".txt";
   std::ifstream probe(path);
-  if (!probe) throw StageLoadError("missing " + path);
-  StageData d = ParseStageText(ReadFile(path), name);
-  d.stage = stage;
+  if (!probe) return StageResult::Fail("missing " + path);
+  StageResult d = ParseStageText(ReadFile(path), name);
+  if (d) d->stage = stage;
   return d;
 }
 
@@ -69,12 +69,12 @@ const std::vector<Loaded>& Pack() {
     std::vector<Loaded> out(kStages);
     ParallelFor(kStages, std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 8), [&](int i) {
       Loaded& l = out[i];
-      try {
-        l.data = LoadStage(i + 1);
-      } catch (const StageLoadError& e) {
-        l.error = e.what();
+      StageResult loaded = LoadStage(i + 1);
+      if (!loaded) {
+        l.error = loaded.error();
         return;
       }
+      l.data = std::move(loaded).value();
       l.error = Problems(l.data);
       if (!l.error.empty()) return;
       Solution lines;
@@ -127,7 +127,10 @@ TEST(Pack, EveryStageKeepsTheRulesHasOneSolutionAndFollowsTheCurve) {
 }
 
 TEST(Pack, TutorialStagesMatchTheTemplates) {
-  const StageData one = LoadStage(1), two = LoadStage(2);
+  const StageResult first = LoadStage(1), second = LoadStage(2);
+  ASSERT_TRUE(first) << first.error();
+  ASSERT_TRUE(second) << second.error();
+  const StageData &one = *first, &two = *second;
   EXPECT_EQ(one.boardSize, 5);
   EXPECT_EQ(two.boardSize, 5);
   ASSERT_GE(two.lines.size(), 2u);

@@ -49,9 +49,10 @@ TEST(StageText, WritesOneLinePerPairAndReadsBack) {
   const Solution s{{{0, 1, 2}, {3, 4, 5, 8, 7, 6}}};
   const std::string text = FormatStage(3, s);
   EXPECT_EQ(text, "3,v1::0,1,2;3,4,5,8,7,6\n");
-  const StageData game = ParseStageText(text, "Stage/stage_1");
-  EXPECT_EQ(game.boardSize, 3);
-  EXPECT_EQ(game.lines, (std::vector<std::vector<int32_t>>{{0, 1, 2}, {3, 4, 5, 8, 7, 6}}));
+  const StageResult game = ParseStageText(text, "Stage/stage_1");
+  ASSERT_TRUE(game) << game.error();
+  EXPECT_EQ(game->boardSize, 3);
+  EXPECT_EQ(game->lines, (std::vector<std::vector<int32_t>>{{0, 1, 2}, {3, 4, 5, 8, 7, 6}}));
   const auto mine = ReadStageText(text);
   ASSERT_TRUE(std::holds_alternative<StageText>(mine));
   EXPECT_EQ(std::get<StageText>(mine).lines, s.paths);
@@ -83,13 +84,9 @@ TEST(StageText, AgreesWithTheGamesLoader) {
                          "4::0,1 2"};
   for (const char* t : texts) {
     SCOPED_TRACE(t);
-    bool game_ok = true;
-    StageData game;
-    try {
-      game = ParseStageText(t, "Stage/stage_1");
-    } catch (const StageLoadError&) {
-      game_ok = false;
-    }
+    const StageResult parsed = ParseStageText(t, "Stage/stage_1");
+    const bool game_ok = parsed.ok();
+    const StageData game = game_ok ? *parsed : StageData{};
     const auto mine = ReadStageText(t);
     // Our reader also rejects boards the game could not build (N < 1, cells off the board).
     const bool buildable = game_ok && game.boardSize >= 1;

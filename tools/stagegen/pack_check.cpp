@@ -19,14 +19,13 @@ StageReport CheckStageText(int stage, const std::string& text, int max_pairs, co
   StageReport r;
   r.stage = stage;
   StageText st;
-  try {
-    const StageData data = ParseStageText(text, StageResourceName(stage));
-    st.size = data.boardSize;
-    for (const auto& line : data.lines) st.lines.emplace_back(line.begin(), line.end());
-  } catch (const StageLoadError& e) {
-    r.error = e.what();
+  const StageResult data = ParseStageText(text, StageResourceName(stage));
+  if (!data) {
+    r.error = data.error();
     return r;
   }
+  st.size = data->boardSize;
+  for (const auto& line : data->lines) st.lines.emplace_back(line.begin(), line.end());
   r.size = st.size;
   r.pairs = static_cast<int>(st.lines.size());
   if (std::string shape = CheckStageShape(st, max_pairs); !shape.empty()) {

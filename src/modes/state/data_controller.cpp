@@ -18,11 +18,11 @@ std::string LegacyScoreKey(int32_t stage) {
 }
 }  // namespace
 
-std::string StageDataController::GetNormalStage(int32_t stage) {
+Result<std::string> StageDataController::GetNormalStage(int32_t stage) {
   std::string name = StageResourceName(stage);
   auto text = eng::Resources::LoadText(name);
-  if (!text) throw StageLoadError("stage '" + name + "': resource not found");
-  return *text;
+  if (!text) return Result<std::string>::Fail("stage '" + name + "': resource not found");
+  return std::move(*text);
 }
 
 int32_t StageDataController::BlackStageBound(int32_t score) {
@@ -36,7 +36,7 @@ int32_t StageDataController::BlackStageBound(int32_t score) {
   return 901;
 }
 
-std::string StageDataController::GetBlackStage(int32_t currentScore) {
+Result<std::string> StageDataController::GetBlackStage(int32_t currentScore) {
   return GetNormalStage(eng::Random::Range(1, BlackStageBound(currentScore)));
 }
 
@@ -86,17 +86,21 @@ void DataController::CleanStageDatas() {
   store.DeleteKey("last_cleared_stage");
 }
 
-StageData DataController::LoadNormalStage(int32_t stage) {
-  StageData data = ParseStageText(StageDataController::GetNormalStage(stage), StageResourceName(stage));
-  CheckPlayableStage(data, StageResourceName(stage));
-  data.stage = stage;
+namespace {
+
+StageResult LoadStage(int32_t number, int32_t recorded) {
+  Result<std::string> text = StageDataController::GetNormalStage(number);
+  if (!text) return StageResult::Fail(text.error());
+  StageResult data = ParsePlayableStage(*text, StageResourceName(number));
+  if (data) data->stage = recorded;
   return data;
 }
 
-StageData DataController::LoadBlackStage(int32_t currentScore) {
-  int32_t drawn = eng::Random::Range(1, StageDataController::BlackStageBound(currentScore));
-  StageData data = ParseStageText(StageDataController::GetNormalStage(drawn), StageResourceName(drawn));
-  CheckPlayableStage(data, StageResourceName(drawn));
-  data.stage = 0;
-  return data;
+}  // namespace
+
+StageResult DataController::LoadNormalStage(int32_t stage) { return LoadStage(stage, stage); }
+
+StageResult DataController::LoadBlackStage(int32_t currentScore) {
+  // Black-hole stages carry no number, whichever was drawn.
+  return LoadStage(eng::Random::Range(1, StageDataController::BlackStageBound(currentScore)), 0);
 }

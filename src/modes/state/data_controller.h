@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "base/result.h"
 #include "model/stage_data.h"
 
 class StageDataController {
  public:
-  // The whole text of "Stage/stage_{stage}". Throws StageLoadError when it is missing.
-  static std::string GetNormalStage(int32_t stage);
+  // The whole text of "Stage/stage_{stage}", or "stage 'Stage/stage_{stage}': resource not found".
+  static Result<std::string> GetNormalStage(int32_t stage);
   // A stage drawn from the score band of `currentScore` (see BlackStageBound).
-  static std::string GetBlackStage(int32_t currentScore);
+  static Result<std::string> GetBlackStage(int32_t currentScore);
   // The exclusive upper bound of the stage numbers drawn for a score.
   static int32_t BlackStageBound(int32_t currentScore);
 };
@@ -28,9 +29,9 @@ class DataController {
   void SetLastClearedStage(int32_t stage);
   void CleanStageDatas();
 
-  // Throw StageLoadError naming the resource and the fault; nothing is returned then.
-  StageData LoadNormalStage(int32_t stage);
-  StageData LoadBlackStage(int32_t currentScore);
+  // The stage, or the fault naming the resource ("stage 'Stage/stage_7': ..."); no record then.
+  StageResult LoadNormalStage(int32_t stage);
+  StageResult LoadBlackStage(int32_t currentScore);
 
  private:
   DataController();
