@@ -84,9 +84,7 @@ std::string CheckPlayableStage(const StageData& data, std::string_view resource)
       owner[static_cast<size_t>(cell)] = static_cast<int32_t>(k + 1);
       if (i > 0) {
         const int32_t prev = line[i - 1];
-        const bool sameRow = prev / n == cell / n && (prev - cell == 1 || cell - prev == 1);
-        const bool sameColumn = prev - cell == n || cell - prev == n;
-        if (!sameRow && !sameColumn)
+        if (!AreNeighbours(prev, cell, static_cast<int32_t>(n)))
           return Fault(resource, where + ": cells " + std::to_string(prev) + " and " + std::to_string(cell) +
                                      " are not neighbours");
       }
@@ -135,3 +133,18 @@ StageResult ParsePlayableStage(std::string_view text, std::string_view resource)
 }
 
 std::string StageResourceName(int32_t stage) { return "Stage/stage_" + std::to_string(stage); }
+
+std::string FormatStageText(int32_t boardSize, const std::vector<std::vector<int32_t>>& lines,
+                            std::string_view headerTail) {
+  std::string out = std::to_string(boardSize);
+  if (!headerTail.empty()) out.append(1, ',').append(headerTail);
+  out += "::";
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (k) out += ';';
+    for (size_t i = 0; i < lines[k].size(); ++i) {
+      if (i) out += ',';
+      out += std::to_string(lines[k][i]);
+    }
+  }
+  return out;
+}

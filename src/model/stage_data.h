@@ -35,3 +35,13 @@ StageResult ParsePlayableStage(std::string_view text, std::string_view resource)
 
 // The resource name of a numbered stage: "Stage/stage_7".
 std::string StageResourceName(int32_t stage);
+
+// The stage text of a board and its lines, one ';' between lines: "N::a,b,c;d,e,f". `headerTail`
+// follows N in the header (the pack writes its version there, which the parser never reads).
+std::string FormatStageText(int32_t boardSize, const std::vector<std::vector<int32_t>>& lines,
+                            std::string_view headerTail = {});
+
+// Cells a and b (row-major on a board `width` cells wide, any height) share an edge.
+constexpr bool AreNeighbours(int32_t a, int32_t b, int32_t width) {
+  return (a / width == b / width && (a - b == 1 || b - a == 1)) || a - b == width || b - a == width;
+}

@@ -53,13 +53,6 @@ StageData RandomStage(int n, int pairs, std::mt19937_64& rng) {
   return stage;
 }
 
-std::string StageText(const StageData& stage) {
-  std::string out = std::to_string(stage.boardSize) + "::";
-  for (size_t k = 0; k < stage.lines.size(); ++k) {
-    if (k) out += ";";
-    for (size_t i = 0; i < stage.lines[k].size(); ++i) out += (i ? "," : "") + std::to_string(stage.lines[k][i]);
-  }
-  return out;
-}
+std::string StageText(const StageData& stage) { return FormatStageText(stage.boardSize, stage.lines); }
 
 }  // namespace board_test

@@ -42,5 +42,7 @@ class BoardTest : public ::testing::Test {
 
 // The segments each cell must show when every flow is drawn canonically.
 std::vector<Cell::Road> CanonicalFill(const Board& board);
+// Empty when every cell (state, backup, hint mark) and list of the board says what its model says.
+std::string CheckMirror(const Board& board);
 
 }  // namespace board_test

@@ -50,9 +50,11 @@ TEST(GestureScript, FormatsBackToTheSameEvents) {
 }
 
 TEST(GestureScript, ViewCommandsParseAndFormatBack) {
-  const GestureScript s = ParseGestureScript(
+  const GestureScriptResult parsed = ParseGestureScript(
       "zoom 2.5; zoom 2 13; pan 40 -20.5; wheel 1 ctrl 13; wheel -2 shift; wheel 3; "
       "wheel 1 ctrl shift alt board; pinch 1.8 13; pinch 0.5");
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  const GestureScript& s = *parsed;
   ASSERT_EQ(s.events.size(), 9u);
   EXPECT_EQ(s.events[0].kind, K::Zoom);
   EXPECT_EQ(s.events[0].cell, GestureEvent::kBoard) << "the view's centre by default";
@@ -68,7 +70,9 @@ TEST(GestureScript, ViewCommandsParseAndFormatBack) {
   EXPECT_TRUE(s.events[6].modifiers == (eng::Modifiers{true, true, true}));
   EXPECT_EQ(s.events[7].kind, K::Pinch);
   EXPECT_DOUBLE_EQ(s.events[7].value, 1.8);
-  const GestureScript again = ParseGestureScript(FormatGestureScript(s));
+  const GestureScriptResult reparsed = ParseGestureScript(FormatGestureScript(s));
+  ASSERT_TRUE(reparsed) << reparsed.error().message;
+  const GestureScript& again = *reparsed;
   ASSERT_EQ(again.events.size(), s.events.size());
   for (size_t i = 0; i < s.events.size(); ++i) {
     const GestureEvent &a = again.events[i], &b = s.events[i];
@@ -119,10 +123,10 @@ TEST_F(BoardTest, ReplayStepsFramesBetweenEventsAndThroughWaits) {
   std::vector<size_t> seen;
   ReplayOptions options;
   options.afterEvent = [&](size_t i) { seen.push_back(i); };
-  EXPECT_EQ(ReplayGestureText(
-                *board, "press 0; drag 1; wait 0.5; end; release", [](double dt) { eng::World::Get().Step(dt); },
-                options),
-            "");
+  EXPECT_EQ(
+      ReplayGestureText(
+          *board, "press 0; drag 1; wait 0.5; end; release", [](double dt) { eng::World::Get().Step(dt); }, options),
+      "");
   EXPECT_EQ(eng::Time::frameCount() - before, 4 + 30);
   EXPECT_EQ(seen, (std::vector<size_t>{0, 1, 2, 3, 4}));
   EXPECT_EQ(Flow(1), (std::vector<int>{0, 1}));

@@ -65,37 +65,6 @@ std::string CheckInvariants(const Board& board) {
   return bad.str();
 }
 
-// Empty when every cell and list of the board says what the model says.
-std::string CheckMirror(const Board& board) {
-  std::ostringstream bad;
-  const BoardModel& m = board.model();
-  for (const Cell* c : board.cells) {
-    const CellState& s = m.cell(c->index);
-    if (c->roadFill() != s.roadFill || c->Pair() != s.pair || c->CellType() != s.type)
-      bad << "cell " << c->index << " shows " << int(c->roadFill()) << "/" << c->Pair() << "/" << int(c->CellType())
-          << ", the model has " << int(s.roadFill) << "/" << s.pair << "/" << int(s.type) << "; ";
-    if (c->_roadFill_bak != s.roadFillBak || c->_pair_bak != s.pairBak || c->_type_bak != s.typeBak)
-      bad << "cell " << c->index << " keeps another backup than the model; ";
-    if (c->showingHint != s.showingHint) bad << "cell " << c->index << " disagrees on its hint; ";
-  }
-  auto indices = [](const std::vector<Cell*>& list) {
-    std::vector<int32_t> out;
-    for (const Cell* c : list) out.push_back(c->index);
-    return out;
-  };
-  for (size_t k = 0; k < board.pairList.size(); ++k)
-    if (indices(board.pairList[k]) != m.flows()[k]) bad << "flow " << k + 1 << " differs from the model; ";
-  if (indices(board.restoreList) != m.restoreList()) bad << "the restore stack differs from the model; ";
-  if (board.activePair != m.activePair() || board.didCut != m.didCut() || board.continuousPair != m.continuousPair() ||
-      board.activePairOrder != m.activePairOrder() ||
-      (board.moveBeganCell ? board.moveBeganCell->index : -1) != m.moveBeganCell())
-    bad << "the gesture fields differ from the model; ";
-  if ((board.activePairList != nullptr) != (m.activeFlow() != nullptr) ||
-      (board.activePairList && board.activePairList != &board.pairList[static_cast<size_t>(board.activePair) - 1]))
-    bad << "the active flow is not the active pair's; ";
-  return bad.str();
-}
-
 class Soak : public BoardTest {
  protected:
   GestureEvent RandomEvent(std::mt19937_64& rng) {

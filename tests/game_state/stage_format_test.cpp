@@ -114,6 +114,25 @@ TEST(StageFormat, ErrorsShowNoRawControlCharacters) {
   }
 }
 
+TEST(StageFormat, TheWriterWritesWhatTheParserReads) {
+  const Lines lines{{0, 1, 2}, {3, 4, 5, 8, 7, 6}};
+  EXPECT_EQ(FormatStageText(3, lines), "3::0,1,2;3,4,5,8,7,6");
+  EXPECT_EQ(FormatStageText(3, lines, "v1"), "3,v1::0,1,2;3,4,5,8,7,6");
+  for (const char* tail : {"", "v1"}) {
+    const StageResult d = ParseStageText(FormatStageText(3, lines, tail), "Stage/test");
+    ASSERT_TRUE(d) << d.error();
+    EXPECT_EQ(d->boardSize, 3);
+    EXPECT_EQ(d->lines, lines);
+  }
+}
+
+TEST(StageFormat, NeighboursShareAnEdgeAndNeverWrapARow) {
+  // On a board 4 wide: 3 and 4 sit at the ends of two rows; 5 is below 1.
+  EXPECT_TRUE(AreNeighbours(1, 2, 4) && AreNeighbours(2, 1, 4) && AreNeighbours(1, 5, 4) && AreNeighbours(5, 1, 4));
+  EXPECT_FALSE(AreNeighbours(3, 4, 4) || AreNeighbours(4, 3, 4) || AreNeighbours(0, 5, 4) || AreNeighbours(1, 3, 4));
+  EXPECT_FALSE(AreNeighbours(2, 2, 4));
+}
+
 TEST(StageFormat, ResourceNames) {
   EXPECT_EQ(StageResourceName(7), "Stage/stage_7");
   EXPECT_EQ(StageResourceName(120), "Stage/stage_120");

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "model/stage_data.h"
+
 namespace stagegen {
 
 namespace {
@@ -102,10 +104,7 @@ class CoverBuilder {
     paths_.push_back(std::move(path));
   }
 
-  bool Adjacent(int a, int b) const {
-    const int w = p_.width;
-    return (a / w == b / w && (a - b == 1 || b - a == 1)) || a - b == w || b - a == w;
-  }
+  bool Adjacent(int a, int b) const { return AreNeighbours(a, b, p_.width); }
 
   // Joins path j onto path i where an end of one touches an end of the other.
   bool Join(int i, int j) {

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
+#include "model/stage_data.h"
+
 namespace stagegen {
 
 namespace {
 
-bool Touch(int width, int a, int b) {
-  return (a / width == b / width && (a - b == 1 || b - a == 1)) || a - b == width || b - a == width;
-}
+bool Touch(int width, int a, int b) { return AreNeighbours(a, b, width); }
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 #include "puzzle.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "model/stage_data.h"
 
 namespace stagegen {
 
@@ -37,10 +38,8 @@ std::string CheckSolution(const Puzzle& puzzle, const Solution& solution) {
       if (owner[c] >= 0) return "cell " + std::to_string(c) + " is covered twice";
       owner[c] = k;
       if (i > 0) {
-        const int p = path[i - 1];
-        const bool same_row = p / puzzle.width == c / puzzle.width && std::abs(p - c) == 1;
-        const bool same_col = std::abs(p - c) == puzzle.width;
-        if (!same_row && !same_col) return name + " jumps between cells that are not neighbours";
+        if (!AreNeighbours(path[i - 1], c, puzzle.width))
+          return name + " jumps between cells that are not neighbours";
       }
     }
   }

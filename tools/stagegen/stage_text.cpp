@@ -5,20 +5,12 @@
 #include <charconv>
 
 #include "model/message_text.h"
+#include "model/stage_data.h"
 
 namespace stagegen {
 
 std::string FormatStage(int size, const Solution& solution) {
-  std::string out = std::to_string(size) + "," + std::string(kPackVersion) + "::";
-  for (size_t k = 0; k < solution.paths.size(); ++k) {
-    if (k) out += ";";
-    for (size_t i = 0; i < solution.paths[k].size(); ++i) {
-      if (i) out += ",";
-      out += std::to_string(solution.paths[k][i]);
-    }
-  }
-  out += "\n";
-  return out;
+  return FormatStageText(size, solution.paths, kPackVersion) + "\n";
 }
 
 namespace {
@@ -134,8 +126,7 @@ std::string CheckStageShape(const StageText& stage, int max_pairs) {
       owner[c] = static_cast<int>(k);
       if (i > 0) {
         const int p = line[i - 1];
-        const bool next_to = (p / n == c / n && (p - c == 1 || c - p == 1)) || p - c == n || c - p == n;
-        if (!next_to)
+        if (!AreNeighbours(p, c, n))
           return name + " steps from cell " + std::to_string(p) + " to " + std::to_string(c) +
                  ", which are not neighbours";
       }
