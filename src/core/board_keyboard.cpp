@@ -116,7 +116,9 @@ void BoardKeyboard::Zoom(eng::Key key) {
     return;
   }
   // About the cursor while it shows, so the cell in hand stays put; otherwise about the view's centre.
-  const glm::vec2 at = shown_ && cursor_ >= 0 ? GesturePointer(*b, cursor_).position : zoom->ViewCentreOnScreen();
+  glm::vec2 at = zoom->ViewCentreOnScreen();
+  if (shown_ && cursor_ >= 0)
+    if (const Result<eng::PointerEventData> cell = GesturePointer(*b, cursor_)) at = cell->position;
   const float factor = key == eng::Key::Plus ? BoardZoom::kWheelStep : 1.f / BoardZoom::kWheelStep;
   zoom->ZoomAt(zoom->zoom() * factor, at);
   if (shown_) zoom->Reveal(cursor_);

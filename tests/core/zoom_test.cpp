@@ -467,9 +467,9 @@ TEST_F(Zoom, PlusMinusAndZeroZoomFromTheKeyboardAboutTheCursor) {
   EXPECT_FALSE(Z().zoomed());
   Play("key space; key right; key right; key down");  // the cursor two rows down from the top
   const int cell = keys.cursorCell();
-  const glm::vec2 before = GesturePointer(*board, cell).position;
+  const glm::vec2 before = GesturePointer(*board, cell)->position;
   Play("key plus");
-  EXPECT_NEAR(glm::length(GesturePointer(*board, cell).position - before), 0.f, 0.01f) << "the cursor's cell stays put";
+  EXPECT_NEAR(glm::length(GesturePointer(*board, cell)->position - before), 0.f, 0.01f) << "the cursor's cell stays put";
   Play("key plus; key plus; key plus; key plus; key plus; key plus");
   EXPECT_FLOAT_EQ(Z().zoom(), Z().maxZoom());
   Play("key minus");
