@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const StageResult loaded = ParsePlayableStage(text, "Stage/fuzz");
+  const StageDataResult loaded = ParsePlayableStage(text, "Stage/fuzz");
   if (!loaded) {
     const std::string& message = loaded.error();
     if (!message.starts_with("stage 'Stage/fuzz': ")) std::abort();  // always names the resource

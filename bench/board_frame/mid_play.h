@@ -58,7 +58,7 @@ inline bool BuildMidPlay15(std::string* error) {
   eng::UI::Install();
   eng::Tweens::Install();
   eng::Random::Seed(1);
-  StageResult stage = DataController::Instance().LoadNormalStage(300);
+  StageDataResult stage = DataController::Instance().LoadNormalStage(300);
   if (!stage) {
     *error = stage.error();
     return false;

@@ -54,7 +54,7 @@ struct MidPlay {
     SFXManager::RegisterTemplate();
     GameData::Instance()->isGameFinish = false;
     GameData::Instance()->flowCount = 0;
-    StageResult stage = ParseStageText(StageText(), "bench");
+    StageDataResult stage = ParseStageText(StageText(), "bench");
     if (!stage) std::abort();
     Static::Instance().stageData = std::move(stage).value();
     eng::Object* canvas = eng::CreateCanvas("Canvas");

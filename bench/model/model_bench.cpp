@@ -35,7 +35,7 @@ void DrawRow(BoardModel& m, int row, int cells) {
 struct MidPlay {
   BoardModel model;
   MidPlay() {
-    const StageResult stage = ParseStageText(StageText(), "bench");
+    const StageDataResult stage = ParseStageText(StageText(), "bench");
     if (!stage || !model.Reset(*stage, kPairPaletteSize).empty()) std::abort();
     for (int r = 0; r < 6; ++r) DrawRow(model, r, kN);  // linked
     for (int r = 6; r < 12; ++r) DrawRow(model, r, 8);  // half drawn

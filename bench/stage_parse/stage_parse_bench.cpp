@@ -27,7 +27,7 @@ std::string FifteenByFifteen() {
 void BM_ParseStage15(benchmark::State& state) {
   const std::string text = FifteenByFifteen();
   for (auto _ : state) {
-    StageResult d = ParseStageText(text, "Stage/bench");
+    StageDataResult d = ParseStageText(text, "Stage/bench");
     benchmark::DoNotOptimize(d->lines.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

@@ -93,20 +93,21 @@ std::string CheckPlayableStage(const StageData& data, std::string_view resource)
   return {};
 }
 
-StageResult ParseStageText(std::string_view text, std::string_view resource) {
+StageDataResult ParseStageText(std::string_view text, std::string_view resource) {
   // Editors on some systems start a UTF-8 file with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   auto pieces = SplitNonEmpty(text, "::");
-  if (pieces.size() < 2) return StageResult::Fail(Fault(resource, "no '::' between the header and the solution lines"));
+  if (pieces.size() < 2)
+    return StageDataResult::Fail(Fault(resource, "no '::' between the header and the solution lines"));
   for (size_t i = 2; i < pieces.size(); ++i) {
     if (!IsBlank(pieces[i]))
-      return StageResult::Fail(Fault(resource, "text after a second '::': '" + ShownInMessage(pieces[i]) + "'"));
+      return StageDataResult::Fail(Fault(resource, "text after a second '::': '" + ShownInMessage(pieces[i]) + "'"));
   }
   auto header = SplitNonEmpty(pieces[0], ",");
-  if (header.empty()) return StageResult::Fail(Fault(resource, "empty header"));
+  if (header.empty()) return StageDataResult::Fail(Fault(resource, "empty header"));
   StageData data;
   std::string fault;
-  if (!ParseInt(header[0], resource, "header", data.boardSize, fault)) return StageResult::Fail(std::move(fault));
+  if (!ParseInt(header[0], resource, "header", data.boardSize, fault)) return StageDataResult::Fail(std::move(fault));
   auto lines = SplitNonEmpty(pieces[1], ";");
   // A line break after a final ';' (as editors save it) is the end of the text, not a line.
   while (!lines.empty() && IsBlank(lines.back())) lines.pop_back();
@@ -116,7 +117,7 @@ StageResult ParseStageText(std::string_view text, std::string_view resource) {
     const std::string where = "line " + std::to_string(k + 1);
     for (auto entry : SplitNonEmpty(lines[k], ",")) {
       int32_t value = 0;
-      if (!ParseInt(entry, resource, where, value, fault)) return StageResult::Fail(std::move(fault));
+      if (!ParseInt(entry, resource, where, value, fault)) return StageDataResult::Fail(std::move(fault));
       line.push_back(value);
     }
     data.lines.push_back(std::move(line));
@@ -124,11 +125,11 @@ StageResult ParseStageText(std::string_view text, std::string_view resource) {
   return data;
 }
 
-StageResult ParsePlayableStage(std::string_view text, std::string_view resource) {
-  StageResult parsed = ParseStageText(text, resource);
+StageDataResult ParsePlayableStage(std::string_view text, std::string_view resource) {
+  StageDataResult parsed = ParseStageText(text, resource);
   if (!parsed) return parsed;
   if (std::string fault = CheckPlayableStage(*parsed, resource); !fault.empty())
-    return StageResult::Fail(std::move(fault));
+    return StageDataResult::Fail(std::move(fault));
   return parsed;
 }
 

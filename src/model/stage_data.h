@@ -15,7 +15,7 @@ struct StageData {
 };
 
 // A stage, or why a stage resource is missing or malformed: "stage 'Stage/stage_7': what was wrong".
-using StageResult = Result<StageData>;
+using StageDataResult = Result<StageData>;
 
 // The largest board the game builds.
 constexpr int32_t kMaxStageSize = 64;
@@ -23,7 +23,7 @@ constexpr int32_t kMaxStageSize = 64;
 // Parses a stage text. Accepts a UTF-8 byte-order mark and a line break after a final ';' (as editors
 // save files); refuses text after a second "::". `resource` only names the text in error messages, which
 // never carry raw control characters. Never returns a partial record.
-StageResult ParseStageText(std::string_view text, std::string_view resource);
+StageDataResult ParseStageText(std::string_view text, std::string_view resource);
 
 // What the loaders ask of a stage before it is played: a board of 2..kMaxStageSize, every entry on it,
 // each step to a neighbouring cell, no cell on two lines or twice on one, two distinct ends per line. A
@@ -31,7 +31,7 @@ StageResult ParseStageText(std::string_view text, std::string_view resource);
 // playable; otherwise the fault, worded as ParseStageText's.
 std::string CheckPlayableStage(const StageData& data, std::string_view resource);
 // ParseStageText, then CheckPlayableStage.
-StageResult ParsePlayableStage(std::string_view text, std::string_view resource);
+StageDataResult ParsePlayableStage(std::string_view text, std::string_view resource);
 
 // The resource name of a numbered stage: "Stage/stage_7".
 std::string StageResourceName(int32_t stage);

@@ -74,7 +74,7 @@ eng::Routine BlackholeScene::BeginRun() {
 }
 
 bool BlackholeScene::LoadStage(int32_t score) {
-  StageResult loaded = DataController::Instance().LoadBlackStage(score);
+  StageDataResult loaded = DataController::Instance().LoadBlackStage(score);
   if (!loaded) {
     // Stages ship with the game; a broken one is reported and the run waits on the menu.
     eng::Log::Error(loaded.error());

@@ -16,7 +16,7 @@
 namespace stage_helpers {
 
 std::optional<StageData> LoadStage(int32_t stage) {
-  StageResult loaded = DataController::Instance().LoadNormalStage(stage);
+  StageDataResult loaded = DataController::Instance().LoadNormalStage(stage);
   if (!loaded) {
     eng::Log::Error(loaded.error());
     return std::nullopt;

@@ -52,7 +52,7 @@ class BoardGolden : public ::testing::Test {
     eng::Tweens::Install();
     eng::Random::Seed(20261223);
     eng::PrefStore::Instance().DeleteAll();
-    StageResult stage = DataController::Instance().LoadNormalStage(1);
+    StageDataResult stage = DataController::Instance().LoadNormalStage(1);
     ASSERT_TRUE(stage) << stage.error();
     Static::Instance().stageData = std::move(stage).value();
     GameOptions options;

@@ -11,7 +11,7 @@ namespace board_test {
 
 // The parsed stage; an empty one (and a test failure naming the fault) when the text is refused.
 inline StageData StageOf(std::string_view text, std::string_view resource = "test") {
-  StageResult parsed = ParseStageText(text, resource);
+  StageDataResult parsed = ParseStageText(text, resource);
   if (!parsed) {
     ADD_FAILURE() << parsed.error();
     return {};

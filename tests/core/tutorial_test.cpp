@@ -76,7 +76,7 @@ TEST_F(Tutorial, WithoutShowTutorialNoFingerAppears) {
 
 TEST_F(Tutorial, StageTwoFingerStandsOnTheStartOfThePacksLineOne) {
   eng::Resources::AddSearchRoot(TETHER_SOURCE_DIR "/assets");
-  const StageResult loaded = DataController::Instance().LoadNormalStage(2);
+  const StageDataResult loaded = DataController::Instance().LoadNormalStage(2);
   if (!loaded) GTEST_SKIP() << "stage pack not generated yet: " << loaded.error();
   const StageData stage = *loaded;
   ASSERT_EQ(stage.boardSize, kTutorial2BoardSize);

@@ -75,7 +75,9 @@ TEST_P(ViewMirrorsModel, AfterEveryEvent) {
     const bool committed = e.kind == GestureEvent::Kind::End && change.accepted;
     EXPECT_EQ(moves - movesBefore, committed && change.moveCounted ? 1 : 0);
     EXPECT_EQ(announced - announcedBefore, committed ? 1 : 0);
-    if (committed) EXPECT_EQ(GameData::Instance()->flowCount, change.flowCount);
+    if (committed) {
+      EXPECT_EQ(GameData::Instance()->flowCount, change.flowCount);
+    }
     EXPECT_EQ(GameData::Instance()->isGameFinish, twin.finished());
   }
 }

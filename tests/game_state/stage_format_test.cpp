@@ -44,7 +44,7 @@ const FormatCase kCases[] = {
 TEST(StageFormat, Table) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const StageResult d = ParseStageText(c.text, "Stage/test");
+    const StageDataResult d = ParseStageText(c.text, "Stage/test");
     ASSERT_EQ(d.ok(), c.ok) << (d ? "accepted" : d.error());
     if (c.ok) {
       EXPECT_EQ(d->boardSize, c.n);
@@ -57,7 +57,7 @@ TEST(StageFormat, Table) {
 }
 
 TEST(StageFormat, ErrorNamesResourceAndFault) {
-  const StageResult d = ParseStageText("4::0,1;2,oops", "Stage/stage_12");
+  const StageDataResult d = ParseStageText("4::0,1;2,oops", "Stage/stage_12");
   ASSERT_FALSE(d);
   EXPECT_EQ(d.error(), "stage 'Stage/stage_12': line 2: 'oops' is not an integer");
 }
@@ -90,7 +90,7 @@ const PlayableCase kPlayable[] = {
 TEST(StageFormat, PlayableTable) {
   for (const auto& c : kPlayable) {
     SCOPED_TRACE(c.name);
-    const StageResult d = ParseStageText(c.text, "Stage/stage_8");
+    const StageDataResult d = ParseStageText(c.text, "Stage/stage_8");
     ASSERT_TRUE(d) << d.error();
     const std::string fault = CheckPlayableStage(*d, "Stage/stage_8");
     if (c.ok) {
@@ -99,7 +99,7 @@ TEST(StageFormat, PlayableTable) {
     }
     EXPECT_EQ(fault.rfind("stage 'Stage/stage_8': ", 0), 0u) << fault;
     EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
-    const StageResult both = ParsePlayableStage(c.text, "Stage/stage_8");
+    const StageDataResult both = ParsePlayableStage(c.text, "Stage/stage_8");
     ASSERT_FALSE(both);
     EXPECT_EQ(both.error(), fault);
   }
@@ -108,7 +108,7 @@ TEST(StageFormat, PlayableTable) {
 TEST(StageFormat, ErrorsShowNoRawControlCharacters) {
   const char* texts[] = {"4::0,1;2,\x1b[2Jx\n", "4::0,1\r\nxx", "4::0,1::\x07" "bell", "\x01::0,1"};
   for (const char* text : texts) {
-    const StageResult d = ParseStageText(text, "Stage/stage_3");
+    const StageDataResult d = ParseStageText(text, "Stage/stage_3");
     ASSERT_FALSE(d) << "accepted: " << text;
     for (char c : d.error()) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << d.error();
   }
@@ -119,7 +119,7 @@ TEST(StageFormat, TheWriterWritesWhatTheParserReads) {
   EXPECT_EQ(FormatStageText(3, lines), "3::0,1,2;3,4,5,8,7,6");
   EXPECT_EQ(FormatStageText(3, lines, "v1"), "3,v1::0,1,2;3,4,5,8,7,6");
   for (const char* tail : {"", "v1"}) {
-    const StageResult d = ParseStageText(FormatStageText(3, lines, tail), "Stage/test");
+    const StageDataResult d = ParseStageText(FormatStageText(3, lines, tail), "Stage/test");
     ASSERT_TRUE(d) << d.error();
     EXPECT_EQ(d->boardSize, 3);
     EXPECT_EQ(d->lines, lines);

@@ -19,7 +19,7 @@ class StageLoading : public ::testing::Test {
 };
 
 TEST_F(StageLoading, NormalStageCarriesItsNumber) {
-  const StageResult d = DataController::Instance().LoadNormalStage(7);
+  const StageDataResult d = DataController::Instance().LoadNormalStage(7);
   ASSERT_TRUE(d) << d.error();
   EXPECT_EQ(d->stage, 7);
   EXPECT_EQ(d->boardSize - 1, 7);
@@ -34,7 +34,7 @@ TEST_F(StageLoading, MissingOrBrokenStageFailsNamingTheResource) {
       {901, "stage 'Stage/stage_901': resource not found"},
   };
   for (const auto& [stage, message] : cases) {
-    const StageResult d = DataController::Instance().LoadNormalStage(stage);
+    const StageDataResult d = DataController::Instance().LoadNormalStage(stage);
     ASSERT_FALSE(d) << stage;
     EXPECT_EQ(d.error(), message);
   }
@@ -52,7 +52,7 @@ TEST_F(StageLoading, BlackStageIsDrawnBelowTheBoundAndCarriesZero) {
   eng::Random::Seed(42);
   int highest = 0;
   for (int i = 0; i < 2000; ++i) {
-    const StageResult loaded = DataController::Instance().LoadBlackStage(49);
+    const StageDataResult loaded = DataController::Instance().LoadBlackStage(49);
     ASSERT_TRUE(loaded) << loaded.error();
     const StageData& d = *loaded;
     EXPECT_EQ(d.stage, 0);
@@ -73,11 +73,12 @@ TEST(StagePack, EveryStageLoads) {
   eng::Resources::ClearSearchRoots();
   eng::Resources::AddSearchRoot(std::filesystem::path(TETHER_SOURCE_DIR) / "assets");
   for (int n = 1; n <= 900; ++n) {
-    const StageResult d = DataController::Instance().LoadNormalStage(n);
-    if (d)
-      EXPECT_EQ(d->stage, n);
-    else
+    const StageDataResult d = DataController::Instance().LoadNormalStage(n);
+    if (!d) {
       ADD_FAILURE() << d.error();
+      continue;
+    }
+    EXPECT_EQ(d->stage, n);
   }
   eng::Resources::ClearSearchRoots();
 }

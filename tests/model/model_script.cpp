@@ -87,7 +87,7 @@ BoardChange Play(BoardModel& model, std::string_view script) {
 
 BoardModel MakeModel(std::string_view stageText, int32_t stageNumber) {
   BoardModel model;
-  const StageResult parsed = ParseStageText(stageText, "test");
+  const StageDataResult parsed = ParseStageText(stageText, "test");
   if (!parsed) {
     ADD_FAILURE() << parsed.error();
     return model;

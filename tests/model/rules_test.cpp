@@ -360,7 +360,7 @@ struct RefusedCase {
 class Refused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(Refused, TheStageIsRefusedWithItsFaultAndTheModelStaysEmpty) {
-  StageResult parsed = ParseStageText(GetParam().text, "test");
+  StageDataResult parsed = ParseStageText(GetParam().text, "test");
   ASSERT_TRUE(parsed) << parsed.error();
   StageData stage = std::move(parsed).value();
   stage.stage = 7;
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Refused,
                                            RefusedCase{"3::0,1;1,2", "share the end point 1"}));
 
 TEST(Rules, MorePairsThanColoursIsRefused) {
-  const StageResult stage = ParseStageText("3::0,1;2,3;4,5", "test");
+  const StageDataResult stage = ParseStageText("3::0,1;2,3;4,5", "test");
   ASSERT_TRUE(stage) << stage.error();
   BoardModel m;
   EXPECT_NE(m.Reset(*stage, 2).find("3 pairs, but the palette has only 2 colours"), std::string::npos);

@@ -66,7 +66,7 @@ class StageScene : public ::testing::Test {
   void Seconds(double s) { Steps(static_cast<int>(s * 60.0 + 0.5)); }
   // Loads "Game" on `stage` and runs its first frames (the game starts one frame in).
   GameController* Play(int stage) {
-    StageResult loaded = DataController::Instance().LoadNormalStage(stage);
+    StageDataResult loaded = DataController::Instance().LoadNormalStage(stage);
     EXPECT_TRUE(loaded) << loaded.error();
     if (!loaded) return nullptr;
     Static::Instance().stageData = std::move(loaded).value();

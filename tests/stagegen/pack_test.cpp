@@ -25,12 +25,12 @@ std::string ReadFile(const std::string& path) {
 }
 
 // Stage resources live at assets/<resource name>.txt.
-StageResult LoadStage(int stage) {
+StageDataResult LoadStage(int stage) {
   const std::string name = StageResourceName(stage);
   const std::string path = std::string(TETHER_SOURCE_DIR) + "/assets/" + name + ".txt";
   std::ifstream probe(path);
-  if (!probe) return StageResult::Fail("missing " + path);
-  StageResult d = ParseStageText(ReadFile(path), name);
+  if (!probe) return StageDataResult::Fail("missing " + path);
+  StageDataResult d = ParseStageText(ReadFile(path), name);
   if (d) d->stage = stage;
   return d;
 }
@@ -69,7 +69,7 @@ const std::vector<Loaded>& Pack() {
     std::vector<Loaded> out(kStages);
     ParallelFor(kStages, std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 8), [&](int i) {
       Loaded& l = out[i];
-      StageResult loaded = LoadStage(i + 1);
+      StageDataResult loaded = LoadStage(i + 1);
       if (!loaded) {
         l.error = loaded.error();
         return;
@@ -127,7 +127,7 @@ TEST(Pack, EveryStageKeepsTheRulesHasOneSolutionAndFollowsTheCurve) {
 }
 
 TEST(Pack, TutorialStagesMatchTheTemplates) {
-  const StageResult first = LoadStage(1), second = LoadStage(2);
+  const StageDataResult first = LoadStage(1), second = LoadStage(2);
   ASSERT_TRUE(first) << first.error();
   ASSERT_TRUE(second) << second.error();
   const StageData &one = *first, &two = *second;

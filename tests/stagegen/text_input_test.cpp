@@ -49,7 +49,7 @@ TEST(StageText, WritesOneLinePerPairAndReadsBack) {
   const Solution s{{{0, 1, 2}, {3, 4, 5, 8, 7, 6}}};
   const std::string text = FormatStage(3, s);
   EXPECT_EQ(text, "3,v1::0,1,2;3,4,5,8,7,6\n");
-  const StageResult game = ParseStageText(text, "Stage/stage_1");
+  const StageDataResult game = ParseStageText(text, "Stage/stage_1");
   ASSERT_TRUE(game) << game.error();
   EXPECT_EQ(game->boardSize, 3);
   EXPECT_EQ(game->lines, (std::vector<std::vector<int32_t>>{{0, 1, 2}, {3, 4, 5, 8, 7, 6}}));
@@ -84,7 +84,7 @@ TEST(StageText, AgreesWithTheGamesLoader) {
                          "4::0,1 2"};
   for (const char* t : texts) {
     SCOPED_TRACE(t);
-    const StageResult parsed = ParseStageText(t, "Stage/stage_1");
+    const StageDataResult parsed = ParseStageText(t, "Stage/stage_1");
     const bool game_ok = parsed.ok();
     const StageData game = game_ok ? *parsed : StageData{};
     const auto mine = ReadStageText(t);

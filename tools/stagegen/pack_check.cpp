@@ -19,7 +19,7 @@ StageReport CheckStageText(int stage, const std::string& text, int max_pairs, co
   StageReport r;
   r.stage = stage;
   StageText st;
-  const StageResult data = ParseStageText(text, StageResourceName(stage));
+  const StageDataResult data = ParseStageText(text, StageResourceName(stage));
   if (!data) {
     r.error = data.error();
     return r;

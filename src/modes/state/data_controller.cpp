@@ -88,19 +88,19 @@ void DataController::CleanStageDatas() {
 
 namespace {
 
-StageResult LoadStage(int32_t number, int32_t recorded) {
+StageDataResult LoadStage(int32_t number, int32_t recorded) {
   Result<std::string> text = StageDataController::GetNormalStage(number);
-  if (!text) return StageResult::Fail(text.error());
-  StageResult data = ParsePlayableStage(*text, StageResourceName(number));
+  if (!text) return StageDataResult::Fail(text.error());
+  StageDataResult data = ParsePlayableStage(*text, StageResourceName(number));
   if (data) data->stage = recorded;
   return data;
 }
 
 }  // namespace
 
-StageResult DataController::LoadNormalStage(int32_t stage) { return LoadStage(stage, stage); }
+StageDataResult DataController::LoadNormalStage(int32_t stage) { return LoadStage(stage, stage); }
 
-StageResult DataController::LoadBlackStage(int32_t currentScore) {
+StageDataResult DataController::LoadBlackStage(int32_t currentScore) {
   // Black-hole stages carry no number, whichever was drawn.
   return LoadStage(eng::Random::Range(1, StageDataController::BlackStageBound(currentScore)), 0);
 }

@@ -30,8 +30,8 @@ class DataController {
   void CleanStageDatas();
 
   // The stage, or the fault naming the resource ("stage 'Stage/stage_7': ..."); no record then.
-  StageResult LoadNormalStage(int32_t stage);
-  StageResult LoadBlackStage(int32_t currentScore);
+  StageDataResult LoadNormalStage(int32_t stage);
+  StageDataResult LoadBlackStage(int32_t currentScore);
 
  private:
   DataController();
