@@ -469,7 +469,8 @@ TEST_F(Zoom, PlusMinusAndZeroZoomFromTheKeyboardAboutTheCursor) {
   const int cell = keys.cursorCell();
   const glm::vec2 before = GesturePointer(*board, cell)->position;
   Play("key plus");
-  EXPECT_NEAR(glm::length(GesturePointer(*board, cell)->position - before), 0.f, 0.01f) << "the cursor's cell stays put";
+  EXPECT_NEAR(glm::length(GesturePointer(*board, cell)->position - before), 0.f, 0.01f)
+      << "the cursor's cell stays put";
   Play("key plus; key plus; key plus; key plus; key plus; key plus");
   EXPECT_FLOAT_EQ(Z().zoom(), Z().maxZoom());
   Play("key minus");

@@ -10,9 +10,9 @@ namespace stagegen {
 inline constexpr int kThemes = 20;
 inline constexpr int kStagesPerTheme = 45;
 inline constexpr int kStages = kThemes * kStagesPerTheme;
-inline constexpr int kFirstBlockStages = 20;  // then 25 stages one size larger
+inline constexpr int kFirstBlockStages = 20;        // then 25 stages one size larger
 inline constexpr int kMaxPairs = kPairPaletteSize;  // a colour for every pair
-inline constexpr unsigned kPackSeed = 1;      // the checked-in pack: stagegen generate --seed 1
+inline constexpr unsigned kPackSeed = 1;            // the checked-in pack: stagegen generate --seed 1
 
 struct StageSlot {
   int stage = 0;  // 1..900

@@ -38,8 +38,7 @@ std::string CheckSolution(const Puzzle& puzzle, const Solution& solution) {
       if (owner[c] >= 0) return "cell " + std::to_string(c) + " is covered twice";
       owner[c] = k;
       if (i > 0) {
-        if (!AreNeighbours(path[i - 1], c, puzzle.width))
-          return name + " jumps between cells that are not neighbours";
+        if (!AreNeighbours(path[i - 1], c, puzzle.width)) return name + " jumps between cells that are not neighbours";
       }
     }
   }
