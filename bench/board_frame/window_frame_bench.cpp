@@ -95,6 +95,9 @@ void BM_WindowBoardFrame15(benchmark::State& state) {
   }
   cpu.Report(state);
   const glm::ivec2 size = window->renderer().size();
+  // The leading items that stay the same from frame to frame, kept drawn in a picture of their own.
+  state.counters["cached_items"] = static_cast<double>(window->renderer().impl().cachedItems);
+  state.counters["items"] = static_cast<double>(eng::UI::LastDrawList().items.size());
   state.counters["pixels"] = static_cast<double>(size.x) * size.y;
   // Every frame of this board changes (the pulses run), so every one is drawn and presented.
   if (state.iterations() > 0)

@@ -301,44 +301,35 @@ bool Same(const DrawText& a, const DrawText& b) {
          a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
 }
 
-bool Same(const DrawList& a, const DrawList& b) {
-  if (!Same(a.clearColor, b.clearColor) || a.items.size() != b.items.size()) return false;
-  for (size_t i = 0; i < a.items.size(); ++i) {
-    const DrawItem &x = a.items[i], &y = b.items[i];
-    if (x.clip.has_value() != y.clip.has_value() || (x.clip && !Same(*x.clip, *y.clip))) return false;
-    if (x.what.index() != y.what.index()) return false;
-    if (auto* mesh = std::get_if<DrawMesh>(&x.what)) {
-      if (!Same(*mesh, std::get<DrawMesh>(y.what))) return false;
-    } else if (!Same(std::get<DrawText>(x.what), std::get<DrawText>(y.what))) {
-      return false;
-    }
-  }
-  return true;
+bool Same(const DrawItem& x, const DrawItem& y) {
+  if (x.clip.has_value() != y.clip.has_value() || (x.clip && !Same(*x.clip, *y.clip))) return false;
+  if (x.what.index() != y.what.index()) return false;
+  if (auto* mesh = std::get_if<DrawMesh>(&x.what)) return Same(*mesh, std::get<DrawMesh>(y.what));
+  return Same(std::get<DrawText>(x.what), std::get<DrawText>(y.what));
 }
 
-}  // namespace
+// How many leading items two lists share (none when their clear colours differ).
+size_t SamePrefix(const DrawList& a, const DrawList& b) {
+  if (!Same(a.clearColor, b.clearColor)) return 0;
+  const size_t n = std::min(a.items.size(), b.items.size());
+  size_t i = 0;
+  while (i < n && Same(a.items[i], b.items[i])) ++i;
+  return i;
+}
 
-void SdlRenderer::Render(const DrawList& list) {
-  auto& m = *impl_;
-  if (m.skipUnchanged) {
-    if (m.lastValid && Same(list, m.lastList)) {
-      m.drewLast = false;
-      return;
-    }
-    m.lastList = list;
-    m.lastValid = true;
-  }
-  m.drewLast = true;
-  if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
-  const SDL_Color clear = ToSdl(list.clearColor);
+void Clear(SdlRenderer::Impl& m, const Color& color) {
+  const SDL_Color clear = ToSdl(color);
   SDL_RenderSetClipRect(m.renderer, nullptr);
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(m.renderer, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(m.renderer);
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+}
 
+void DrawItems(SdlRenderer::Impl& m, const DrawList& list, size_t from, size_t to) {
   std::optional<SDL_Rect> activeClip;
-  for (const DrawItem& item : list.items) {
+  for (size_t i = from; i < to; ++i) {
+    const DrawItem& item = list.items[i];
     std::optional<SDL_Rect> clip;
     if (item.clip) {
       clip = PixelClip(*item.clip, m.width, m.height);
@@ -361,6 +352,54 @@ void SdlRenderer::Render(const DrawList& list) {
   }
   m.FlushBatch();
   SDL_RenderSetClipRect(m.renderer, nullptr);
+}
+
+}  // namespace
+
+void SdlRenderer::Render(const DrawList& list) {
+  auto& m = *impl_;
+  m.drewLast = true;
+  if (!m.skipUnchanged) {
+    if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
+    Clear(m, list.clearColor);
+    DrawItems(m, list, 0, list.items.size());
+  } else {
+    const size_t same = m.lastValid ? SamePrefix(list, m.lastList) : 0;
+    if (m.lastValid && same == list.items.size() && same == m.lastList.items.size() &&
+        Same(list.clearColor, m.lastList.clearColor)) {
+      m.drewLast = false;
+      return;
+    }
+    // The leading items that did not change (the backdrop, the board's plate) are kept drawn in
+    // a picture of their own; a frame copies it and draws the rest over it. Same pixels: the
+    // same blending in the same order, copied texel for texel.
+    if (m.cachedItems > same) m.cachedItems = 0;
+    if (m.cachedItems == 0 && same > 0 && m.target) {
+      if (!m.prefix) {
+        m.prefix = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m.width, m.height);
+        if (m.prefix) {
+          SDL_SetTextureBlendMode(m.prefix, SDL_BLENDMODE_NONE);
+          SDL_SetTextureScaleMode(m.prefix, SDL_ScaleModeNearest);
+        }
+      }
+      if (m.prefix && SDL_SetRenderTarget(m.renderer, m.prefix) == 0) {
+        Clear(m, list.clearColor);
+        DrawItems(m, list, 0, same);
+        m.cachedItems = same;
+      }
+    }
+    if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
+    if (m.cachedItems > 0) {
+      SDL_RenderSetClipRect(m.renderer, nullptr);
+      SDL_RenderCopy(m.renderer, m.prefix, nullptr, nullptr);
+      SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    } else {
+      Clear(m, list.clearColor);
+    }
+    DrawItems(m, list, m.cachedItems, list.items.size());
+    m.lastList = list;
+    m.lastValid = true;
+  }
   {
     SystemAllocations system;  // a GPU driver allocates for itself when the batch goes out
     SDL_RenderFlush(m.renderer);

@@ -22,6 +22,9 @@ void SdlRenderer::Impl::ResizeTarget(int w, int h) {
   width = std::max(1, w);
   height = std::max(1, h);
   lastValid = false;
+  if (prefix) SDL_DestroyTexture(prefix);
+  prefix = nullptr;
+  cachedItems = 0;
   if (target) SDL_DestroyTexture(target);
   target = nullptr;
   if (!SDL_RenderTargetSupported(renderer)) return;
@@ -32,6 +35,8 @@ void SdlRenderer::Impl::ResizeTarget(int w, int h) {
 void SdlRenderer::Impl::Destroy() {
   text.reset();
   textures.reset();
+  if (prefix) SDL_DestroyTexture(prefix);
+  prefix = nullptr;
   if (target) SDL_DestroyTexture(target);
   target = nullptr;
   if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);

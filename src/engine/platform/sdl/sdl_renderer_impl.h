@@ -35,6 +35,8 @@ struct SdlRenderer::Impl {
   bool drewLast = false;  // the last Render drew (rather than found nothing changed)
   bool lastValid = false;
   DrawList lastList;
+  SDL_Texture* prefix = nullptr;  // the first `cachedItems` items of lastList, drawn
+  size_t cachedItems = 0;
   void FlushBatch();
 
   // Window only: a render target of the drawable size (none if the driver has no targets).
