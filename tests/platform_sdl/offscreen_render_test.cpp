@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/platform/sdl/sdl_renderer_impl.h"
 #include "engine/resources.h"
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
@@ -181,3 +182,47 @@ TEST_F(OffscreenTest, UnusedPicturesAreReleasedAndLoadAgainOnUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window-like frame: translucent backdrop layers, a clipped item, then what may change.
+DrawList LayeredFrame(float pulseAlpha, const std::string& clock) {
+  DrawList list = Background(Color::FromRgba8(10, 20, 30));
+  list.items.push_back(Quad({-700, -1000, 1400, 2000}, Color(0.2f, 0.4f, 0.6f, 1.f)));
+  list.items.push_back(Quad({-540, -300, 1080, 900}, Color(0.9f, 0.5f, 0.1f, 0.6f)));
+  eng::DrawItem clipped = Quad({-300, -300, 600, 600}, Color(0.1f, 0.9f, 0.3f, 0.5f));
+  clipped.clip = Rect{-200, -200, 400, 400};
+  list.items.push_back(clipped);
+  list.items.push_back(Quad({-540, -960, 1080, 1920}, Color(0.02f, 0.03f, 0.08f, 0.28f)));  // a veil
+  list.items.push_back(Quad({-100, -500, 200, 200}, Color(1.f, 1.f, 1.f, pulseAlpha)));
+  list.items.push_back(sdl_test::TextItem(clock, {-300, 600, 600, 120}, 80, Color::White()));
+  return list;
+}
+
+}  // namespace
+
+// The window keeps the unchanged beginning of the list drawn apart and draws the rest over a
+// copy of it; the picture must be the one a full redraw gives.
+TEST_F(OffscreenTest, KeepingTheUnchangedBeginningDrawsTheSamePixels) {
+  auto& impl = renderer->impl();
+  impl.skipUnchanged = true;
+  Draw(LayeredFrame(0.8f, "1.25"));
+  const auto kept = Draw(LayeredFrame(0.4f, "1.50"));
+  EXPECT_TRUE(impl.drewLast);
+  if (impl.target) EXPECT_EQ(impl.cachedItems, 4u);  // up to the veil
+  const auto again = Draw(LayeredFrame(0.4f, "1.50"));
+  EXPECT_FALSE(impl.drewLast) << "an unchanged list is not drawn again";
+  impl.skipUnchanged = false;
+  const auto full = Draw(LayeredFrame(0.4f, "1.50"));
+  ASSERT_EQ(kept.rgba.size(), full.rgba.size());
+  EXPECT_TRUE(kept.rgba == full.rgba) << "the kept beginning changed the picture";
+  EXPECT_TRUE(again.rgba == full.rgba);
+  // A change early in the list redraws the beginning too.
+  impl.skipUnchanged = true;
+  DrawList changed = LayeredFrame(0.4f, "1.50");
+  changed.items[1] = Quad({-540, -300, 1080, 900}, Color(0.1f, 0.5f, 0.9f, 0.6f));
+  const auto early = Draw(changed);
+  if (impl.target) EXPECT_EQ(impl.cachedItems, 1u);
+  impl.skipUnchanged = false;
+  EXPECT_TRUE(early.rgba == Draw(changed).rgba);
+}
