@@ -72,6 +72,19 @@ Image DrawStageGlow() {
   Glow(
       img, [&](V2 p) { return SdCircle(p, c, 68); }, Hex(0xFFC94A), 14.0f, 0.7f);
   Composite(img, Face(Hex(0xFFF3B8), Hex(0xFFC53D), Hex(0xE08A12), 1.0f), 0, 0);
+  // The halo reaches past the picture: faded out before its edge, or it shows as a faint square.
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const V2 d = V2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} - c;
+      const float r = std::sqrt(Dot(d, d));
+      const float t = std::clamp((86.f - r) / 14.f, 0.f, 1.f);
+      const float k = t * t * (3.f - 2.f * t);
+      Px& p = img.at(x, y);
+      p.r *= k;
+      p.g *= k;
+      p.b *= k;
+      p.a *= k;
+    }
   return img;
 }
 Image DrawStageLocked() {
