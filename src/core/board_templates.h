@@ -5,10 +5,7 @@
 #include <functional>
 
 #include "core/board_host.h"
-
-// Stage 2's tutorial finger stands on the first cell of that stage's solution line 1 (pair 2).
-inline constexpr int32_t kTutorial2BoardSize = 5;
-inline constexpr int32_t kTutorial2CellIndex = 4;  // the top-right corner
+#include "model/tutorial_stage.h"
 
 // Receives each template of the board; where it is registered is the caller's business (the play
 // scenes put them at their PrefabPool paths).

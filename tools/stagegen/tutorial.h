@@ -1,6 +1,7 @@
 // The two teaching stages, fixed by hand rather than generated.
 #pragma once
 
+#include "model/tutorial_stage.h"
 #include "puzzle.h"
 
 namespace stagegen {
@@ -12,6 +13,7 @@ Solution TutorialStage2();
 
 // The cell the game's second tutorial finger points at: the first entry of
 // stage 2's line 1 (pair 2).
-inline constexpr int kSecondFingerCell = 4;
+inline constexpr int kSecondFingerCell = kTutorial2CellIndex;
+static_assert(kTutorial2BoardSize == 5, "TutorialStage2 is drawn on 5 x 5");
 
 }  // namespace stagegen
