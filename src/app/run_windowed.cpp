@@ -46,7 +46,7 @@ bool DisplayLikely() {
 // when the picture changed. While something moves (a finite tween, a scroll coasting, particles,
 // the player's input in the last moments) steps come at the frame rate; when all that changes
 // is an endless effect (the end points' pulse, the hint glow) or a text (the play clock), they
-// come at the calm rate, 10 a second, and after 5 s of that at 4 a second (a frame costs tens
+// come at the calm rate, 10 a second, and after 3 s of that at 4 a second (a frame costs tens
 // of milliseconds on a software rasteriser); a timed change (a delay, the idle highlight) wakes
 // the loop on time, and so does any event. Game time stays exact: each step advances by the real time since the
 // last one.
@@ -55,7 +55,7 @@ void RunLoop(eng::sdl::SdlWindow& window, const std::function<void()>& firstFram
   using seconds = std::chrono::duration<double>;
   constexpr double kCalmFps = 10;
   constexpr double kRestFps = 4;        // once nothing but endless effects moved for a while
-  constexpr double kRestAfter = 5;      // seconds
+  constexpr double kRestAfter = 3;      // seconds
   constexpr double kInputGrace = 0.5;   // seconds of full rate after an event (hover, press fades)
   auto last = clock::now(), lastEvent = last, lastBusy = last;
   double dt = 1.0 / 60.0;  // the first frame has no history
