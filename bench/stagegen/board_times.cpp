@@ -1,9 +1,12 @@
 // Whole-board times, too long for Google Benchmark's repetitions: proofs on
 // the sparse set (the search alone, as before the frontier program, and the
-// portfolio), first solutions on large random covers, and the pack on one core.
+// portfolio), first solutions on large random covers (the search, construction
+// alone and the portfolio), and the pack on one core.
 //
 //   stagegen_board_times [sparse|first|pack]... [--before-seconds S] [--first-size WxH]... [--sparse-size N]...
+//                        [--only TEXT]
 //
+// --only keeps the first-solution rows whose name contains TEXT.
 // Prints one row per group: boards, settled, median, worst and peak heap.
 // Times are the thread's CPU time, so a busy machine does not inflate them;
 // the solver's own time limits run on the wall clock.

@@ -165,8 +165,7 @@ TEST_F(Cli, ConstructionFindsButNeverProves) {
   // A board with no cover: construction cannot tell, so it gives up.
   EXPECT_EQ(Run({"solve", "--first", "--strategy", "construct", Write("none.txt", "AB\nBA\n")}), kExitGaveUp);
   EXPECT_NE(out_.str().find("gave up (no cover found in the tries allowed)"), std::string::npos) << out_.str();
-  EXPECT_EQ(Run({"solve", "--first", "--json", "--strategy", "construct", Write("none.txt", "AB\nBA\n")}),
-            kExitGaveUp);
+  EXPECT_EQ(Run({"solve", "--first", "--json", "--strategy", "construct", Write("none.txt", "AB\nBA\n")}), kExitGaveUp);
   EXPECT_NE(out_.str().find("\"gave_up\": \"tries\""), std::string::npos) << out_.str();
   // The portfolio still settles it.
   EXPECT_EQ(Run({"solve", "--first", Write("none.txt", "AB\nBA\n")}), kExitNoSolution);

@@ -437,7 +437,10 @@ int SolveOne(const SolveArgs& a, const std::string& file, std::ostream& out, std
         << ", \"search_bytes\": " << st.state_bytes << ", \"windows\": " << st.windows;
     if (!r.complete)
       out << ", \"gave_up\": \""
-          << (r.gave_up == GaveUp::kTime ? "time" : r.gave_up == GaveUp::kMemory ? "memory" : "tries") << "\"";
+          << (r.gave_up == GaveUp::kTime     ? "time"
+              : r.gave_up == GaveUp::kMemory ? "memory"
+                                             : "tries")
+          << "\"";
     if (differs) out << ", \"differs_from_file\": true";
     for (size_t i = 0; i < r.solutions.size(); ++i) {
       out << (i == 0 ? ", \"solution\": [" : ", \"other_solution\": [");

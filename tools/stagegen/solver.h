@@ -12,9 +12,9 @@ namespace stagegen {
 
 // How the solver settles a board (see docs/solver.md).
 enum class Strategy {
-  kAuto,      // rounds of both below, with budgets doubling each round
-  kSearch,    // depth-first search over chain ends with propagation
-  kFrontier,  // dynamic program over the cells with merged frontier states
+  kAuto,       // rounds of the strategies below, with budgets doubling each round
+  kSearch,     // depth-first search over chain ends with propagation
+  kFrontier,   // dynamic program over the cells with merged frontier states
   kConstruct,  // first solutions only: route the pairs, fill, re-solve windows
 };
 
@@ -66,9 +66,9 @@ struct SolveStats {
 };
 
 struct SolveResult {
-  int count = 0;                    // solutions found, at most options.limit
-  bool complete = true;             // false when a limit stopped the search early
-  GaveUp gave_up = GaveUp::kNo;     // which limit, when not complete
+  int count = 0;                 // solutions found, at most options.limit
+  bool complete = true;          // false when a limit stopped the search early
+  GaveUp gave_up = GaveUp::kNo;  // which limit, when not complete
   Strategy settled_by = Strategy::kSearch;
   std::vector<Solution> solutions;  // the first two found; empty unless complete
   // With a work limit and not complete: solutions met before it stopped.
