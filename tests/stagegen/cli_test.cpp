@@ -15,7 +15,10 @@ namespace {
 class Cli : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(TETHER_BINARY_DIR) / "stagegen_cli_test";
+    // One folder a test: ctest runs them as parallel processes, and several write the same names.
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::path(TETHER_BINARY_DIR) / "stagegen_cli_test" / info->name();
+    std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
 
