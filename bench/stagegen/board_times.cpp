@@ -4,7 +4,7 @@
 // alone and the portfolio), and the pack on one core.
 //
 //   stagegen_board_times [sparse|first|pack]... [--before-seconds S] [--first-size WxH]... [--sparse-size N]...
-//                        [--only TEXT]
+//                        [--only TEXT] [--symmetries]
 //
 // --only keeps the first-solution rows whose name contains TEXT.
 // Prints one row per group: boards, settled, median, worst and peak heap.
@@ -89,6 +89,29 @@ std::vector<Puzzle> SparseBoards(int size) {
   return out;
 }
 
+// Each (square) board under the eight symmetries of the square: the same
+// puzzle, but a program that always starts its rows from one side meets it
+// from every side.
+std::vector<Puzzle> Symmetries(const std::vector<Puzzle>& boards) {
+  std::vector<Puzzle> out;
+  for (const Puzzle& p : boards) {
+    const int n = p.width;
+    for (int m = 0; m < 8; ++m) {
+      Puzzle q = p;
+      for (auto& e : q.ends)
+        for (int& cell : e) {
+          int r = cell / n, c = cell % n;
+          if (m & 1) c = n - 1 - c;
+          if (m & 2) r = n - 1 - r;
+          if (m & 4) std::swap(r, c);
+          cell = r * n + c;
+        }
+      out.push_back(q);
+    }
+  }
+  return out;
+}
+
 // End points of random covers with up to 62 paths (solvable, rarely unique).
 std::vector<Puzzle> CoverBoards(int w, int h, int count) {
   std::vector<Puzzle> out;
@@ -120,6 +143,7 @@ int main(int argc, char** argv) {
   std::string only;  // rows whose name contains this
   std::vector<std::pair<int, int>> first_sizes;
   std::vector<int> sparse_sizes;
+  bool symmetries = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--before-seconds") && i + 1 < argc) {
       before_seconds = std::atof(argv[++i]);
@@ -130,6 +154,8 @@ int main(int argc, char** argv) {
       if (std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
         first_sizes.push_back({w, h});
       }
+    } else if (!std::strcmp(argv[i], "--symmetries")) {
+      symmetries = true;
     } else if (!std::strcmp(argv[i], "--sparse-size") && i + 1 < argc) {
       sparse_sizes.push_back(std::atoi(argv[++i]));
     } else {
@@ -164,6 +190,16 @@ int main(int argc, char** argv) {
                 return o;
               }()));
         Print(name + ", portfolio", Time(boards, SolveOptions{}));
+        if (symmetries) {
+          // Cut at 60 s of wall clock (and the 1 GB bound) per board.
+          const auto all = Symmetries(boards);
+          SolveOptions cut;
+          cut.time_limit = 60;
+          Print(name + " x 8 symmetries, frontier, one sweep from the top", TimeWith(all, [&](const Puzzle& p) {
+                  return detail::SolveFrontier(p, 2, detail::Limits(cut), 0, 0, 0);
+                }));
+          Print(name + " x 8 symmetries, portfolio", Time(all, cut));
+        }
       }
     } else if (part == "first") {
       SolveOptions first;
