@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "      a slice regenerates the whole size classes it touches, as the pack does\n"
     "  stagegen generate --seed S --out DIR --size N --pairs P [--count C] [--style sparse] [--threads N]\n"
     "      C boards of N x N (5..25) with P pairs, each proved unique, outside the pack;\n"
-    "      sparse starts from a few long winding paths\n"
+    "      sparse makes few long winding paths and wide empty areas\n"
     "  stagegen solve [--first] [--print] [--json] [--timeout SECONDS] [--memory MB]\n"
     "                 [--strategy auto|search|frontier|construct] FILE...\n"
     "      solves stage texts or plain grids ('.' empty, a letter or digit per pair), one line each;\n"
