@@ -214,6 +214,33 @@ TEST_F(Cli, GenerateBoardsOfAnySizeWithAPairCount) {
   }
 }
 
+// The sparse style's checks run on budgets of work and states, never the
+// clock, so a seed makes the same boards however busy the machine is.
+TEST_F(Cli, SparseBoardsRepeatForASeed) {
+  auto read = [](const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  std::string first;
+  for (const char* name : {"sparse_a", "sparse_b"}) {
+    const auto out = dir_ / name;
+    std::filesystem::remove_all(out);
+    ASSERT_EQ(Run({"generate", "--seed", "11", "--out", out.string(), "--size", "8", "--pairs", "4", "--style",
+                   "sparse", "--threads", "1"}),
+              0)
+        << err_.str();
+    const std::string text = read(out / "stage_1.txt");
+    ASSERT_FALSE(text.empty());
+    if (first.empty()) {
+      first = text;
+    } else {
+      EXPECT_EQ(text, first);
+    }
+  }
+}
+
 TEST_F(Cli, MalformedFilesNameLineAndColumn) {
   const std::pair<const char*, const char*> cases[] = {
       {"A.A\n.?.\n", "bad.txt:2:2: "},
