@@ -266,6 +266,15 @@ class Program {
       at = (at + 1) & mask;
     }
     if (t.n >= kMaxStates) return false;
+    // A vector that grows holds its old block and one twice as large at once:
+    // the bound must allow both, or the heap would pass it while the count of
+    // bytes held afterwards stays below.
+    const size_t entry = static_cast<size_t>(stride_) + 8;
+    size_t extra = 0;
+    if (t.keys.size() + entry > t.keys.capacity()) extra += std::max(t.keys.capacity(), entry) * 2;
+    if (wit.size() == wit.capacity()) extra += std::max<size_t>(wit.capacity(), 1) * 8;
+    if (2 * (static_cast<size_t>(t.n) + 1) > t.slots.size()) extra += t.slots.size() * 8;
+    if (extra && limits_.memory && Bytes() + other_bytes_ + extra > limits_.memory) return false;
     ++made_;
     const uint32_t i = t.n++;
     t.keys.insert(t.keys.end(), key, key + stride_);
