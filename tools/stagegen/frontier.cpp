@@ -394,7 +394,7 @@ class Program {
     }
     std::swap(cur_, next_);
     if (beam_ && cur_.n > beam_) Narrow(x);
-    history_bytes_ += wit_.size() * 4;
+    history_bytes_ += wit_.capacity() * 4;  // what the heap holds, not just what is used
     history_.push_back(std::move(wit_));
     wit_ = {};
     result_.stats.frontier_states += cur_.n;
