@@ -129,20 +129,8 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
     if (!pt) return std::nullopt;
     cmd.from = cmd.to = *pt;
     argc = 3;
-  } else if (word == "drag") {
-    cmd.kind = Kind::Drag;
-    auto a = p.Point(1);
-    if (!a) return std::nullopt;
-    auto b = p.Point(3);
-    if (!b) return std::nullopt;
-    auto steps = p.Integer<int>(5, "steps", 1, 10000);
-    if (!steps) return std::nullopt;
-    cmd.from = *a;
-    cmd.to = *b;
-    cmd.steps = *steps;
-    argc = 6;
-  } else if (word == "middle") {
-    cmd.kind = Kind::Middle;
+  } else if (word == "drag" || word == "middle") {
+    cmd.kind = word == "drag" ? Kind::Drag : Kind::Middle;
     auto a = p.Point(1);
     if (!a) return std::nullopt;
     auto b = p.Point(3);
