@@ -173,6 +173,7 @@ class Builder {
       for (int d = 0; d < 4; ++d) {
         const int y = Neighbour(x, d);
         if (y == kNone || (end_pair_[y] != kNone && end_pair_[y] != k)) continue;
+        if (free_only_ && owner_[y] != kNone) continue;
         const float g = dist_[x] + noise_[y] * (1.0f + hist_[y]) * (1.0f + pressure * static_cast<float>(occ[y]));
         if (g < dist_[y]) {
           dist_[y] = g;
@@ -392,8 +393,6 @@ class Builder {
       }
       if (fixed) continue;
       if (++failures > 4 * n_) return false;
-      // No small window balances here: walk the empty cell towards the
-      // nearest empty cell of the other shade.
       int target = kNone, best = 1 << 30;
       for (int y : holes)
         if (Shade(y) != Shade(h)) {
@@ -404,9 +403,46 @@ class Builder {
           }
         }
       if (target == kNone) return false;
+      // Every other time, route a path beside the cell anew instead: moving
+      // a route changes the shade sums of the regions on its two sides,
+      // which the windows and the corner cuts cannot do.
+      if (failures % 2 == 0 && RipUp(h)) {
+        Fill();
+        continue;
+      }
+      // No small window balances here: walk the empty cell towards the
+      // nearest empty cell of the other shade.
       for (int x = h, step = 0; x != kNone && step < 4 * best + 8; ++step) x = Shift(x, target);
       Fill();
     }
+  }
+
+  // Takes up a path beside the empty cell x and routes its pair again
+  // through the free cells only (its old route is one such), so the regions
+  // between the routes change their shade sums.
+  bool RipUp(int x) {
+    int cand[4], m = 0;
+    for (int d = 0; d < 4; ++d) {
+      const int y = Neighbour(x, d);
+      if (y != kNone && owner_[y] != kNone) cand[m++] = owner_[y];
+    }
+    if (!m) return false;
+    const int k = cand[rng_.Below(static_cast<uint32_t>(m))];
+    std::vector<int> old;
+    for (int c = p_.ends[k][0]; c != kNone && static_cast<int>(old.size()) < n_; c = next_[c]) old.push_back(c);
+    for (int c : old) {
+      owner_[c] = kNone;
+      prev_[c] = next_[c] = kNone;
+    }
+    for (float& f : noise_) f = 1.0f + 0.25f * static_cast<float>(rng_.Uniform());
+    zero_.assign(n_, 0);
+    std::vector<int> path;
+    free_only_ = true;
+    const bool ok = Cheapest(k, zero_, 0.0f, path);
+    free_only_ = false;
+    // The old route is free, so a route exists; keep the old one if not.
+    Install(k, ok ? path : old);
+    return ok;
   }
 
   int Manhattan(int a, int b) const { return std::abs(a / w_ - b / w_) + std::abs(a % w_ - b % w_); }
@@ -460,7 +496,8 @@ class Builder {
   int w_, h_, n_;
   std::vector<int> owner_, next_, prev_, end_pair_;
   std::vector<float> hist_, noise_, dist_;
-  std::vector<int> from_;
+  std::vector<int> from_, zero_;
+  bool free_only_ = false;
   uint64_t work_ = 0, ticks_ = 0;
   SolveResult result_;
 };
