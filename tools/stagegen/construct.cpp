@@ -351,7 +351,9 @@ class Builder {
     std::vector<int> holes;
     std::vector<int> sum((w_ + 1) * (h_ + 1));
     int failures = 0;
-    const int max_area = 300, tries = 3, min_side = 3;
+    // Windows of up to 128 cells: larger ones seldom have a cover and cost
+    // as much as a fresh route around the cell.
+    const int max_area = 64, tries = 3, min_side = 3;
     for (;;) {
       holes.clear();
       for (int x = 0; x < n_; ++x)
