@@ -95,7 +95,7 @@ void BM_WindowBoardFrame15(benchmark::State& state) {
   }
   cpu.Report(state);
   const glm::ivec2 size = window->renderer().size();
-  // The leading items that stay the same from frame to frame, kept drawn in a picture of their own.
+  // The items that stay the same from frame to frame and are kept drawn in a layer of their own.
   state.counters["cached_items"] = static_cast<double>(window->renderer().impl().cachedItems);
   state.counters["items"] = static_cast<double>(eng::UI::LastDrawList().items.size());
   state.counters["pixels"] = static_cast<double>(size.x) * size.y;

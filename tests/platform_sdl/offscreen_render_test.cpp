@@ -226,3 +226,54 @@ TEST_F(OffscreenTest, KeepingTheUnchangedBeginningDrawsTheSamePixels) {
   impl.skipUnchanged = false;
   EXPECT_TRUE(early.rgba == Draw(changed).rgba);
 }
+
+namespace {
+
+// Three board cells: a translucent plate, a pulse over it and a dot over the pulse, after a
+// full-screen backdrop. Only the pulses change from frame to frame.
+DrawList CellsFrame(float pulseAlpha, float firstPulseSize) {
+  DrawList list = Background(Color::FromRgba8(10, 20, 30));
+  list.items.push_back(Quad({-540, -960, 1080, 1920}, Color(0.2f, 0.3f, 0.5f, 0.8f)));
+  for (int k = 0; k < 3; ++k) {
+    const float x = -300.f + 300.f * static_cast<float>(k);
+    const float size = k == 0 ? firstPulseSize : 100.f;
+    list.items.push_back(Quad({x - 100, -100, 200, 200}, Color(0.9f, 0.6f, 0.2f, 0.7f)));
+    list.items.push_back(Quad({x - size / 2, -50, size, 100}, Color(1.f, 1.f, 1.f, pulseAlpha)));
+    list.items.push_back(Quad({x - 30, -30, 60, 60}, Color(0.1f, 0.8f, 0.4f, 0.5f)));
+  }
+  return list;
+}
+
+}  // namespace
+
+// The window keeps every unchanged item it may draw ahead of its turn in a layer: those no
+// changing item before it reaches. The picture must still be the one a full redraw gives, also
+// when a changing item grows onto a kept one.
+TEST_F(OffscreenTest, TheLayerOfUnchangedItemsDrawsTheSamePixels) {
+  auto& impl = renderer->impl();
+  struct Case {
+    const char* what;
+    DrawList list;
+    size_t layered;  // with a render target
+  };
+  // Each frame follows the one before it.
+  const Case cases[] = {
+      {"the pulses changed: the backdrop and the plates, not the dots over the pulses", CellsFrame(0.4f, 100), 4},
+      {"nothing changed", CellsFrame(0.4f, 100), 4},
+      {"the first pulse reaches the second plate, which then goes on top with what follows it, "
+       "while the third cell has stayed since",
+       CellsFrame(0.4f, 500), 5},
+      {"the pulse shrinks back: every plate stays in the layer it is drawn into again", CellsFrame(0.6f, 100), 4},
+  };
+  impl.skipUnchanged = true;
+  Draw(CellsFrame(0.8f, 100));
+  for (const Case& c : cases) {
+    impl.skipUnchanged = true;
+    const auto layered = Draw(c.list);
+    if (impl.target) EXPECT_EQ(impl.cachedItems, c.layered) << c.what;
+    impl.skipUnchanged = false;
+    const auto full = Draw(c.list);
+    ASSERT_EQ(layered.rgba.size(), full.rgba.size());
+    EXPECT_TRUE(layered.rgba == full.rgba) << c.what;
+  }
+}

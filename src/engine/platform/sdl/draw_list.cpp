@@ -326,9 +326,12 @@ void Clear(SdlRenderer::Impl& m, const Color& color) {
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
 }
 
-void DrawItems(SdlRenderer::Impl& m, const DrawList& list, size_t from, size_t to) {
+// Draws the items from..to whose mask entry equals `want` (every item when mask is null).
+void DrawItems(SdlRenderer::Impl& m, const DrawList& list, size_t from, size_t to,
+               const std::vector<char>* mask = nullptr, bool want = true) {
   std::optional<SDL_Rect> activeClip;
   for (size_t i = from; i < to; ++i) {
+    if (mask && ((*mask)[i] != 0) != want) continue;
     const DrawItem& item = list.items[i];
     std::optional<SDL_Rect> clip;
     if (item.clip) {
@@ -354,6 +357,68 @@ void DrawItems(SdlRenderer::Impl& m, const DrawList& list, size_t from, size_t t
   SDL_RenderSetClipRect(m.renderer, nullptr);
 }
 
+// The pixels an item can touch, with a pixel to spare (empty when it draws nothing). Texts
+// count as their clip or the whole target: their lines may reach past their rectangles.
+SDL_Rect ItemBounds(const DrawItem& item, int width, int height) {
+  SDL_Rect box{0, 0, width, height};
+  if (auto* mesh = std::get_if<DrawMesh>(&item.what)) {
+    if (mesh->vertices.empty()) return {0, 0, 0, 0};
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const Vertex& v : mesh->vertices) {
+      const glm::vec2 p = Screen::WorldToScreen(v.pos);
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    const float x0 = std::max(0.f, std::floor(lo.x) - 1), y0 = std::max(0.f, std::floor(lo.y) - 1);
+    const float x1 = std::min(static_cast<float>(width), std::ceil(hi.x) + 1);
+    const float y1 = std::min(static_cast<float>(height), std::ceil(hi.y) + 1);
+    if (!(x1 > x0 && y1 > y0)) return {0, 0, 0, 0};
+    box = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  }
+  if (item.clip) {
+    const std::optional<SDL_Rect> clip = PixelClip(*item.clip, width, height);
+    SDL_Rect both{0, 0, 0, 0};
+    if (!clip || !SDL_IntersectRect(&box, &*clip, &both)) return {0, 0, 0, 0};
+    box = both;
+  }
+  return box;
+}
+
+constexpr int kCell = 8;  // pixels a side of a coverage cell
+
+// Picks the items the layer holds: each candidate that no earlier item outside the layer
+// reaches. Drawing the layer first and the rest over it then leaves every pixel with the same
+// pieces blended in the same order as the whole list in turn, so the picture is the same.
+// Returns how many it picked.
+template <typename Candidate>
+size_t PickLayer(SdlRenderer::Impl& m, size_t count, Candidate candidate, std::vector<char>& mask) {
+  const int cols = (m.width + kCell - 1) / kCell, rows = (m.height + kCell - 1) / kCell;
+  m.coverage.assign(static_cast<size_t>(cols) * rows, 0);
+  mask.assign(count, 0);
+  size_t picked = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const SDL_Rect& b = m.itemBounds[i];
+    if (b.w <= 0 || b.h <= 0) {
+      mask[i] = candidate(i) ? 1 : 0;  // draws nothing: either side will do
+      picked += mask[i];
+      continue;
+    }
+    const int c0 = b.x / kCell, c1 = (b.x + b.w - 1) / kCell, r0 = b.y / kCell, r1 = (b.y + b.h - 1) / kCell;
+    bool reached = false;
+    if (candidate(i))
+      for (int r = r0; r <= r1 && !reached; ++r)
+        for (int c = c0; c <= c1 && !reached; ++c) reached = m.coverage[static_cast<size_t>(r) * cols + c] != 0;
+    if (candidate(i) && !reached) {
+      mask[i] = 1;
+      ++picked;
+      continue;
+    }
+    for (int r = r0; r <= r1; ++r)
+      std::fill_n(m.coverage.begin() + static_cast<ptrdiff_t>(r) * cols + c0, c1 - c0 + 1, 1);
+  }
+  return picked;
+}
+
 }  // namespace
 
 void SdlRenderer::Render(const DrawList& list) {
@@ -364,39 +429,66 @@ void SdlRenderer::Render(const DrawList& list) {
     Clear(m, list.clearColor);
     DrawItems(m, list, 0, list.items.size());
   } else {
+    const size_t n = list.items.size();
     const size_t same = m.lastValid ? SamePrefix(list, m.lastList) : 0;
-    if (m.lastValid && same == list.items.size() && same == m.lastList.items.size() &&
-        Same(list.clearColor, m.lastList.clearColor)) {
+    if (m.lastValid && same == n && same == m.lastList.items.size() && Same(list.clearColor, m.lastList.clearColor)) {
       m.drewLast = false;
       return;
     }
-    // The leading items that did not change (the backdrop, the board's plate) are kept drawn in
-    // a picture of their own; a frame copies it and draws the rest over it. Same pixels: the
-    // same blending in the same order, copied texel for texel.
-    if (m.cachedItems > same) m.cachedItems = 0;
-    if (m.cachedItems == 0 && same > 0 && m.target) {
-      if (!m.prefix) {
-        m.prefix = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m.width, m.height);
-        if (m.prefix) {
-          SDL_SetTextureBlendMode(m.prefix, SDL_BLENDMODE_NONE);
-          SDL_SetTextureScaleMode(m.prefix, SDL_ScaleModeNearest);
+    // The items that did not change since the last frame (backdrop, plate, cell pieces, roads
+    // that stayed) are kept drawn in a layer of their own, as long as nothing drawn over it
+    // reaches a kept item that comes after it in the list.
+    m.itemBounds.resize(n);
+    for (size_t i = 0; i < n; ++i) m.itemBounds[i] = ItemBounds(list.items[i], m.width, m.height);
+    const glm::vec2 o = Screen::WorldToScreen({0, 0}), e = Screen::WorldToScreen({100, 100});
+    const glm::vec4 mapping(o.x, o.y, e.x, e.y);
+    const bool sameShape = m.cachedItems > 0 && mapping == m.layerMapping && m.layerList.items.size() == n &&
+                           m.layerMask.size() == n && Same(list.clearColor, m.layerList.clearColor);
+    static thread_local std::vector<char> mask;
+    bool layerHolds = false;
+    if (sameShape) {
+      const size_t kept = PickLayer(
+          m, n, [&](size_t i) { return m.layerMask[i] && Same(list.items[i], m.layerList.items[i]); }, mask);
+      layerHolds = kept == m.cachedItems;
+    }
+    // Drawn anew when it no longer holds, or when noticeably more would stay than it keeps
+    // (after a path grew, say, the items behind it keep their places again a frame later).
+    const bool lastUsable = m.lastValid && Same(list.clearColor, m.lastList.clearColor);
+    const size_t lastN = lastUsable ? m.lastList.items.size() : 0;
+    const size_t could = PickLayer(
+        m, n, [&](size_t i) { return i < lastN && Same(list.items[i], m.lastList.items[i]); }, mask);
+    const bool redraw = !layerHolds ? could > 0 : could > m.cachedItems + m.cachedItems / 8 + 4;
+    if (!layerHolds) m.cachedItems = 0;
+    if (redraw && m.target) {
+      if (!m.layer) {
+        m.layer = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m.width, m.height);
+        if (m.layer) {
+          SDL_SetTextureBlendMode(m.layer, SDL_BLENDMODE_NONE);
+          SDL_SetTextureScaleMode(m.layer, SDL_ScaleModeNearest);
         }
       }
-      if (m.prefix && SDL_SetRenderTarget(m.renderer, m.prefix) == 0) {
+      if (m.layer && SDL_SetRenderTarget(m.renderer, m.layer) == 0) {
         Clear(m, list.clearColor);
-        DrawItems(m, list, 0, same);
-        m.cachedItems = same;
+        DrawItems(m, list, 0, n, &mask, true);
+        m.layerList = list;
+        m.layerMask = mask;
+        m.layerMapping = mapping;
+        m.cachedItems = could;
+      } else {
+        m.cachedItems = 0;
       }
     }
     if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
     if (m.cachedItems > 0) {
+      // Same pixels: the layer is copied texel for texel, without blending.
       SDL_RenderSetClipRect(m.renderer, nullptr);
-      SDL_RenderCopy(m.renderer, m.prefix, nullptr, nullptr);
+      SDL_RenderCopy(m.renderer, m.layer, nullptr, nullptr);
       SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+      DrawItems(m, list, 0, n, &m.layerMask, false);
     } else {
       Clear(m, list.clearColor);
+      DrawItems(m, list, 0, n);
     }
-    DrawItems(m, list, m.cachedItems, list.items.size());
     m.lastList = list;
     m.lastValid = true;
   }

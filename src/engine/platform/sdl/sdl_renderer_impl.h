@@ -35,8 +35,15 @@ struct SdlRenderer::Impl {
   bool drewLast = false;  // the last Render drew (rather than found nothing changed)
   bool lastValid = false;
   DrawList lastList;
-  SDL_Texture* prefix = nullptr;  // the first `cachedItems` items of lastList, drawn
-  size_t cachedItems = 0;
+  // Items that stay the same are kept drawn in a layer of their own (`layerMask` marks them in
+  // `layerList`, the list the layer was drawn from); a frame copies it and draws the rest over it.
+  SDL_Texture* layer = nullptr;
+  DrawList layerList;
+  std::vector<char> layerMask;
+  size_t cachedItems = 0;            // how many items the layer holds
+  glm::vec4 layerMapping{0};         // where two world points fell when it was drawn
+  std::vector<SDL_Rect> itemBounds;  // this frame's, in pixels (empty: draws nothing)
+  std::vector<Uint8> coverage;       // 8 x 8 pixel cells the items drawn over the layer reach
   void FlushBatch();
 
   // Window only: a render target of the drawable size (none if the driver has no targets).
