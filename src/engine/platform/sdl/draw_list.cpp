@@ -398,17 +398,18 @@ size_t PickLayer(SdlRenderer::Impl& m, size_t count, Candidate candidate, std::v
   size_t picked = 0;
   for (size_t i = 0; i < count; ++i) {
     const SDL_Rect& b = m.itemBounds[i];
+    const bool wanted = candidate(i);
     if (b.w <= 0 || b.h <= 0) {
-      mask[i] = candidate(i) ? 1 : 0;  // draws nothing: either side will do
+      mask[i] = wanted ? 1 : 0;  // draws nothing: either side will do
       picked += mask[i];
       continue;
     }
     const int c0 = b.x / kCell, c1 = (b.x + b.w - 1) / kCell, r0 = b.y / kCell, r1 = (b.y + b.h - 1) / kCell;
     bool reached = false;
-    if (candidate(i))
+    if (wanted)
       for (int r = r0; r <= r1 && !reached; ++r)
         for (int c = c0; c <= c1 && !reached; ++c) reached = m.coverage[static_cast<size_t>(r) * cols + c] != 0;
-    if (candidate(i) && !reached) {
+    if (wanted && !reached) {
       mask[i] = 1;
       ++picked;
       continue;
@@ -417,6 +418,24 @@ size_t PickLayer(SdlRenderer::Impl& m, size_t count, Candidate candidate, std::v
       std::fill_n(m.coverage.begin() + static_cast<ptrdiff_t>(r) * cols + c0, c1 - c0 + 1, 1);
   }
   return picked;
+}
+
+SDL_Texture* KeptPicture(SdlRenderer::Impl& m, SDL_Texture*& texture) {
+  if (!texture) {
+    texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m.width, m.height);
+    if (texture) {
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    }
+  }
+  return texture;
+}
+
+// Same pixels: a kept picture is copied texel for texel, without blending.
+void CopyKept(SdlRenderer::Impl& m, SDL_Texture* texture) {
+  SDL_RenderSetClipRect(m.renderer, nullptr);
+  SDL_RenderCopy(m.renderer, texture, nullptr, nullptr);
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace
@@ -435,60 +454,60 @@ void SdlRenderer::Render(const DrawList& list) {
       m.drewLast = false;
       return;
     }
-    // The items that did not change since the last frame (backdrop, plate, cell pieces, roads
-    // that stayed) are kept drawn in a layer of their own, as long as nothing drawn over it
-    // reaches a kept item that comes after it in the list.
+    // The leading items that did not change are kept drawn in a picture of their own, redrawn
+    // only when one of them changes.
+    if (m.prefixItems > same) m.prefixItems = 0;
+    if (m.prefixItems == 0 && same > 0 && m.target && KeptPicture(m, m.prefix) &&
+        SDL_SetRenderTarget(m.renderer, m.prefix) == 0) {
+      Clear(m, list.clearColor);
+      DrawItems(m, list, 0, same);
+      m.prefixItems = same;
+    }
+    // Further items that did not change (cell pieces, roads that stayed) go in a layer over a
+    // copy of that, as long as nothing drawn over the layer reaches a kept item after it.
     m.itemBounds.resize(n);
     for (size_t i = 0; i < n; ++i) m.itemBounds[i] = ItemBounds(list.items[i], m.width, m.height);
     const glm::vec2 o = Screen::WorldToScreen({0, 0}), e = Screen::WorldToScreen({100, 100});
     const glm::vec4 mapping(o.x, o.y, e.x, e.y);
-    const bool sameShape = m.cachedItems > 0 && mapping == m.layerMapping && m.layerList.items.size() == n &&
-                           m.layerMask.size() == n && Same(list.clearColor, m.layerList.clearColor);
     static thread_local std::vector<char> mask;
     bool layerHolds = false;
-    if (sameShape) {
+    if (m.layerItems > 0 && mapping == m.layerMapping && m.layerList.items.size() == n && m.layerMask.size() == n &&
+        Same(list.clearColor, m.layerList.clearColor)) {
       const size_t kept = PickLayer(
           m, n, [&](size_t i) { return m.layerMask[i] && Same(list.items[i], m.layerList.items[i]); }, mask);
-      layerHolds = kept == m.cachedItems;
+      layerHolds = kept == m.layerItems;
     }
+    if (!layerHolds) m.layerItems = 0;
     // Drawn anew when it no longer holds, or when noticeably more would stay than it keeps
     // (after a path grew, say, the items behind it keep their places again a frame later).
-    const bool lastUsable = m.lastValid && Same(list.clearColor, m.lastList.clearColor);
-    const size_t lastN = lastUsable ? m.lastList.items.size() : 0;
+    const size_t lastN = m.lastValid && Same(list.clearColor, m.lastList.clearColor) ? m.lastList.items.size() : 0;
     const size_t could = PickLayer(
-        m, n, [&](size_t i) { return i < lastN && Same(list.items[i], m.lastList.items[i]); }, mask);
-    const bool redraw = !layerHolds ? could > 0 : could > m.cachedItems + m.cachedItems / 8 + 4;
-    if (!layerHolds) m.cachedItems = 0;
-    if (redraw && m.target) {
-      if (!m.layer) {
-        m.layer = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m.width, m.height);
-        if (m.layer) {
-          SDL_SetTextureBlendMode(m.layer, SDL_BLENDMODE_NONE);
-          SDL_SetTextureScaleMode(m.layer, SDL_ScaleModeNearest);
-        }
-      }
-      if (m.layer && SDL_SetRenderTarget(m.renderer, m.layer) == 0) {
+        m, n, [&](size_t i) { return i < m.prefixItems || (i < lastN && Same(list.items[i], m.lastList.items[i])); },
+        mask);
+    const bool redraw = layerHolds ? could > m.layerItems + m.layerItems / 8 + 4 : could > m.prefixItems;
+    if (redraw && m.target && KeptPicture(m, m.layer) && SDL_SetRenderTarget(m.renderer, m.layer) == 0) {
+      if (m.prefixItems > 0)
+        CopyKept(m, m.prefix);
+      else
         Clear(m, list.clearColor);
-        DrawItems(m, list, 0, n, &mask, true);
-        m.layerList = list;
-        m.layerMask = mask;
-        m.layerMapping = mapping;
-        m.cachedItems = could;
-      } else {
-        m.cachedItems = 0;
-      }
+      DrawItems(m, list, m.prefixItems, n, &mask, true);
+      m.layerList = list;
+      m.layerMask = mask;
+      m.layerMapping = mapping;
+      m.layerItems = could;
     }
     if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
-    if (m.cachedItems > 0) {
-      // Same pixels: the layer is copied texel for texel, without blending.
-      SDL_RenderSetClipRect(m.renderer, nullptr);
-      SDL_RenderCopy(m.renderer, m.layer, nullptr, nullptr);
-      SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    if (m.layerItems > 0) {
+      CopyKept(m, m.layer);
       DrawItems(m, list, 0, n, &m.layerMask, false);
+    } else if (m.prefixItems > 0) {
+      CopyKept(m, m.prefix);
+      DrawItems(m, list, m.prefixItems, n);
     } else {
       Clear(m, list.clearColor);
       DrawItems(m, list, 0, n);
     }
+    m.cachedItems = m.layerItems > 0 ? m.layerItems : m.prefixItems;
     m.lastList = list;
     m.lastValid = true;
   }

@@ -22,10 +22,12 @@ void SdlRenderer::Impl::ResizeTarget(int w, int h) {
   width = std::max(1, w);
   height = std::max(1, h);
   lastValid = false;
+  if (prefix) SDL_DestroyTexture(prefix);
+  prefix = nullptr;
   if (layer) SDL_DestroyTexture(layer);
   layer = nullptr;
   layerMask.clear();
-  cachedItems = 0;
+  prefixItems = layerItems = cachedItems = 0;
   if (target) SDL_DestroyTexture(target);
   target = nullptr;
   if (!SDL_RenderTargetSupported(renderer)) return;
@@ -36,6 +38,8 @@ void SdlRenderer::Impl::ResizeTarget(int w, int h) {
 void SdlRenderer::Impl::Destroy() {
   text.reset();
   textures.reset();
+  if (prefix) SDL_DestroyTexture(prefix);
+  prefix = nullptr;
   if (layer) SDL_DestroyTexture(layer);
   layer = nullptr;
   if (target) SDL_DestroyTexture(target);

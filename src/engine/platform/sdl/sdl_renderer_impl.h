@@ -35,13 +35,19 @@ struct SdlRenderer::Impl {
   bool drewLast = false;  // the last Render drew (rather than found nothing changed)
   bool lastValid = false;
   DrawList lastList;
-  // Items that stay the same are kept drawn in a layer of their own (`layerMask` marks them in
-  // `layerList`, the list the layer was drawn from); a frame copies it and draws the rest over it.
+  // The unchanged beginning of the list (backdrop, veil, the board's plate) is kept drawn in
+  // `prefix`: the first `prefixItems` items of lastList.
+  SDL_Texture* prefix = nullptr;
+  size_t prefixItems = 0;
+  // Further unchanged items are kept in a layer drawn over a copy of it (`layerMask` marks them
+  // in `layerList`, the list the layer was drawn from); a frame copies the layer and draws the
+  // rest over it.
   SDL_Texture* layer = nullptr;
   DrawList layerList;
   std::vector<char> layerMask;
-  size_t cachedItems = 0;            // how many items the layer holds
+  size_t layerItems = 0;
   glm::vec4 layerMapping{0};         // where two world points fell when it was drawn
+  size_t cachedItems = 0;            // how many items the last frame took from a kept picture
   std::vector<SDL_Rect> itemBounds;  // this frame's, in pixels (empty: draws nothing)
   std::vector<Uint8> coverage;       // 8 x 8 pixel cells the items drawn over the layer reach
   void FlushBatch();
