@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/paired_timing.h"
 #include "core/board.h"
 #include "modes/game_board_host.h"
 #include "core/gesture_script.h"
@@ -74,33 +75,12 @@ struct MidPlay {
   eng::PointerEventData At(int cell) { return *GesturePointer(*board, cell); }
 };
 
-double Median(std::vector<double>& v) {
-  if (v.empty()) return 0.0;
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2] * 1e9;
-}
-
-// Times each call alone; calls alternate between two kinds, whose medians are reported apart.
+// Calls alternate between two kinds; a frame runs every kCallsPerFrame calls, untimed.
 template <class Call>
 void Timed(benchmark::State& state, const char* first, const char* second, Call call) {
-  std::vector<double> samples[2];
-  for (auto& s : samples) s.reserve(1 << 15);
-  int calls = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    call(calls);
-    const auto t1 = std::chrono::steady_clock::now();
-    const double s = std::chrono::duration<double>(t1 - t0).count();
-    state.SetIterationTime(s);
-    auto& bucket = samples[calls % 2];
-    if (bucket.size() < bucket.capacity()) bucket.push_back(s);
-    if (++calls % kCallsPerFrame == 0) eng::World::Get().Step(1.0 / 60.0);
-  }
-  std::vector<double> all(samples[0]);
-  all.insert(all.end(), samples[1].begin(), samples[1].end());
-  state.counters["median_ns"] = Median(all);
-  state.counters[first] = Median(samples[0]);
-  state.counters[second] = Median(samples[1]);
+  bench_timing::TimedPairs(state, first, second, call, [](int calls) {
+    if (calls % kCallsPerFrame == 0) eng::World::Get().Step(1.0 / 60.0);
+  });
 }
 
 // Pair 14's head moves one cell on and back again: an extend, then a retract.
@@ -141,7 +121,7 @@ void BM_SwipeEnd(benchmark::State& state) {
     if (samples.size() < samples.capacity()) samples.push_back(s);
     if (++calls % kCallsPerFrame == 0) eng::World::Get().Step(1.0 / 60.0);
   }
-  state.counters["median_ns"] = Median(samples);
+  state.counters["median_ns"] = bench_timing::MedianNs(samples);
 }
 BENCHMARK(BM_SwipeEnd)->UseManualTime();
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/paired_timing.h"
 #include "model/board_model.h"
 #include "model/pair_palette.h"
 
@@ -45,44 +46,17 @@ struct MidPlay {
   }
 };
 
-double Median(std::vector<double>& v) {
-  if (v.empty()) return 0.0;
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2] * 1e9;
-}
-
-// Times each call alone; calls alternate between two kinds, whose medians are reported apart.
-template <class Call>
-void Timed(benchmark::State& state, const char* first, const char* second, Call call) {
-  std::vector<double> samples[2];
-  for (auto& s : samples) s.reserve(1 << 15);
-  int calls = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    call(calls);
-    const auto t1 = std::chrono::steady_clock::now();
-    const double s = std::chrono::duration<double>(t1 - t0).count();
-    state.SetIterationTime(s);
-    auto& bucket = samples[calls % 2];
-    if (bucket.size() < bucket.capacity()) bucket.push_back(s);
-    ++calls;
-  }
-  std::vector<double> all(samples[0]);
-  all.insert(all.end(), samples[1].begin(), samples[1].end());
-  state.counters["median_ns"] = Median(all);
-  state.counters[first] = Median(samples[0]);
-  state.counters[second] = Median(samples[1]);
-}
+using bench_timing::TimedPairs;
 
 void BM_ModelExtendRetract(benchmark::State& state) {
   MidPlay play;
-  Timed(state, "extend_ns", "retract_ns", [&](int i) { benchmark::DoNotOptimize(&play.model.DragTo(i % 2 ? 203 : 204)); });
+  TimedPairs(state, "extend_ns", "retract_ns", [&](int i) { benchmark::DoNotOptimize(&play.model.DragTo(i % 2 ? 203 : 204)); });
 }
 BENCHMARK(BM_ModelExtendRetract)->UseManualTime();
 
 void BM_ModelCutRestore(benchmark::State& state) {
   MidPlay play;
-  Timed(state, "cut_ns", "restore_ns", [&](int i) { benchmark::DoNotOptimize(&play.model.DragTo(i % 2 ? 203 : 188)); });
+  TimedPairs(state, "cut_ns", "restore_ns", [&](int i) { benchmark::DoNotOptimize(&play.model.DragTo(i % 2 ? 203 : 188)); });
 }
 BENCHMARK(BM_ModelCutRestore)->UseManualTime();
 
@@ -104,7 +78,7 @@ void BM_ModelEnd(benchmark::State& state) {
     if (samples.size() < samples.capacity()) samples.push_back(s);
     ++calls;
   }
-  state.counters["median_ns"] = Median(samples);
+  state.counters["median_ns"] = bench_timing::MedianNs(samples);
 }
 BENCHMARK(BM_ModelEnd)->UseManualTime();
 
