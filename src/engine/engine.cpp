@@ -89,6 +89,12 @@ Object* World::FindObject(std::string_view name) const {
 void World::RegisterComponent(Component* component) {
   component->registryIndex_ = components_.size();
   components_.push_back(component);
+  running_.push_back(0);
+}
+
+void World::SetRunning(Component* component, bool running) {
+  const size_t i = component->registryIndex_;
+  if (i < components_.size() && components_[i] == component) running_[i] = running;
 }
 
 void World::QueueDestroy(Object* object) { destroyQueue_.push_back(object->ref()); }
@@ -210,6 +216,7 @@ void World::ReportPacing() const {
 template <class Fn>
 void World::ForEachActive(Fn&& fn) {
   for (size_t i = 0; i < components_.size(); ++i) {
+    if (!running_[i]) continue;
     Component* c = components_[i];
     if (!c || !c->isActiveAndEnabled()) continue;
     fn(*c);
@@ -236,6 +243,7 @@ void World::Tear(Object* object) {
     c->token_->alive = false;
     if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c.get()) {
       components_[c->registryIndex_] = nullptr;
+      running_[c->registryIndex_] = 0;
       needsCompact_ = true;
     }
   }
@@ -271,8 +279,16 @@ void World::RunDeferredDestroys() {
 
 void World::CompactComponents() {
   if (!needsCompact_) return;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+  size_t kept = 0;
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (components_[i]) {
+      components_[kept] = components_[i];
+      running_[kept] = running_[i];
+      components_[kept]->registryIndex_ = kept;
+      ++kept;
+    }
+  components_.resize(kept);
+  running_.resize(kept);
   needsCompact_ = false;
 }
 

@@ -69,6 +69,8 @@ class World {
   void DestroyNow(Object* object);
   void DestroyAllNonPersistent();
   void RegisterComponent(Component* component);
+  // Marks a registered component as active and enabled (its OnEnable has run) or not.
+  void SetRunning(Component* component, bool running);
   void StopRoutinesOf(Component* component);
   void StopRoutinesUnder(Object* object);
   std::vector<std::unique_ptr<Object>>& MutableRoots() { return roots_; }
@@ -95,6 +97,7 @@ class World {
   std::vector<ActiveRoutine> routines_;
   // Every live component in creation order; destroyed entries are nulled and compacted.
   std::vector<Component*> components_;
+  std::vector<uint8_t> running_;  // per entry of components_: active and enabled
   bool needsCompact_ = false;
   std::vector<std::function<void(Component&)>> notices_;
   std::function<void()> phases_[4];

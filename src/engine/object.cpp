@@ -11,15 +11,20 @@ Component::~Component() { token_->alive = false; }
 
 Transform& Component::transform() const { return object_->transform(); }
 
+void Component::SetEnabledCalled(bool called) {
+  enabledCalled_ = called;
+  World::Get().SetRunning(this, called);
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!object_->activeInHierarchy() || !awoken_) return;
   if (enabled && !enabledCalled_) {
-    enabledCalled_ = true;
+    SetEnabledCalled(true);
     OnEnable();
   } else if (!enabled && enabledCalled_) {
-    enabledCalled_ = false;
+    SetEnabledCalled(false);
     OnDisable();
   }
 }
@@ -30,14 +35,14 @@ void Component::ActivateHooks() {
     Awake();
   }
   if (enabled_ && !enabledCalled_ && object_->activeInHierarchy()) {
-    enabledCalled_ = true;
+    SetEnabledCalled(true);
     OnEnable();
   }
 }
 
 void Component::DeactivateHooks() {
   if (enabledCalled_) {
-    enabledCalled_ = false;
+    SetEnabledCalled(false);
     OnDisable();
   }
 }

@@ -1,6 +1,7 @@
 // Objects (named nodes with a transform, children and components) and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,13 @@
 namespace eng {
 
 class Object;
+class Component;
+
+namespace detail {
+// A per-component byte the UI walk fills on its first visit with what the component is
+// (canvas, graphic, ...), so later frames skip the casts; a component's type never changes.
+uint8_t& WalkKindOf(Component& component);
+}  // namespace detail
 
 // Base of every behaviour. Hooks run in the fixed frame order documented in engine.h:
 // Awake when added, OnEnable when it becomes active and enabled, Start before its
@@ -61,14 +69,19 @@ class Component {
  private:
   friend class Object;
   friend class World;
+  friend uint8_t& detail::WalkKindOf(Component&);
   Object* object_ = nullptr;
   bool enabled_ = true;
+  uint8_t walkKind_ = 0;
   size_t registryIndex_ = 0;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;
   void ActivateHooks();
   void DeactivateHooks();
+  // enabledCalled_ is true exactly while the component is active and enabled; the world keeps
+  // a copy beside its registry so the per-frame passes skip the rest without touching them.
+  void SetEnabledCalled(bool called);
   std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
 
@@ -163,6 +176,8 @@ class Object {
   bool persistent_ = false;
   std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
+
+inline uint8_t& detail::WalkKindOf(Component& component) { return component.walkKind_; }
 
 inline bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 

@@ -26,7 +26,15 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition());
+  const Transform* p = parent();
+  if (!p || !isRect) return LocalMatrixIn(nullptr);  // the anchors only matter to a rectangle
+  const Rect pr = p->rect();
+  return LocalMatrixIn(&pr);
+}
+
+glm::mat4 Transform::LocalMatrixIn(const Rect* parentRect) const {
+  glm::vec2 ref = AnchorReferenceIn(parentRect);
+  glm::mat4 m = glm::translate(glm::mat4(1.f), glm::vec3(ref.x + stored_.x, ref.y + stored_.y, z_));
   if (localEulerAngles.z != 0.f) m = glm::rotate(m, glm::radians(localEulerAngles.z), {0, 0, 1});
   if (localEulerAngles.y != 0.f) m = glm::rotate(m, glm::radians(localEulerAngles.y), {0, 1, 0});
   if (localEulerAngles.x != 0.f) m = glm::rotate(m, glm::radians(localEulerAngles.x), {1, 0, 0});
@@ -113,8 +121,18 @@ glm::vec2 Transform::ParentSize() const {
 
 glm::vec2 Transform::size() const { return ParentSize() * (anchorMax - anchorMin) + sizeDelta; }
 
+glm::vec2 Transform::SizeIn(const Rect* parentRect) const {
+  const glm::vec2 parentSize = parentRect ? glm::vec2(parentRect->width, parentRect->height) : glm::vec2(0.f);
+  return parentSize * (anchorMax - anchorMin) + sizeDelta;
+}
+
 Rect Transform::rect() const {
   glm::vec2 s = size();
+  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Rect Transform::RectIn(const Rect* parentRect) const {
+  glm::vec2 s = SizeIn(parentRect);
   return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
@@ -122,7 +140,13 @@ Rect Transform::rect() const {
 glm::vec2 Transform::AnchorReference() const {
   const Transform* p = parent();
   if (!p || !isRect) return glm::vec2(0.f);
-  Rect pr = p->rect();
+  const Rect pr = p->rect();
+  return AnchorReferenceIn(&pr);
+}
+
+glm::vec2 Transform::AnchorReferenceIn(const Rect* parentRect) const {
+  if (!parentRect || !isRect) return glm::vec2(0.f);
+  const Rect& pr = *parentRect;
   glm::vec2 a = anchorMin + (anchorMax - anchorMin) * pivot;
   return pr.min() + a * glm::vec2(pr.width, pr.height);
 }

@@ -42,6 +42,10 @@ class Transform {
   bool isRect = false;
 
   glm::mat4 LocalMatrix() const;
+  // LocalMatrix() and rect() for a caller that already holds the parent's rect() (null at a
+  // root), so a walk down the tree does not climb back up for every object.
+  glm::mat4 LocalMatrixIn(const Rect* parentRect) const;
+  Rect RectIn(const Rect* parentRect) const;
   glm::mat4 WorldMatrix() const;
   glm::vec3 position() const;
   void SetPosition(const glm::vec3& world);
@@ -72,6 +76,8 @@ class Transform {
  private:
   glm::vec2 ParentSize() const;
   glm::vec2 AnchorReference() const;
+  glm::vec2 AnchorReferenceIn(const Rect* parentRect) const;
+  glm::vec2 SizeIn(const Rect* parentRect) const;
   Object* owner_;
   glm::vec2 stored_{0.f};
   float z_ = 0.f;

@@ -1,6 +1,9 @@
 // Object tree, component lifecycle, checked references and scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/engine.h"
 #include "engine/scene.h"
 
@@ -54,6 +57,54 @@ TEST_F(ObjectTest, InactiveObjectAwakesOnFirstActivation) {
   EXPECT_TRUE(log.empty());
   parent->SetActive(true);
   EXPECT_EQ(log, (std::vector<std::string>{"c:awake", "c:enable"}));
+}
+
+// The frame loop skips components that are not active and enabled by a flag it keeps beside
+// its registry; every way of changing that (enable, activate, re-parent, destroy and the
+// registry compaction after it) must reach the flag.
+TEST_F(ObjectTest, UpdatesReachExactlyTheActiveAndEnabledComponents) {
+  Object* early = Object::Create("early");  // destroyed below, so the registry compacts
+  early->AddComponent<Counter>(&log, "e");
+  Object* a = Object::Create("a");
+  a->AddComponent<Counter>(&log, "a");
+  Object* b = Object::Create("b", a);
+  auto* bc = b->AddComponent<Counter>(&log, "b");
+  Object* c = Object::Create("c");
+  c->SetActive(false);
+  c->AddComponent<Counter>(&log, "c");
+  Object* closed = Object::Create("closed");
+  closed->SetActive(false);
+  auto updates = [&] {
+    log.clear();
+    Step();
+    std::string out;
+    for (const std::string& line : log)
+      if (line.size() > 7 && line.compare(line.size() - 7, 7, ":update") == 0) out += line.substr(0, line.size() - 7);
+    return out;
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"start", [] {}, "eab"},
+      {"disable b", [&] { bc->SetEnabled(false); }, "ea"},
+      {"deactivate a", [&] { a->SetActive(false); }, "e"},
+      {"enable b under an inactive parent", [&] { bc->SetEnabled(true); }, "e"},
+      {"activate a", [&] { a->SetActive(true); }, "eab"},
+      {"activate c", [&] { c->SetActive(true); }, "eabc"},
+      {"destroy early (at the end of the frame)", [&] { Destroy(early); }, "eabc"},
+      {"after compaction", [] {}, "abc"},
+      {"move c under an inactive parent", [&] { c->SetParent(closed); }, "ab"},
+      {"disable b after compaction", [&] { bc->SetEnabled(false); }, "a"},
+      {"open the parent of c", [&] { closed->SetActive(true); }, "ac"},
+      {"a component added to an active object", [&] { a->AddComponent<Counter>(&log, "n"); }, "acn"},
+  };
+  for (const Case& k : cases) {
+    k.apply();
+    EXPECT_EQ(updates(), k.expected) << k.change;
+  }
 }
 
 TEST_F(ObjectTest, RefsReadEmptyAfterDestroyOfObjectOrAncestor) {

@@ -37,9 +37,20 @@ DrawText& DrawListBuilder::AddText(const std::optional<Rect>& clip) {
 void DrawListBuilder::Finish() { list_.items.resize(used_); }
 
 void AppendQuad(DrawMesh& mesh, const glm::vec2 (&pos)[4], const glm::vec2 (&uv)[4], const Color (&color)[4]) {
-  int base = static_cast<int>(mesh.vertices.size());
-  for (int i = 0; i < 4; ++i) mesh.vertices.push_back({pos[i], uv[i], color[i]});
-  for (int i : {0, 1, 2, 0, 2, 3}) mesh.indices.push_back(base + i);
+  // Written in place: the vectors keep last frame's capacity, so this only grows them once.
+  const size_t base = mesh.vertices.size(), at = mesh.indices.size();
+  mesh.vertices.resize(base + 4);
+  mesh.indices.resize(at + 6);
+  Vertex* v = mesh.vertices.data() + base;
+  for (int i = 0; i < 4; ++i) v[i] = {pos[i], uv[i], color[i]};
+  int* k = mesh.indices.data() + at;
+  const int b = static_cast<int>(base);
+  k[0] = b;
+  k[1] = b + 1;
+  k[2] = b + 2;
+  k[3] = b;
+  k[4] = b + 2;
+  k[5] = b + 3;
 }
 
 }  // namespace eng

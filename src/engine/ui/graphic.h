@@ -16,6 +16,7 @@ namespace eng {
 // What the draw-list walk knows when it reaches a graphic.
 struct GraphicDrawState {
   glm::mat4 world{1.f};      // the graphic's world matrix
+  Rect rect;                 // its transform().rect()
   float alpha = 1.f;         // product of the canvas groups above it
   std::optional<Rect> clip;  // world-space clip from the masks above it
 };

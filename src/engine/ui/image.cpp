@@ -29,8 +29,7 @@ void Image::SetNativeSize() {
 }
 
 // The rect shrunk to the texture's aspect, kept at the pivot.
-Rect Image::DrawRect() const {
-  Rect r = transform().rect();
+Rect Image::DrawRect(Rect r) const {
   if (!preserveAspect || (type != Type::Simple && type != Type::Filled) || !textureSizeKnown()) return r;
   if (r.width <= 0 || r.height <= 0) return r;
   const glm::vec2 tex = TextureSize();
@@ -49,7 +48,7 @@ Rect Image::DrawRect() const {
 }
 
 void Image::Populate(DrawListBuilder& out, const GraphicDrawState& s) {
-  const Rect r = DrawRect();
+  const Rect r = DrawRect(s.rect);
   DrawMesh& mesh = out.AddMesh(texture, s.clip);
   switch (type) {
     case Type::Simple:

@@ -50,7 +50,9 @@ class Image : public Graphic {
   }
 
  private:
-  Rect DrawRect() const;
+  Rect DrawRect() const { return DrawRect(transform().rect()); }
+  // The same for a caller that already holds transform().rect().
+  Rect DrawRect(Rect rect) const;
   void PopulateSimple(DrawMesh& mesh, const GraphicDrawState& s, const Rect& r) const;
   void PopulateSliced(DrawMesh& mesh, const GraphicDrawState& s, const Rect& r) const;
   void PopulateFilled(DrawMesh& mesh, const GraphicDrawState& s, const Rect& r) const;

@@ -15,6 +15,7 @@ namespace {
 
 struct WalkState {
   glm::mat4 parentWorld{1.f};
+  const Rect* parentRect = nullptr;  // the parent's rect(); null at a root
   float alpha = 1.f;
   bool blocks = true;
   bool insideCanvas = false;
@@ -22,31 +23,87 @@ struct WalkState {
   std::optional<Rect> clip;
 };
 
-void Walk(Object* o, WalkState s, std::vector<GraphicEntry>& out) {
+// What a component is to the walk, found once per component (its type never changes).
+enum Kind : uint8_t {
+  kKnown = 1,
+  kCanvas = 2,
+  kGroup = 4,
+  kGraphic = 8,
+  kSprite = 16,
+  kMask = 32,
+};
+
+uint8_t KindOf(Component* c) {
+  uint8_t& kind = WalkKindOf(*c);
+  if (kind) return kind;
+  kind = kKnown;
+  if (dynamic_cast<Canvas*>(c)) kind |= kCanvas;
+  if (dynamic_cast<CanvasGroup*>(c)) kind |= kGroup;
+  if (dynamic_cast<Graphic*>(c)) kind |= kGraphic;
+  if (dynamic_cast<SpriteRenderer*>(c)) kind |= kSprite;
+  if (dynamic_cast<RectMask*>(c)) kind |= kMask;
+  return kind;
+}
+
+// The state is passed down by reference and built once per object: copying it per child call
+// costs more than everything else the walk does for a small object.
+void Walk(Object* o, const WalkState& in, std::vector<GraphicEntry>& out) {
   if (!o->activeSelf()) return;
+  float alpha = in.alpha;
+  bool blocks = in.blocks, insideCanvas = in.insideCanvas;
+  int order = in.order;
+  uint8_t seen = 0;  // the kinds among this object's components
   for (auto& c : o->components()) {
+    const uint8_t kind = KindOf(c.get());
+    seen |= kind;
     if (!c->enabled()) continue;
-    if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
-      if (!s.insideCanvas || canvas->overrideSorting) s.order = canvas->sortingOrder;
-      s.insideCanvas = true;
-    } else if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
-      s.alpha = (group->ignoreParentGroups ? 1.f : s.alpha) * group->alpha;
-      s.blocks = (group->ignoreParentGroups || s.blocks) && group->blocksRaycasts;
+    if (kind & kCanvas) {
+      auto* canvas = static_cast<Canvas*>(c.get());
+      if (!insideCanvas || canvas->overrideSorting) order = canvas->sortingOrder;
+      insideCanvas = true;
+    } else if (kind & kGroup) {
+      auto* group = static_cast<CanvasGroup*>(c.get());
+      alpha = (group->ignoreParentGroups ? 1.f : alpha) * group->alpha;
+      blocks = (group->ignoreParentGroups || blocks) && group->blocksRaycasts;
     }
   }
-  const glm::mat4 world = s.parentWorld * o->transform().LocalMatrix();
-  for (auto& c : o->components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) {
-      // A world sprite outside any canvas sorts by its own order.
-      int order = s.order;
-      if (!s.insideCanvas)
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(g)) order = sprite->sortingOrder;
-      out.push_back({g, {world, s.alpha, s.clip}, s.blocks, order, static_cast<int>(out.size())});
-    }
-  if (auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled())
-    s.clip = Intersect(s.clip, WorldBounds(world, o->transform().rect()));
+  const size_t children = o->childCount();
+  if (!(seen & (kGraphic | kMask)) && children == 0) return;  // nothing drawn here or below
+  const Transform& t = o->transform();
+  const glm::mat4 world = in.parentWorld * t.LocalMatrixIn(in.parentRect);
+  const Rect rect = t.RectIn(in.parentRect);
+  if (seen & kGraphic)
+    for (auto& c : o->components())
+      if ((KindOf(c.get()) & kGraphic) && c->enabled()) {
+        GraphicEntry& e = out.emplace_back();
+        e.graphic = static_cast<Graphic*>(c.get());
+        e.state.world = world;
+        e.state.rect = rect;
+        e.state.alpha = alpha;
+        e.state.clip = in.clip;
+        e.blocksRaycasts = blocks;
+        // A world sprite outside any canvas sorts by its own order.
+        e.sortingOrder = order;
+        if (!insideCanvas && (KindOf(c.get()) & kSprite))
+          e.sortingOrder = static_cast<SpriteRenderer*>(c.get())->sortingOrder;
+        e.sequence = static_cast<int>(out.size()) - 1;
+      }
+  if (children == 0) return;
+  WalkState s;
   s.parentWorld = world;
-  for (size_t i = 0; i < o->childCount(); ++i) Walk(o->child(i), s, out);
+  s.parentRect = &rect;
+  s.alpha = alpha;
+  s.blocks = blocks;
+  s.insideCanvas = insideCanvas;
+  s.order = order;
+  s.clip = in.clip;
+  if (seen & kMask)
+    for (auto& c : o->components())
+      if (KindOf(c.get()) & kMask) {  // the first mask decides, as GetComponent would find it
+        if (c->enabled()) s.clip = Intersect(s.clip, WorldBounds(world, rect));
+        break;
+      }
+  for (size_t i = 0; i < children; ++i) Walk(o->child(i), s, out);
 }
 
 }  // namespace
