@@ -94,7 +94,8 @@ void World::RegisterComponent(Component* component) {
 
 void World::SetRunning(Component* component, bool running) {
   const size_t i = component->registryIndex_;
-  if (i < components_.size() && components_[i] == component) running_[i] = running;
+  if (i < components_.size() && components_[i] == component)
+    running_[i] = static_cast<uint8_t>((running ? kRunning : 0) | (component->started_ ? kStarted : 0));
 }
 
 void World::QueueDestroy(Object* object) { destroyQueue_.push_back(object->ref()); }
@@ -213,20 +214,22 @@ void World::ReportPacing() const {
   }
 }
 
+// `want` is the flags an entry must have: kRunning for the starts, both for the updates.
 template <class Fn>
-void World::ForEachActive(Fn&& fn) {
+void World::ForEachActive(uint8_t want, Fn&& fn) {
   for (size_t i = 0; i < components_.size(); ++i) {
-    if (!running_[i]) continue;
+    if (running_[i] != want) continue;
     Component* c = components_[i];
     if (!c || !c->isActiveAndEnabled()) continue;
-    fn(*c);
+    fn(i, *c);
   }
 }
 
 void World::RunStarts() {
-  ForEachActive([](Component& c) {
+  ForEachActive(kRunning, [this](size_t i, Component& c) {
     if (!c.started_) {
       c.started_ = true;
+      running_[i] |= kStarted;  // by index: Start may add components and move the flags
       c.Start();
     }
   });
@@ -318,13 +321,13 @@ void World::Step(double realDelta) {
       if (Component* c = components_[i]) notice(*c);
 
   RunStarts();
-  ForEachActive([](Component& c) {
+  ForEachActive(kRunning | kStarted, [](size_t, Component& c) {
     if (c.started_) c.Update();
   });
   RunRoutines(false);
   if (auto& physics = phases_[static_cast<int>(Phase::Physics)]) physics();
   if (auto& tweens = phases_[static_cast<int>(Phase::Tweens)]) tweens();
-  ForEachActive([](Component& c) {
+  ForEachActive(kRunning | kStarted, [](size_t, Component& c) {
     if (c.started_) c.LateUpdate();
   });
   RunDeferredDestroys();

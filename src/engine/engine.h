@@ -82,7 +82,7 @@ class World {
   void RunRoutines(bool endOfFrame);
   void RunDeferredDestroys();
   template <class Fn>
-  void ForEachActive(Fn&& fn);
+  void ForEachActive(uint8_t want, Fn&& fn);
   void CompactComponents();
   void Tear(Object* object);
 
@@ -97,7 +97,10 @@ class World {
   std::vector<ActiveRoutine> routines_;
   // Every live component in creation order; destroyed entries are nulled and compacted.
   std::vector<Component*> components_;
-  std::vector<uint8_t> running_;  // per entry of components_: active and enabled
+  // Per entry of components_: whether it is active and enabled, and whether it has started,
+  // so the per-frame passes skip the rest without touching them.
+  enum : uint8_t { kRunning = 1, kStarted = 2 };
+  std::vector<uint8_t> running_;
   bool needsCompact_ = false;
   std::vector<std::function<void(Component&)>> notices_;
   std::function<void()> phases_[4];

@@ -45,9 +45,19 @@ uint8_t KindOf(Component* c) {
   return kind;
 }
 
+// The entries of earlier frames are overwritten in place rather than cleared and rebuilt.
+struct Entries {
+  std::vector<GraphicEntry>& list;
+  size_t used = 0;
+  GraphicEntry& Next() {
+    if (used == list.size()) list.emplace_back();
+    return list[used++];
+  }
+};
+
 // The state is passed down by reference and built once per object: copying it per child call
 // costs more than everything else the walk does for a small object.
-void Walk(Object* o, const WalkState& in, std::vector<GraphicEntry>& out) {
+void Walk(Object* o, const WalkState& in, Entries& out) {
   if (!o->activeSelf()) return;
   float alpha = in.alpha;
   bool blocks = in.blocks, insideCanvas = in.insideCanvas;
@@ -75,7 +85,7 @@ void Walk(Object* o, const WalkState& in, std::vector<GraphicEntry>& out) {
   if (seen & kGraphic)
     for (auto& c : o->components())
       if ((KindOf(c.get()) & kGraphic) && c->enabled()) {
-        GraphicEntry& e = out.emplace_back();
+        GraphicEntry& e = out.Next();
         e.graphic = static_cast<Graphic*>(c.get());
         e.state.world = world;
         e.state.rect = rect;
@@ -86,7 +96,7 @@ void Walk(Object* o, const WalkState& in, std::vector<GraphicEntry>& out) {
         e.sortingOrder = order;
         if (!insideCanvas && (KindOf(c.get()) & kSprite))
           e.sortingOrder = static_cast<SpriteRenderer*>(c.get())->sortingOrder;
-        e.sequence = static_cast<int>(out.size()) - 1;
+        e.sequence = static_cast<int>(out.used) - 1;
       }
   if (children == 0) return;
   WalkState s;
@@ -103,14 +113,19 @@ void Walk(Object* o, const WalkState& in, std::vector<GraphicEntry>& out) {
         if (c->enabled()) s.clip = Intersect(s.clip, WorldBounds(world, rect));
         break;
       }
-  for (size_t i = 0; i < children; ++i) Walk(o->child(i), s, out);
+  for (size_t i = 0; i < children; ++i) {
+    // The tree is scattered over the heap: ask for the next sibling while this one's subtree runs.
+    if (i + 1 < children) __builtin_prefetch(o->child(i + 1));
+    Walk(o->child(i), s, out);
+  }
 }
 
 }  // namespace
 
 void CollectGraphics(std::vector<GraphicEntry>& out) {
-  out.clear();
-  for (auto& root : World::Get().roots()) Walk(root.get(), WalkState{}, out);
+  Entries entries{out};
+  for (auto& root : World::Get().roots()) Walk(root.get(), WalkState{}, entries);
+  out.resize(entries.used);
   auto byOrder = [](const GraphicEntry& a, const GraphicEntry& b) {
     return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
   };
