@@ -1,4 +1,7 @@
 // Draw-list build: order, group alpha, clipping, sliced and filled image meshes, text placement.
+#include <algorithm>
+#include <functional>
+
 #include "ui_test_util.h"
 
 namespace ui_test {
@@ -154,6 +157,74 @@ TEST_F(UiTest, GradientQuadColoursCorners) {
   EXPECT_EQ(m.vertices[0].color, Color(1, 0, 0, 0.5f));  // lower-left: bottom colour
   EXPECT_EQ(m.vertices[2].color, Color(0, 0, 1, 0.5f));
   EXPECT_EQ(m.vertices[2].pos, glm::vec2(540, 960));
+}
+
+// The walk hands each object its parent's rectangle instead of climbing the tree again; after
+// each kind of layout change the quads must still sit where the transforms alone put them.
+TEST_F(UiTest, NestedQuadsFollowEveryLayoutChange) {
+  Object* panel = Box("Panel", canvas, {40, -30}, {600, 400});
+  Object* stretch = Box("Stretch", panel, {0, 0}, {-40, -20});
+  stretch->transform().anchorMin = {0, 0};
+  stretch->transform().anchorMax = {1, 1};
+  Object* plain = Object::Create("Plain", stretch);  // not a rectangle: ignores anchors
+  plain->transform().SetLocalPosition({15, 5, 0});
+  Object* corner = Box("Corner", plain, {10, 10}, {50, 30});
+  corner->transform().anchorMin = corner->transform().anchorMax = {1, 1};
+  corner->transform().pivot = {1, 1};
+  Object* leaf = Box("Leaf", corner, {0, 0}, {0, 0});
+  leaf->transform().anchorMin = {0.25f, 0};
+  leaf->transform().anchorMax = {0.75f, 1};
+  Object* drawn[] = {panel, stretch, corner, leaf};
+  for (Object* o : drawn) o->GetComponent<Image>()->texture = o->name();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"as built", [] {}},
+      {"panel resized",
+       [&] {
+         panel->transform().sizeDelta = {300, 500};
+       }},
+      {"panel pivot moved",
+       [&] {
+         panel->transform().pivot = {0, 1};
+       }},
+      {"stretch anchors narrowed",
+       [&] {
+         stretch->transform().anchorMax = {0.5f, 1};
+       }},
+      {"plain object turned and scaled",
+       [&] {
+         plain->transform().localEulerAngles.z = 30;
+         plain->transform().localScale = {2, 0.5f, 1};
+       }},
+      {"corner re-anchored",
+       [&] {
+         corner->transform().anchorMin = corner->transform().anchorMax = {0, 0};
+       }},
+      {"leaf moved to the panel", [&] { leaf->SetParent(panel, false); }},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    Step();
+    const auto& items = UI::LastDrawList().items;
+    ASSERT_EQ(items.size(), 4u) << change.what;
+    for (const Object* o : drawn) {
+      auto mesh = std::find_if(items.begin(), items.end(), [&](const DrawItem& item) {
+        return std::get<DrawMesh>(item.what).texture == o->name();
+      });
+      ASSERT_NE(mesh, items.end()) << change.what << " " << o->name();
+      const DrawMesh& m = std::get<DrawMesh>(mesh->what);
+      const Rect r = o->transform().rect();
+      const glm::mat4 world = o->transform().WorldMatrix();
+      const glm::vec2 corners[4] = {r.min(), {r.x + r.width, r.y}, r.max(), {r.x, r.y + r.height}};
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(m.vertices[k].pos.x, ToWorld(world, corners[k]).x, 1e-3f) << change.what << " " << o->name();
+        EXPECT_NEAR(m.vertices[k].pos.y, ToWorld(world, corners[k]).y, 1e-3f) << change.what << " " << o->name();
+      }
+    }
+  }
 }
 
 }  // namespace
