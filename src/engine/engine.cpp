@@ -214,13 +214,14 @@ void World::ReportPacing() const {
   }
 }
 
-// `want` is the flags an entry must have: kRunning for the starts, both for the updates.
+// `want` is the flags an entry must have: kRunning for the starts, both for the updates. The
+// flags follow every enable and activation hook, so the component itself is not read to ask.
 template <class Fn>
 void World::ForEachActive(uint8_t want, Fn&& fn) {
   for (size_t i = 0; i < components_.size(); ++i) {
     if (running_[i] != want) continue;
     Component* c = components_[i];
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c) continue;
     fn(i, *c);
   }
 }

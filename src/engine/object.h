@@ -165,15 +165,17 @@ class Object {
   void RefreshActive();
   void SetPersistent();
 
-  std::string name_;
-  Transform transform_;
-  Object* parent_ = nullptr;
-  std::vector<std::unique_ptr<Object>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  // What every frame's walks read comes first, so an object they only pass through costs them
+  // one cache line.
   bool active_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool persistent_ = false;
+  std::vector<std::unique_ptr<Object>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Object* parent_ = nullptr;
+  std::string name_;
+  Transform transform_;
   std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
 
