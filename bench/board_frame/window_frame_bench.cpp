@@ -95,8 +95,9 @@ void BM_WindowBoardFrame15(benchmark::State& state) {
   }
   cpu.Report(state);
   const glm::ivec2 size = window->renderer().size();
-  // The items that stay the same from frame to frame and are kept drawn in a layer of their own.
-  state.counters["cached_items"] = static_cast<double>(window->renderer().impl().cachedItems);
+  // What the last frame drew: the items that reach a changed place, and the pixels redrawn.
+  state.counters["drawn_items"] = static_cast<double>(window->renderer().impl().drawnItems);
+  state.counters["redrawn_px"] = static_cast<double>(window->renderer().impl().redrawnPixels);
   state.counters["items"] = static_cast<double>(eng::UI::LastDrawList().items.size());
   state.counters["pixels"] = static_cast<double>(size.x) * size.y;
   // Every frame of this board changes (the pulses run), so every one is drawn and presented.

@@ -201,15 +201,19 @@ DrawList LayeredFrame(float pulseAlpha, const std::string& clock) {
 
 }  // namespace
 
-// The window keeps the unchanged beginning of the list drawn apart and draws the rest over a
-// copy of it; the picture must be the one a full redraw gives.
+// The window keeps the unchanged beginning of the list drawn apart and redraws only where
+// items changed, starting from a copy of it; the picture must be the one a full redraw gives.
 TEST_F(OffscreenTest, KeepingTheUnchangedBeginningDrawsTheSamePixels) {
   auto& impl = renderer->impl();
   impl.skipUnchanged = true;
   Draw(LayeredFrame(0.8f, "1.25"));
   const auto kept = Draw(LayeredFrame(0.4f, "1.50"));
   EXPECT_TRUE(impl.drewLast);
-  if (impl.target) EXPECT_EQ(impl.cachedItems, 4u);  // up to the veil
+  if (impl.target) {
+    EXPECT_EQ(impl.prefixItems, 4u);  // up to the veil
+    EXPECT_EQ(impl.drawnItems, 2u) << "only the pulse and the clock are drawn again";
+    EXPECT_LT(impl.redrawnPixels, width * height / 4);
+  }
   const auto again = Draw(LayeredFrame(0.4f, "1.50"));
   EXPECT_FALSE(impl.drewLast) << "an unchanged list is not drawn again";
   impl.skipUnchanged = false;
@@ -222,7 +226,7 @@ TEST_F(OffscreenTest, KeepingTheUnchangedBeginningDrawsTheSamePixels) {
   DrawList changed = LayeredFrame(0.4f, "1.50");
   changed.items[1] = Quad({-540, -300, 1080, 900}, Color(0.1f, 0.5f, 0.9f, 0.6f));
   const auto early = Draw(changed);
-  if (impl.target) EXPECT_EQ(impl.cachedItems, 1u);
+  if (impl.target) EXPECT_EQ(impl.prefixItems, 1u);
   impl.skipUnchanged = false;
   EXPECT_TRUE(early.rgba == Draw(changed).rgba);
 }
@@ -230,8 +234,10 @@ TEST_F(OffscreenTest, KeepingTheUnchangedBeginningDrawsTheSamePixels) {
 namespace {
 
 // Three board cells: a translucent plate, a pulse over it and a dot over the pulse, after a
-// full-screen backdrop. Only the pulses change from frame to frame.
-DrawList CellsFrame(float pulseAlpha, float firstPulseSize) {
+// full-screen backdrop; `covered` lays sprites over the pulses of the second cell (its left half
+// clear) and the third (opaque). Only the pulses change from frame to frame, unless a case
+// changes more.
+DrawList CellsFrame(float pulseAlpha, float firstPulseSize, bool covered = false) {
   DrawList list = Background(Color::FromRgba8(10, 20, 30));
   list.items.push_back(Quad({-540, -960, 1080, 1920}, Color(0.2f, 0.3f, 0.5f, 0.8f)));
   for (int k = 0; k < 3; ++k) {
@@ -239,6 +245,8 @@ DrawList CellsFrame(float pulseAlpha, float firstPulseSize) {
     const float size = k == 0 ? firstPulseSize : 100.f;
     list.items.push_back(Quad({x - 100, -100, 200, 200}, Color(0.9f, 0.6f, 0.2f, 0.7f)));
     list.items.push_back(Quad({x - size / 2, -50, size, 100}, Color(1.f, 1.f, 1.f, pulseAlpha)));
+    if (covered && k > 0)
+      list.items.push_back(Quad({x - 80, -80, 160, 160}, Color::White(), k == 1 ? "Sprites/half" : "Sprites/cover"));
     list.items.push_back(Quad({x - 30, -30, 60, 60}, Color(0.1f, 0.8f, 0.4f, 0.5f)));
   }
   return list;
@@ -246,34 +254,71 @@ DrawList CellsFrame(float pulseAlpha, float firstPulseSize) {
 
 }  // namespace
 
-// The window keeps every unchanged item it may draw ahead of its turn in a layer: those no
-// changing item before it reaches. The picture must still be the one a full redraw gives, also
-// when a changing item grows onto a kept one.
-TEST_F(OffscreenTest, TheLayerOfUnchangedItemsDrawsTheSamePixels) {
+// The window redraws only the places items changed in (both where they were and where they
+// are), cut to those places, over the picture it kept, whether it keeps that picture in a
+// texture or in the window itself. Each frame must still equal a full redraw, also when a
+// change grows onto other items and shrinks back, when items come and go, and when an opaque
+// sprite over a change hides it.
+TEST_F(OffscreenTest, RedrawingOnlyWhatChangedDrawsTheSamePixels) {
+  test_images::Image opaque{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)}, half = opaque;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) half.rgba[(y * 8 + x) * 4 + 3] = 0;
+  std::filesystem::create_directories(assets / "Sprites");
+  std::string error;
+  ASSERT_TRUE(test_images::WritePng(assets / "Sprites" / "cover.png", opaque, &error)) << error;
+  ASSERT_TRUE(test_images::WritePng(assets / "Sprites" / "half.png", half, &error)) << error;
   auto& impl = renderer->impl();
+  if (!impl.target) GTEST_SKIP() << "the software renderer redraws whole frames";
   struct Case {
     const char* what;
     DrawList list;
-    size_t layered;  // with a render target
+    bool redraws;
+    long long mostPixels;  // redrawn, at most
   };
+  auto pulseChanged = [](int cell) {
+    DrawList list = CellsFrame(0.3f, 100, true);
+    for (auto& v : std::get<eng::DrawMesh>(list.items[cell == 1 ? 5 : 9].what).vertices) v.color.a = 0.9f;
+    return list;
+  };
+  DrawList fewer = CellsFrame(0.3f, 100);
+  fewer.items.erase(fewer.items.begin() + 3, fewer.items.begin() + 5);  // the first pulse and dot go
   // Each frame follows the one before it.
   const Case cases[] = {
-      {"the pulses changed: the backdrop and the plates, not the dots over the pulses", CellsFrame(0.4f, 100), 4},
-      {"nothing changed", CellsFrame(0.4f, 100), 4},
-      {"the first pulse reaches the second plate, which then goes on top with what follows it, "
-       "while the third cell has stayed since",
-       CellsFrame(0.4f, 500), 5},
-      {"the pulse shrinks back: every plate stays in the layer it is drawn into again", CellsFrame(0.6f, 100), 4},
+      {"the pulses changed", CellsFrame(0.4f, 100), true, 3 * 28 * 28},
+      {"nothing changed", CellsFrame(0.4f, 100), false, 0},
+      {"the first pulse reaches over the second cell", CellsFrame(0.4f, 500), true, 270 * 40},
+      {"the pulse shrinks back", CellsFrame(0.6f, 100), true, 270 * 40},
+      {"two items go", fewer, true, 3 * 60 * 60},
+      {"and come back", CellsFrame(0.3f, 100), true, 3 * 60 * 60},
+      {"sprites cover the second pulse by half and the third whole", CellsFrame(0.3f, 100, true), true, 2 * 50 * 50},
+      {"the third pulse changes under its opaque sprite: hidden", pulseChanged(2), false, 0},
+      {"the second pulse changes: the sprite's clear half shows it", pulseChanged(1), true, 28 * 28},
   };
-  impl.skipUnchanged = true;
-  Draw(CellsFrame(0.8f, 100));
-  for (const Case& c : cases) {
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "drawn in place" : "drawn into a texture");
+    if (inPlace) {
+      // The hidden window's own buffer keeps its pixels: no present ever swaps it.
+      SDL_DestroyTexture(impl.target);
+      impl.target = nullptr;
+      impl.inPlace = true;
+      impl.ResizeTarget(width, height);
+    }
     impl.skipUnchanged = true;
-    const auto layered = Draw(c.list);
-    if (impl.target) EXPECT_EQ(impl.cachedItems, c.layered) << c.what;
-    impl.skipUnchanged = false;
-    const auto full = Draw(c.list);
-    ASSERT_EQ(layered.rgba.size(), full.rgba.size());
-    EXPECT_TRUE(layered.rgba == full.rgba) << c.what;
+    Draw(CellsFrame(0.8f, 100));
+    for (const Case& c : cases) {
+      const DrawList& list = c.list;
+      impl.skipUnchanged = true;
+      const auto redrawn = Draw(list);
+      EXPECT_EQ(impl.drewLast, c.redraws) << c.what;
+      if (c.redraws) EXPECT_LE(impl.redrawnPixels, c.mostPixels) << c.what;
+      impl.skipUnchanged = false;
+      const auto full = Draw(list);
+      ASSERT_EQ(redrawn.rgba.size(), full.rgba.size());
+      const test_images::Difference d = test_images::Compare(redrawn, full, 0);
+      EXPECT_EQ(d.maxDiff, 0) << c.what << ": " << (1 - d.fractionWithin) * 100 << " % of pixels differ";
+      impl.skipUnchanged = true;
+      Draw(list);  // what the next case changes from
+    }
   }
+  EXPECT_TRUE(errors.empty());
 }

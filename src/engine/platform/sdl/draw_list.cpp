@@ -2,6 +2,7 @@
 // clip rectangles mapped from world units to pixels through eng::Screen.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "engine/log.h"
@@ -32,54 +33,91 @@ void ReportOnce(const std::string& key, const std::string& line) {
   if (seen.insert(key).second) Log::Error(line);
 }
 
-SDL_Vertex LerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
-  auto mix = [t](float x, float y) { return x + (y - x) * t; };
-  auto mixc = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
-  return {
-      {mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
-      {mixc(a.color.r, b.color.r), mixc(a.color.g, b.color.g), mixc(a.color.b, b.color.b), mixc(a.color.a, b.color.a)},
-      {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+// Whether p comes before q in a fixed order of points, so that an edge is always cut from the
+// same end and two triangles sharing it get the same point bit for bit.
+bool Before(const SDL_Vertex& p, const SDL_Vertex& q) {
+  if (p.position.x != q.position.x) return p.position.x < q.position.x;
+  if (p.position.y != q.position.y) return p.position.y < q.position.y;
+  if (p.tex_coord.x != q.tex_coord.x) return p.tex_coord.x < q.tex_coord.x;
+  return p.tex_coord.y < q.tex_coord.y;
 }
 
-// SDL's software rasteriser drops parts of triangles that reach past the target, so
-// triangles that cross its edges are clipped here first (Sutherland-Hodgman, one
-// edge at a time) and fanned back into triangles.
-void ClipToTarget(const std::vector<SDL_Vertex>& in, const int* indices, int count, float w, float h,
-                  std::vector<SDL_Vertex>& out) {
-  out.clear();
-  const int triangles = (indices ? count : static_cast<int>(in.size())) / 3;
-  std::vector<SDL_Vertex> poly, next;
-  for (int t = 0; t < triangles; ++t) {
-    poly.clear();
-    for (int k = 0; k < 3; ++k) poly.push_back(in[indices ? indices[3 * t + k] : 3 * t + k]);
-    bool inside = true;
-    for (auto& v : poly)
-      inside = inside && v.position.x >= 0 && v.position.y >= 0 && v.position.x <= w && v.position.y <= h;
+// The point where edge a-b crosses the line `axis` = at (axis 0: x, 1: y), exactly on it.
+SDL_Vertex Cut(const SDL_Vertex& a, const SDL_Vertex& b, int axis, float at) {
+  const SDL_Vertex& p = Before(a, b) ? a : b;
+  const SDL_Vertex& q = Before(a, b) ? b : a;
+  const float pa = axis == 0 ? p.position.x : p.position.y, qa = axis == 0 ? q.position.x : q.position.y;
+  const float t = (at - pa) / (qa - pa);
+  auto mix = [t](float x, float y) { return x + (y - x) * t; };
+  auto mixc = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+  SDL_Vertex v{{mix(p.position.x, q.position.x), mix(p.position.y, q.position.y)},
+               {mixc(p.color.r, q.color.r), mixc(p.color.g, q.color.g), mixc(p.color.b, q.color.b),
+                mixc(p.color.a, q.color.a)},
+               {mix(p.tex_coord.x, q.tex_coord.x), mix(p.tex_coord.y, q.tex_coord.y)}};
+  (axis == 0 ? v.position.x : v.position.y) = at;
+  return v;
+}
+
+// Appends the triangles (indexed, or three vertices each without indices) cut to the box
+// [x0, x1] x [y0, y1] as a plain triangle list (Sutherland-Hodgman, one side at a time,
+// fanned back into triangles). Triangles inside go out unchanged; new corners fall exactly on
+// the box, so the pieces of neighbouring boxes meet without gaps.
+void ClipTriangles(const SDL_Vertex* in, const int* indices, int count, const SDL_FRect& box,
+                   std::vector<SDL_Vertex>& out) {
+  const float lo[2] = {box.x, box.y}, hi[2] = {box.x + box.w, box.y + box.h};
+  SDL_Vertex poly[10], next[10];
+  // A quad as Image lays it out (0-1-2, 0-2-3) is cut whole: an upright one stays two triangles.
+  const bool quad = count == 6 && indices && indices[0] == 0 && indices[1] == 1 && indices[2] == 2 &&
+                    indices[3] == 0 && indices[4] == 2 && indices[5] == 3;
+  for (int t = 0; t + 2 < count; t += quad ? 6 : 3) {
+    int size = quad ? 4 : 3;
+    for (int k = 0; k < size; ++k) poly[k] = quad ? in[k] : in[indices ? indices[t + k] : t + k];
+    bool inside = true, outside = false;
+    for (int axis = 0; axis < 2; ++axis) {
+      int below = 0, above = 0;
+      for (int k = 0; k < size; ++k) {
+        const float c = axis == 0 ? poly[k].position.x : poly[k].position.y;
+        below += c < lo[axis];
+        above += c > hi[axis];
+      }
+      inside = inside && below == 0 && above == 0;
+      outside = outside || below == size || above == size;
+    }
+    if (outside) continue;
     if (!inside) {
-      // Each plane: the signed distance of a vertex, kept where it is >= 0.
-      auto planes = {+[](const SDL_Vertex& v, float, float) { return v.position.x; },
-                     +[](const SDL_Vertex& v, float W, float) { return W - v.position.x; },
-                     +[](const SDL_Vertex& v, float, float) { return v.position.y; },
-                     +[](const SDL_Vertex& v, float, float H) { return H - v.position.y; }};
-      for (auto dist : planes) {
-        next.clear();
-        for (size_t i = 0; i < poly.size(); ++i) {
+      for (int side = 0; side < 4 && size >= 3; ++side) {
+        const int axis = side / 2;
+        const bool low = side % 2 == 0;
+        const float at = low ? lo[axis] : hi[axis];
+        auto keeps = [&](const SDL_Vertex& v) {
+          const float c = axis == 0 ? v.position.x : v.position.y;
+          return low ? c >= at : c <= at;
+        };
+        int n = 0;
+        for (int i = 0; i < size; ++i) {
           const SDL_Vertex& a = poly[i];
-          const SDL_Vertex& b = poly[(i + 1) % poly.size()];
-          float da = dist(a, w, h), db = dist(b, w, h);
-          if (da >= 0) next.push_back(a);
-          if ((da >= 0) != (db >= 0)) next.push_back(LerpVertex(a, b, da / (da - db)));
+          const SDL_Vertex& b = poly[(i + 1) % size];
+          if (keeps(a)) next[n++] = a;
+          if (keeps(a) != keeps(b)) next[n++] = Cut(a, b, axis, at);
         }
-        poly.swap(next);
-        if (poly.size() < 3) break;
+        std::copy(next, next + n, poly);
+        size = n;
       }
     }
-    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+    for (int i = 1; i + 1 < size; ++i) {
       out.push_back(poly[0]);
       out.push_back(poly[i]);
       out.push_back(poly[i + 1]);
     }
   }
+}
+
+// SDL's software rasteriser drops parts of triangles that reach past the target, so
+// triangles that cross its edges are clipped here first.
+void ClipToTarget(const std::vector<SDL_Vertex>& in, const int* indices, int count, float w, float h,
+                  std::vector<SDL_Vertex>& out) {
+  out.clear();
+  ClipTriangles(in.data(), indices, count, SDL_FRect{0, 0, w, h}, out);
 }
 
 // A single textured quad laid out as Image emits it: corners lower-left, lower-right,
@@ -145,22 +183,24 @@ bool DrawTurnedQuad(SdlRenderer::Impl& m, const DrawMesh& mesh, SDL_Texture* tex
   return true;
 }
 
-void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
-  if (mesh.vertices.empty()) return;
-  SDL_Texture* texture = nullptr;
+// The mesh's vertices in pixels, with texture coordinates into its texture (the atlas, for
+// sprites), into m.vertices. False when there is nothing to draw; *texture is null for solid
+// colours.
+bool MeshToScreen(SdlRenderer::Impl& m, const DrawMesh& mesh, SDL_Texture** texture) {
+  *texture = nullptr;
+  if (mesh.vertices.empty()) return false;
   float u0 = 0, v0 = 0, du = 1, dv = 1;  // the picture's place in its texture
   if (!mesh.texture.empty()) {
     const TextureCache::Entry& e = m.textures->Get(mesh.texture);
-    texture = e.texture;
-    if (!texture) return;  // logged once by the cache
-    if (DrawTurnedQuad(m, mesh, texture, e)) return;
+    if (!e.texture) return false;  // logged once by the cache
+    *texture = e.texture;
     u0 = e.u0, v0 = e.v0, du = e.u1 - e.u0, dv = e.v1 - e.v0;
   }
-  int n = static_cast<int>(mesh.vertices.size());
+  const int n = static_cast<int>(mesh.vertices.size());
   for (int i : mesh.indices)
     if (i < 0 || i >= n) {
       ReportOnce("index:" + mesh.texture, "mesh '" + mesh.texture + "' has an index out of range; not drawn");
-      return;
+      return false;
     }
   m.vertices.resize(mesh.vertices.size());
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -168,16 +208,33 @@ void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
     glm::vec2 p = Screen::WorldToScreen(v.pos);
     m.vertices[i] = {{p.x, p.y}, ToSdl(v.color), {u0 + v.uv.x * du, v0 + v.uv.y * dv}};
   }
+  return true;
+}
+
+// Consecutive meshes over one texture go out as one draw call.
+void AddToBatch(SdlRenderer::Impl& m, SDL_Texture* texture, const SDL_Vertex* vertices, int n, const int* indices,
+                int count) {
+  if (texture != m.batchTexture) m.FlushBatch();
+  m.batchTexture = texture;
+  const int base = static_cast<int>(m.batchVertices.size());
+  m.batchVertices.insert(m.batchVertices.end(), vertices, vertices + n);
+  if (!indices)
+    for (int i = 0; i < n; ++i) m.batchIndices.push_back(base + i);
+  else
+    for (int k = 0; k < count; ++k) m.batchIndices.push_back(base + indices[k]);
+}
+
+void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
+  if (m.surface && !mesh.texture.empty()) {
+    const TextureCache::Entry& e = m.textures->Get(mesh.texture);
+    if (e.texture && DrawTurnedQuad(m, mesh, e.texture, e)) return;
+  }
+  SDL_Texture* texture = nullptr;
+  if (!MeshToScreen(m, mesh, &texture)) return;
+  int n = static_cast<int>(mesh.vertices.size());
   if (!m.surface) {
-    // Batched: SDL sends each geometry call as a draw of its own.
-    if (texture != m.batchTexture) m.FlushBatch();
-    m.batchTexture = texture;
-    const int base = static_cast<int>(m.batchVertices.size());
-    m.batchVertices.insert(m.batchVertices.end(), m.vertices.begin(), m.vertices.end());
-    if (mesh.indices.empty())
-      for (int i = 0; i < n; ++i) m.batchIndices.push_back(base + i);
-    else
-      for (int i : mesh.indices) m.batchIndices.push_back(base + i);
+    AddToBatch(m, texture, m.vertices.data(), n, mesh.indices.empty() ? nullptr : mesh.indices.data(),
+               static_cast<int>(mesh.indices.size()));
     return;
   }
   const int* indices = mesh.indices.empty() ? nullptr : mesh.indices.data();
@@ -222,7 +279,9 @@ glm::vec2 Rotate(glm::vec2 p, glm::vec2 centre, float cosA, float sinA) {
   return centre + glm::vec2(d.x * cosA - d.y * sinA, d.x * sinA + d.y * cosA);
 }
 
-void DrawTextItem(SdlRenderer::Impl& m, const DrawText& t) {
+// Calls emit(line texture, its four corners in pixels) for each line of a text, as drawn.
+template <typename Emit>
+void TextQuads(SdlRenderer::Impl& m, const DrawText& t, Emit emit) {
   if (t.text.empty() || t.color.a <= 0.f) return;
   const float scale = Screen::scale();
   const int px = std::clamp(static_cast<int>(std::lround(t.fontSize * scale)), 1, 1024);
@@ -239,7 +298,6 @@ void DrawTextItem(SdlRenderer::Impl& m, const DrawText& t) {
   const float cosA = std::cos(rad), sinA = std::sin(rad);
   const glm::vec2 centre = t.rect.center();
   const SDL_Color c = ToSdl(t.color);
-  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
 
   for (size_t i = 0; i < layout->lines.size(); ++i) {
     const LineTexture* line = m.text->Line(*layout, i, t.font, px);
@@ -273,8 +331,16 @@ void DrawTextItem(SdlRenderer::Impl& m, const DrawText& t) {
       v[k].color = c;
       v[k].tex_coord = uv[k];
     }
-    SDL_RenderGeometry(m.renderer, line->texture, v, 4, kQuad, 6);
+    emit(line->texture, v);
   }
+}
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+void DrawTextItem(SdlRenderer::Impl& m, const DrawText& t) {
+  TextQuads(m, t, [&m](SDL_Texture* texture, const SDL_Vertex* v) {
+    SDL_RenderGeometry(m.renderer, texture, v, 4, kQuadIndices, 6);
+  });
 }
 
 }  // namespace
@@ -326,12 +392,10 @@ void Clear(SdlRenderer::Impl& m, const Color& color) {
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
 }
 
-// Draws the items from..to whose mask entry equals `want` (every item when mask is null).
-void DrawItems(SdlRenderer::Impl& m, const DrawList& list, size_t from, size_t to,
-               const std::vector<char>* mask = nullptr, bool want = true) {
+// Draws the items from..to, each whole (inside its clip).
+void DrawItems(SdlRenderer::Impl& m, const DrawList& list, size_t from, size_t to) {
   std::optional<SDL_Rect> activeClip;
   for (size_t i = from; i < to; ++i) {
-    if (mask && ((*mask)[i] != 0) != want) continue;
     const DrawItem& item = list.items[i];
     std::optional<SDL_Rect> clip;
     if (item.clip) {
@@ -357,26 +421,32 @@ void DrawItems(SdlRenderer::Impl& m, const DrawList& list, size_t from, size_t t
   SDL_RenderSetClipRect(m.renderer, nullptr);
 }
 
-// The pixels an item can touch, with a pixel to spare (empty when it draws nothing). Texts
-// count as their clip or the whole target: their lines may reach past their rectangles.
-SDL_Rect ItemBounds(const DrawItem& item, int width, int height) {
-  SDL_Rect box{0, 0, width, height};
+// The pixels an item can touch, with a pixel to spare, inside its clip and the target (empty
+// when it draws nothing). A text counts as the lines it draws.
+SDL_Rect ItemBounds(SdlRenderer::Impl& m, const DrawItem& item) {
+  glm::vec2 lo(1e30f), hi(-1e30f);
   if (auto* mesh = std::get_if<DrawMesh>(&item.what)) {
-    if (mesh->vertices.empty()) return {0, 0, 0, 0};
-    glm::vec2 lo(1e30f), hi(-1e30f);
     for (const Vertex& v : mesh->vertices) {
       const glm::vec2 p = Screen::WorldToScreen(v.pos);
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
     }
-    const float x0 = std::max(0.f, std::floor(lo.x) - 1), y0 = std::max(0.f, std::floor(lo.y) - 1);
-    const float x1 = std::min(static_cast<float>(width), std::ceil(hi.x) + 1);
-    const float y1 = std::min(static_cast<float>(height), std::ceil(hi.y) + 1);
-    if (!(x1 > x0 && y1 > y0)) return {0, 0, 0, 0};
-    box = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  } else {
+    TextQuads(m, std::get<DrawText>(item.what), [&](SDL_Texture*, const SDL_Vertex* v) {
+      for (int k = 0; k < 4; ++k) {
+        lo = glm::min(lo, glm::vec2(v[k].position.x, v[k].position.y));
+        hi = glm::max(hi, glm::vec2(v[k].position.x, v[k].position.y));
+      }
+    });
   }
+  if (lo.x > hi.x) return {0, 0, 0, 0};
+  const float x0 = std::max(0.f, std::floor(lo.x) - 1), y0 = std::max(0.f, std::floor(lo.y) - 1);
+  const float x1 = std::min(static_cast<float>(m.width), std::ceil(hi.x) + 1);
+  const float y1 = std::min(static_cast<float>(m.height), std::ceil(hi.y) + 1);
+  if (!(x1 > x0 && y1 > y0)) return {0, 0, 0, 0};
+  SDL_Rect box{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
   if (item.clip) {
-    const std::optional<SDL_Rect> clip = PixelClip(*item.clip, width, height);
+    const std::optional<SDL_Rect> clip = PixelClip(*item.clip, m.width, m.height);
     SDL_Rect both{0, 0, 0, 0};
     if (!clip || !SDL_IntersectRect(&box, &*clip, &both)) return {0, 0, 0, 0};
     box = both;
@@ -384,40 +454,381 @@ SDL_Rect ItemBounds(const DrawItem& item, int width, int height) {
   return box;
 }
 
-constexpr int kCell = 8;  // pixels a side of a coverage cell
+constexpr int kDirtyCell = 8;  // pixels a side of a cell of the grid dirty places are joined on
+constexpr int kBucket = 64;    // pixels a side of a bucket of dirty rectangles
 
-// Picks the items the layer holds: each candidate that no earlier item outside the layer
-// reaches. Drawing the layer first and the rest over it then leaves every pixel with the same
-// pieces blended in the same order as the whole list in turn, so the picture is the same.
-// Returns how many it picked.
-template <typename Candidate>
-size_t PickLayer(SdlRenderer::Impl& m, size_t count, Candidate candidate, std::vector<char>& mask) {
-  const int cols = (m.width + kCell - 1) / kCell, rows = (m.height + kCell - 1) / kCell;
-  m.coverage.assign(static_cast<size_t>(cols) * rows, 0);
-  mask.assign(count, 0);
-  size_t picked = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const SDL_Rect& b = m.itemBounds[i];
-    const bool wanted = candidate(i);
-    if (b.w <= 0 || b.h <= 0) {
-      mask[i] = wanted ? 1 : 0;  // draws nothing: either side will do
-      picked += mask[i];
-      continue;
-    }
-    const int c0 = b.x / kCell, c1 = (b.x + b.w - 1) / kCell, r0 = b.y / kCell, r1 = (b.y + b.h - 1) / kCell;
-    bool reached = false;
-    if (wanted)
-      for (int r = r0; r <= r1 && !reached; ++r)
-        for (int c = c0; c <= c1 && !reached; ++c) reached = m.coverage[static_cast<size_t>(r) * cols + c] != 0;
-    if (wanted && !reached) {
-      mask[i] = 1;
-      ++picked;
-      continue;
-    }
-    for (int r = r0; r <= r1; ++r)
-      std::fill_n(m.coverage.begin() + static_cast<ptrdiff_t>(r) * cols + c0, c1 - c0 + 1, 1);
+// A place whose picture may change this frame (clipped to the target).
+void AddDirty(SdlRenderer::Impl& m, const SDL_Rect& b) {
+  const SDL_Rect target{0, 0, m.width, m.height};
+  SDL_Rect r;
+  if (b.w > 0 && b.h > 0 && SDL_IntersectRect(&b, &target, &r)) m.dirtyRects.push_back(r);
+}
+
+// Items that may be one drawn again with other values: the pairing only decides how much is
+// redrawn, never whether the picture is right.
+bool SameKind(const DrawItem& a, const DrawItem& b) {
+  if (a.what.index() != b.what.index() || a.clip.has_value() != b.clip.has_value()) return false;
+  if (auto* x = std::get_if<DrawMesh>(&a.what)) {
+    const DrawMesh& y = std::get<DrawMesh>(b.what);
+    return x->texture == y.texture && x->vertices.size() == y.vertices.size();
   }
-  return picked;
+  return std::get<DrawText>(a.what).font == std::get<DrawText>(b.what).font;
+}
+
+// A sprite quad as the pixels see it: upright or turned by quarters on the screen, its
+// picture's texel under a pixel known (for which pixels it changes and which it hides).
+struct SpriteQuad {
+  const TextureCache::Entry* entry = nullptr;
+  glm::vec2 p0{0}, a{0}, b{0};  // the corners are p0, p0 + a, p0 + a + b, p0 + b
+  float det = 0;
+  glm::vec2 uv0{0}, du{0}, dv{0};
+  glm::vec2 lo{0}, hi{0};
+  bool opaque = false;  // full alpha at every corner: hides what is under its opaque texels
+};
+
+bool AsSpriteQuad(SdlRenderer::Impl& m, const DrawItem& item, SpriteQuad* q) {
+  const auto* mesh = std::get_if<DrawMesh>(&item.what);
+  if (!mesh || mesh->texture.empty() || item.clip || mesh->vertices.size() != 4 || mesh->indices.size() != 6 ||
+      !std::equal(mesh->indices.begin(), mesh->indices.end(), kQuadIndices))
+    return false;
+  const TextureCache::Entry& e = m.textures->Get(mesh->texture);
+  if (!e.inAtlas) return false;
+  glm::vec2 p[4];
+  for (int k = 0; k < 4; ++k) p[k] = Screen::WorldToScreen(mesh->vertices[k].pos);
+  q->a = p[1] - p[0];
+  q->b = p[3] - p[0];
+  constexpr float kEps = 1e-3f;
+  const bool upright = std::abs(q->a.y) < kEps && std::abs(q->b.x) < kEps;
+  const bool turned = std::abs(q->a.x) < kEps && std::abs(q->b.y) < kEps;
+  q->det = q->a.x * q->b.y - q->a.y * q->b.x;
+  if (!(upright || turned) || glm::length(p[2] - (p[0] + q->a + q->b)) > kEps || std::abs(q->det) < kEps) return false;
+  q->entry = &e;
+  q->p0 = p[0];
+  q->lo = glm::min(p[0], p[2]);
+  q->hi = glm::max(p[0], p[2]);
+  q->uv0 = mesh->vertices[0].uv;
+  q->du = mesh->vertices[1].uv - q->uv0;
+  q->dv = mesh->vertices[3].uv - q->uv0;
+  q->opaque = true;
+  for (const Vertex& v : mesh->vertices) q->opaque = q->opaque && ToSdl(v.color).a == 255;
+  return true;
+}
+
+// The texels filtering reads at the centre of pixel (x, y), with a little to spare for rounding.
+struct Footprint {
+  int x0, y0, x1, y1;
+};
+Footprint TexelsAt(const SpriteQuad& q, int x, int y) {
+  const glm::vec2 d = glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - q.p0;
+  const float s = (d.x * q.b.y - d.y * q.b.x) / q.det, t = (q.a.x * d.y - q.a.y * d.x) / q.det;
+  const glm::vec2 uv = q.uv0 + s * q.du + t * q.dv;
+  const float tx = uv.x * static_cast<float>(q.entry->width) - 0.5f;
+  const float ty = uv.y * static_cast<float>(q.entry->height) - 0.5f;
+  constexpr float kSpare = 0.01f;
+  return {static_cast<int>(std::floor(tx - kSpare)), static_cast<int>(std::floor(ty - kSpare)),
+          static_cast<int>(std::floor(tx + kSpare)) + 1, static_cast<int>(std::floor(ty + kSpare)) + 1};
+}
+
+// Mixes the geometry of a sprite quad (not its colours) into a hash.
+void HashQuad(uint64_t& h, const SpriteQuad& q) {
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+  mix(reinterpret_cast<uintptr_t>(q.entry));
+  const float values[] = {q.p0.x, q.p0.y, q.a.x, q.a.y, q.b.x, q.b.y, q.uv0.x, q.uv0.y, q.du.x, q.du.y, q.dv.x, q.dv.y};
+  for (float v : values) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    mix(bits);
+  }
+  mix(q.opaque);
+}
+
+// Whether two items cover the same pixels in the same way, whatever their colours.
+bool SameGeometry(const DrawItem& x, const DrawItem& y) {
+  if (x.clip.has_value() != y.clip.has_value() || (x.clip && !Same(*x.clip, *y.clip))) return false;
+  if (x.what.index() != y.what.index()) return false;
+  if (const auto* a = std::get_if<DrawMesh>(&x.what)) {
+    const DrawMesh& b = std::get<DrawMesh>(y.what);
+    if (a->texture != b.texture || a->indices != b.indices || a->vertices.size() != b.vertices.size()) return false;
+    for (size_t i = 0; i < a->vertices.size(); ++i)
+      if (a->vertices[i].pos != b.vertices[i].pos || a->vertices[i].uv != b.vertices[i].uv) return false;
+    return true;
+  }
+  DrawText a = std::get<DrawText>(x.what);
+  a.color = std::get<DrawText>(y.what).color;
+  return Same(a, std::get<DrawText>(y.what));
+}
+
+// Marks the cells an item may touch: its bounds, or for a mesh of several triangles (particles)
+// the bounds of each.
+void MarkItem(SdlRenderer::Impl& m, const DrawItem& item, const SDL_Rect& bounds) {
+  const auto* mesh = std::get_if<DrawMesh>(&item.what);
+  if (bounds.w <= 0 || bounds.h <= 0) return;
+  if (!mesh || mesh->vertices.size() <= 4 || mesh->indices.size() < 6) {
+    AddDirty(m, bounds);
+    return;
+  }
+  for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (size_t k = t; k < t + 3; ++k) {
+      const int v = mesh->indices[k];
+      if (v < 0 || v >= static_cast<int>(mesh->vertices.size())) return AddDirty(m, bounds);
+      const glm::vec2 p = Screen::WorldToScreen(mesh->vertices[v].pos);
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    SDL_Rect box{static_cast<int>(std::floor(lo.x)) - 1, static_cast<int>(std::floor(lo.y)) - 1, 0, 0};
+    box.w = static_cast<int>(std::ceil(hi.x)) + 1 - box.x;
+    box.h = static_cast<int>(std::ceil(hi.y)) + 1 - box.y;
+    SDL_Rect inside;
+    if (SDL_IntersectRect(&box, &bounds, &inside)) AddDirty(m, inside);
+  }
+}
+
+// Marks every place whose picture may differ between m.lastList and `list` (same screen
+// mapping and clear colour). The two lists are paired in order; a pixel that no unpaired item
+// and no item changed from its pair reaches is covered by the same items in the same order in
+// both, so it keeps its colour. A change is also left out where unchanged sprites after it (in
+// both lists) paint over it opaque: nothing before them shows there.
+void MarkChanges(SdlRenderer::Impl& m, const DrawList& list) {
+  const auto& now = list.items;
+  const auto& old = m.lastList.items;
+  struct Pair {
+    int now, old;  // -1: none
+    bool equal;
+  };
+  static thread_local std::vector<Pair> pairs;
+  pairs.clear();
+  constexpr size_t kLookAhead = 16;  // items inserted or removed in one place that are still paired up
+  size_t i = 0, j = 0;
+  while (i < now.size() && j < old.size()) {
+    if (i == j ? m.unchangedAt[i] != 0 : Same(now[i], old[j])) {
+      pairs.push_back({static_cast<int>(i++), static_cast<int>(j++), true});
+      continue;
+    }
+    if (!SameKind(now[i], old[j])) {
+      bool resynced = false;
+      for (size_t d = 1; d <= kLookAhead && !resynced; ++d) {
+        if (i + d < now.size() && SameKind(now[i + d], old[j])) {
+          for (size_t k = i; k < i + d; ++k) pairs.push_back({static_cast<int>(k), -1, false});
+          i += d;
+          resynced = true;
+        } else if (j + d < old.size() && SameKind(now[i], old[j + d])) {
+          for (size_t k = j; k < j + d; ++k) pairs.push_back({-1, static_cast<int>(k), false});
+          j += d;
+          resynced = true;
+        }
+      }
+      if (resynced) continue;
+    }
+    pairs.push_back({static_cast<int>(i++), static_cast<int>(j++), false});
+  }
+  for (; i < now.size(); ++i) pairs.push_back({static_cast<int>(i), -1, false});
+  for (; j < old.size(); ++j) pairs.push_back({-1, static_cast<int>(j), false});
+
+  constexpr size_t kHiderLookAhead = 12;
+  constexpr int kMostPixels = 1024;  // bigger changes are seldom hidden, and costly to look through
+  static thread_local std::vector<SpriteQuad> hiders;
+  // The cells one version of a changed item reaches that no unchanged sprite after it hides.
+  auto mark = [&](size_t q, const DrawItem& item, const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    hiders.clear();
+    if (r.w * r.h <= kMostPixels)
+      for (size_t k = q + 1; k < pairs.size() && k <= q + kHiderLookAhead; ++k) {
+        if (!pairs[k].equal || !SDL_HasIntersection(&m.itemBounds[pairs[k].now], &r)) continue;
+        SpriteQuad h;
+        if (AsSpriteQuad(m, now[pairs[k].now], &h) && h.opaque) hiders.push_back(h);
+      }
+    if (hiders.empty()) return MarkItem(m, item, r);
+    SpriteQuad self;
+    const bool sprite = AsSpriteQuad(m, item, &self);
+    uint64_t key = 0xcbf29ce484222325ull;
+    if (sprite) {
+      HashQuad(key, self);
+    } else {
+      key ^= (static_cast<uint64_t>(r.x) << 48) ^ (static_cast<uint64_t>(r.y) << 32) ^ (static_cast<uint64_t>(r.w) << 16) ^
+             static_cast<uint64_t>(r.h);
+      key *= 0x100000001b3ull;
+    }
+    for (const SpriteQuad& h : hiders) HashQuad(key, h);
+    auto [at, fresh] = m.hiddenCache.try_emplace(key);
+    SDL_Rect& shown = at->second;  // the bounds of the pixels left to redraw
+    if (fresh) {
+      int x0 = r.x + r.w, y0 = r.y + r.h, x1 = r.x - 1, y1 = r.y - 1;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+          if (x >= x0 && x <= x1 && y >= y0 && y <= y1) continue;  // already in
+          const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+          if (sprite) {
+            // Where the sprite's own texels are clear it changes nothing.
+            if (cx < self.lo.x || cx > self.hi.x || cy < self.lo.y || cy > self.hi.y) continue;
+            const Footprint f = TexelsAt(self, x, y);
+            if (!m.textures->Visible(*self.entry, f.x0, f.y0, f.x1, f.y1)) continue;
+          }
+          bool hidden = false;
+          for (const SpriteQuad& h : hiders) {
+            if (!(cx > h.lo.x && cx < h.hi.x && cy > h.lo.y && cy < h.hi.y)) continue;
+            const Footprint f = TexelsAt(h, x, y);
+            if ((hidden = m.textures->Opaque(*h.entry, f.x0, f.y0, f.x1, f.y1))) break;
+          }
+          if (hidden) continue;
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+      shown = x1 >= x0 ? SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1} : SDL_Rect{0, 0, 0, 0};
+    }
+    AddDirty(m, shown);
+    if (m.hiddenCache.size() > 8192) m.hiddenCache.clear();
+  };
+  for (size_t q = 0; q < pairs.size(); ++q) {
+    const Pair& p = pairs[q];
+    if (p.equal) continue;
+    if (p.now >= 0) mark(q, now[p.now], m.itemBounds[p.now]);
+    // An item that only changed colour reaches the same pixels as before.
+    if (p.old >= 0 && !(p.now >= 0 && SameGeometry(now[p.now], old[p.old]))) mark(q, old[p.old], m.lastBounds[p.old]);
+  }
+}
+
+// Joins the dirty places into disjoint rectangles: places that share a cell of the grid go
+// into their common bounds, until none do. Few rectangles cost the rasteriser less than a
+// tight fit (each cuts the items it crosses into more triangles), and pixels are cheap.
+// Buckets them by the parts of the target they reach; returns the pixels they cover.
+long long BuildDirtyRects(SdlRenderer::Impl& m) {
+  const int cols = (m.width + kDirtyCell - 1) / kDirtyCell, rows = (m.height + kDirtyCell - 1) / kDirtyCell;
+  static thread_local std::vector<int> owner, parent;
+  static thread_local std::vector<SDL_Rect> joined;
+  for (bool merged = true; merged && m.dirtyRects.size() > 1;) {
+    merged = false;
+    owner.assign(static_cast<size_t>(cols) * rows, -1);
+    parent.resize(m.dirtyRects.size());
+    for (size_t k = 0; k < parent.size(); ++k) parent[k] = static_cast<int>(k);
+    auto root = [&](int k) {
+      while (parent[k] != k) k = parent[k] = parent[parent[k]];
+      return k;
+    };
+    for (size_t k = 0; k < m.dirtyRects.size(); ++k) {
+      const SDL_Rect& d = m.dirtyRects[k];
+      for (int r = d.y / kDirtyCell; r <= (d.y + d.h - 1) / kDirtyCell; ++r)
+        for (int c = d.x / kDirtyCell; c <= (d.x + d.w - 1) / kDirtyCell; ++c) {
+          int& o = owner[static_cast<size_t>(r) * cols + c];
+          if (o < 0) {
+            o = static_cast<int>(k);
+          } else if (const int a = root(o), b = root(static_cast<int>(k)); a != b) {
+            parent[b] = a;
+            merged = true;
+          }
+        }
+    }
+    if (!merged) break;
+    joined.clear();
+    static thread_local std::vector<int> slot;
+    slot.assign(m.dirtyRects.size(), -1);
+    for (size_t k = 0; k < m.dirtyRects.size(); ++k) {
+      const int a = root(static_cast<int>(k));
+      if (slot[a] < 0) {
+        slot[a] = static_cast<int>(joined.size());
+        joined.push_back(m.dirtyRects[k]);
+      } else {
+        SDL_Rect& j = joined[slot[a]];
+        SDL_UnionRect(&j, &m.dirtyRects[k], &j);
+      }
+    }
+    m.dirtyRects.swap(joined);
+  }
+  const int bx = (m.width + kBucket - 1) / kBucket, by = (m.height + kBucket - 1) / kBucket;
+  m.rectBuckets.resize(static_cast<size_t>(bx) * by);
+  for (auto& bucket : m.rectBuckets) bucket.clear();
+  long long pixels = 0;
+  for (size_t k = 0; k < m.dirtyRects.size(); ++k) {
+    const SDL_Rect& d = m.dirtyRects[k];
+    pixels += static_cast<long long>(d.w) * d.h;
+    for (int y = d.y / kBucket; y <= (d.y + d.h - 1) / kBucket; ++y)
+      for (int x = d.x / kBucket; x <= (d.x + d.w - 1) / kBucket; ++x)
+        m.rectBuckets[static_cast<size_t>(y) * bx + x].push_back(static_cast<int>(k));
+  }
+  m.rectStamp.assign(m.dirtyRects.size(), -1);
+  return pixels;
+}
+
+// The dirty rectangles an item's bounds reach.
+void RectsReached(SdlRenderer::Impl& m, const SDL_Rect& b, int stamp, std::vector<int>& out) {
+  out.clear();
+  const int bx = (m.width + kBucket - 1) / kBucket;
+  for (int y = b.y / kBucket; y <= (b.y + b.h - 1) / kBucket; ++y)
+    for (int x = b.x / kBucket; x <= (b.x + b.w - 1) / kBucket; ++x)
+      for (int k : m.rectBuckets[static_cast<size_t>(y) * bx + x]) {
+        if (m.rectStamp[k] == stamp) continue;
+        m.rectStamp[k] = stamp;
+        if (SDL_HasIntersection(&b, &m.dirtyRects[k])) out.push_back(k);
+      }
+}
+
+// Redraws the dirty rectangles of the target: the kept beginning copied into them (or the
+// clear colour), then every later item that reaches one, cut to it on the CPU, so the whole
+// redraw goes out in a few batched calls.
+void DrawChanged(SdlRenderer::Impl& m, const DrawList& list) {
+  static thread_local std::vector<SDL_Vertex> quads, cut;
+  static thread_local std::vector<int> quadIndices, hits;
+  SDL_RenderSetClipRect(m.renderer, nullptr);
+  if (m.prefixItems > 0) {
+    quads.clear();
+    quadIndices.clear();
+    const float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
+    for (const SDL_Rect& d : m.dirtyRects) {
+      const float x0 = static_cast<float>(d.x), y0 = static_cast<float>(d.y);
+      const float x1 = x0 + static_cast<float>(d.w), y1 = y0 + static_cast<float>(d.h);
+      const int base = static_cast<int>(quads.size());
+      const SDL_Color white{255, 255, 255, 255};
+      quads.push_back({{x0, y0}, white, {x0 / w, y0 / h}});
+      quads.push_back({{x1, y0}, white, {x1 / w, y0 / h}});
+      quads.push_back({{x1, y1}, white, {x1 / w, y1 / h}});
+      quads.push_back({{x0, y1}, white, {x0 / w, y1 / h}});
+      for (int k : kQuadIndices) quadIndices.push_back(base + k);
+    }
+    SDL_RenderGeometry(m.renderer, m.prefix, quads.data(), static_cast<int>(quads.size()), quadIndices.data(),
+                       static_cast<int>(quadIndices.size()));
+  } else {
+    const SDL_Color clear = ToSdl(list.clearColor);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRects(m.renderer, m.dirtyRects.data(), static_cast<int>(m.dirtyRects.size()));
+  }
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+  m.drawnItems = 0;
+  for (size_t i = m.prefixItems; i < list.items.size(); ++i) {
+    const SDL_Rect& b = m.itemBounds[i];
+    if (b.w <= 0 || b.h <= 0) continue;
+    RectsReached(m, b, static_cast<int>(i), hits);
+    if (hits.empty()) continue;
+    const DrawItem& item = list.items[i];
+    std::optional<SDL_Rect> clip;
+    if (item.clip && !(clip = PixelClip(*item.clip, m.width, m.height))) continue;
+    auto box = [&](int k) {
+      SDL_Rect r = m.dirtyRects[k];
+      if (clip && !SDL_IntersectRect(&m.dirtyRects[k], &*clip, &r)) return SDL_FRect{0, 0, -1, -1};
+      return SDL_FRect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                       static_cast<float>(r.h)};
+    };
+    auto add = [&](SDL_Texture* texture, const SDL_Vertex* v, const int* indices, int count) {
+      for (int k : hits) {
+        const SDL_FRect r = box(k);
+        if (r.w < 0) continue;
+        cut.clear();
+        ClipTriangles(v, indices, count, r, cut);
+        if (!cut.empty()) AddToBatch(m, texture, cut.data(), static_cast<int>(cut.size()), nullptr, 0);
+      }
+    };
+    ++m.drawnItems;
+    if (auto* mesh = std::get_if<DrawMesh>(&item.what)) {
+      SDL_Texture* texture = nullptr;
+      if (!MeshToScreen(m, *mesh, &texture)) continue;
+      const bool indexed = !mesh->indices.empty();
+      add(texture, m.vertices.data(), indexed ? mesh->indices.data() : nullptr,
+          indexed ? static_cast<int>(mesh->indices.size()) : static_cast<int>(m.vertices.size()));
+    } else {
+      TextQuads(m, std::get<DrawText>(item.what),
+                [&](SDL_Texture* texture, const SDL_Vertex* v) { add(texture, v, kQuadIndices, 6); });
+    }
+  }
+  m.FlushBatch();
 }
 
 SDL_Texture* KeptPicture(SdlRenderer::Impl& m, SDL_Texture*& texture) {
@@ -443,73 +854,84 @@ void CopyKept(SdlRenderer::Impl& m, SDL_Texture* texture) {
 void SdlRenderer::Render(const DrawList& list) {
   auto& m = *impl_;
   m.drewLast = true;
+  const size_t n = list.items.size();
+  const long long screen = static_cast<long long>(m.width) * m.height;
   if (!m.skipUnchanged) {
     if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
     Clear(m, list.clearColor);
-    DrawItems(m, list, 0, list.items.size());
+    DrawItems(m, list, 0, n);
+    m.drawnItems = n;
+    m.redrawnPixels = screen;
   } else {
-    const size_t n = list.items.size();
-    const size_t same = m.lastValid ? SamePrefix(list, m.lastList) : 0;
-    if (m.lastValid && same == n && same == m.lastList.items.size() && Same(list.clearColor, m.lastList.clearColor)) {
+    const glm::vec2 o = Screen::WorldToScreen({0, 0}), e = Screen::WorldToScreen({100, 100});
+    const glm::vec4 mapping(o.x, o.y, e.x, e.y);
+    if (!m.lastValid || mapping != m.lastMapping) m.hiddenCache.clear();
+    const bool sameScreen = m.lastValid && mapping == m.lastMapping && Same(list.clearColor, m.lastList.clearColor);
+    const size_t lastN = sameScreen ? m.lastList.items.size() : 0;
+    // Items equal to last frame's in the same place; the leading run of them is `same`.
+    m.unchangedAt.assign(n, 0);
+    size_t same = 0, unchanged = 0;
+    for (size_t i = 0; i < n; ++i) {
+      m.unchangedAt[i] = i < lastN && Same(list.items[i], m.lastList.items[i]);
+      unchanged += m.unchangedAt[i];
+      if (same == i && m.unchangedAt[i]) ++same;
+    }
+    if (sameScreen && unchanged == n && n == lastN) {
       m.drewLast = false;
       return;
+    }
+    m.itemBounds.resize(n);
+    for (size_t i = 0; i < n; ++i) m.itemBounds[i] = m.unchangedAt[i] ? m.lastBounds[i] : ItemBounds(m, list.items[i]);
+    auto keep = [&] {
+      if (lastN == n) {
+        m.lastList.clearColor = list.clearColor;
+        for (size_t i = 0; i < n; ++i)
+          if (!m.unchangedAt[i]) m.lastList.items[i] = list.items[i];
+      } else {
+        m.lastList = list;
+      }
+      std::swap(m.lastBounds, m.itemBounds);
+      m.lastMapping = mapping;
+      m.lastValid = true;
+    };
+    // Only the places the changes reach are drawn again, on the GPU renderers (the software one
+    // draws turned pictures apart); when most of the target changed, all of it is.
+    bool whole = !sameScreen || !m.keepsPicture() || m.surface;
+    long long redraw = 0;
+    if (!whole) {
+      m.dirtyRects.clear();
+      MarkChanges(m, list);
+      if (m.dirtyRects.empty()) {
+        m.drewLast = false;
+        keep();
+        return;
+      }
+      redraw = BuildDirtyRects(m);
+      whole = redraw * 2 > screen;
     }
     // The leading items that did not change are kept drawn in a picture of their own, redrawn
     // only when one of them changes.
     if (m.prefixItems > same) m.prefixItems = 0;
-    if (m.prefixItems == 0 && same > 0 && m.target && KeptPicture(m, m.prefix) &&
+    if (m.prefixItems == 0 && same > 0 && m.keepsPicture() && KeptPicture(m, m.prefix) &&
         SDL_SetRenderTarget(m.renderer, m.prefix) == 0) {
       Clear(m, list.clearColor);
       DrawItems(m, list, 0, same);
       m.prefixItems = same;
     }
-    // Further items that did not change (cell pieces, roads that stayed) go in a layer over a
-    // copy of that, as long as nothing drawn over the layer reaches a kept item after it.
-    m.itemBounds.resize(n);
-    for (size_t i = 0; i < n; ++i) m.itemBounds[i] = ItemBounds(list.items[i], m.width, m.height);
-    const glm::vec2 o = Screen::WorldToScreen({0, 0}), e = Screen::WorldToScreen({100, 100});
-    const glm::vec4 mapping(o.x, o.y, e.x, e.y);
-    static thread_local std::vector<char> mask;
-    bool layerHolds = false;
-    if (m.layerItems > 0 && mapping == m.layerMapping && m.layerList.items.size() == n && m.layerMask.size() == n &&
-        Same(list.clearColor, m.layerList.clearColor)) {
-      const size_t kept = PickLayer(
-          m, n, [&](size_t i) { return m.layerMask[i] && Same(list.items[i], m.layerList.items[i]); }, mask);
-      layerHolds = kept == m.layerItems;
-    }
-    if (!layerHolds) m.layerItems = 0;
-    // Drawn anew when it no longer holds, or when noticeably more would stay than it keeps
-    // (after a path grew, say, the items behind it keep their places again a frame later).
-    const size_t lastN = m.lastValid && Same(list.clearColor, m.lastList.clearColor) ? m.lastList.items.size() : 0;
-    const size_t could = PickLayer(
-        m, n, [&](size_t i) { return i < m.prefixItems || (i < lastN && Same(list.items[i], m.lastList.items[i])); },
-        mask);
-    const bool redraw = layerHolds ? could > m.layerItems + m.layerItems / 8 + 4 : could > m.prefixItems;
-    if (redraw && m.target && KeptPicture(m, m.layer) && SDL_SetRenderTarget(m.renderer, m.layer) == 0) {
+    if (m.keepsPicture()) SDL_SetRenderTarget(m.renderer, m.target);
+    if (whole) {
       if (m.prefixItems > 0)
         CopyKept(m, m.prefix);
       else
         Clear(m, list.clearColor);
-      DrawItems(m, list, m.prefixItems, n, &mask, true);
-      m.layerList = list;
-      m.layerMask = mask;
-      m.layerMapping = mapping;
-      m.layerItems = could;
-    }
-    if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
-    if (m.layerItems > 0) {
-      CopyKept(m, m.layer);
-      DrawItems(m, list, 0, n, &m.layerMask, false);
-    } else if (m.prefixItems > 0) {
-      CopyKept(m, m.prefix);
       DrawItems(m, list, m.prefixItems, n);
+      m.drawnItems = n - m.prefixItems;
+      m.redrawnPixels = screen;
     } else {
-      Clear(m, list.clearColor);
-      DrawItems(m, list, 0, n);
+      m.redrawnPixels = redraw;
+      DrawChanged(m, list);
     }
-    m.cachedItems = m.layerItems > 0 ? m.layerItems : m.prefixItems;
-    m.lastList = list;
-    m.lastValid = true;
+    keep();
   }
   {
     SystemAllocations system;  // a GPU driver allocates for itself when the batch goes out

@@ -24,15 +24,19 @@ void SdlRenderer::Impl::ResizeTarget(int w, int h) {
   lastValid = false;
   if (prefix) SDL_DestroyTexture(prefix);
   prefix = nullptr;
-  if (layer) SDL_DestroyTexture(layer);
-  layer = nullptr;
-  layerMask.clear();
-  prefixItems = layerItems = cachedItems = 0;
+  prefixItems = 0;
+  hiddenCache.clear();
   if (target) SDL_DestroyTexture(target);
   target = nullptr;
-  if (!SDL_RenderTargetSupported(renderer)) return;
+  if (inPlace || !SDL_RenderTargetSupported(renderer)) return;
   target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-  if (!target) Log::Error(std::string("no render target, screenshots may be blank: ") + SDL_GetError());
+  if (!target) {
+    Log::Error(std::string("no render target, screenshots may be blank: ") + SDL_GetError());
+    return;
+  }
+  // Copied to the window whole, texel for texel: nothing under it to blend with.
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
 }
 
 void SdlRenderer::Impl::Destroy() {
@@ -40,8 +44,6 @@ void SdlRenderer::Impl::Destroy() {
   textures.reset();
   if (prefix) SDL_DestroyTexture(prefix);
   prefix = nullptr;
-  if (layer) SDL_DestroyTexture(layer);
-  layer = nullptr;
   if (target) SDL_DestroyTexture(target);
   target = nullptr;
   if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
@@ -181,9 +183,9 @@ std::vector<uint8_t> SdlRenderer::ReadPixels() {
   auto& m = *impl_;
   std::vector<uint8_t> pixels(static_cast<size_t>(m.width) * m.height * 4);
   SDL_Texture* previous = SDL_GetRenderTarget(m.renderer);
-  if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
+  if (m.keepsPicture()) SDL_SetRenderTarget(m.renderer, m.target);
   int rc = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), m.width * 4);
-  if (m.target) SDL_SetRenderTarget(m.renderer, previous);
+  if (m.keepsPicture()) SDL_SetRenderTarget(m.renderer, previous);
   if (rc != 0) {
     Log::Error(std::string("cannot read the frame: ") + SDL_GetError());
     pixels.clear();

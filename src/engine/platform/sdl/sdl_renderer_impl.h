@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/sdl/sdl_renderer.h"
@@ -18,6 +19,9 @@ struct SdlRenderer::Impl {
   SDL_Window* hiddenWindow = nullptr;  // offscreen through OpenGL: the hidden window the context lives on
   SDL_Surface* surface = nullptr;      // offscreen in software: the picture drawn into
   SDL_Texture* target = nullptr;   // window: frames are drawn here, then copied to the window
+  // Window whose back buffer keeps its pixels from one present to the next: frames are drawn
+  // straight into it, and no target is needed.
+  bool inPlace = false;
   bool ownsRenderer = false;
   int width = 0, height = 0;
   long long frames = 0;
@@ -29,28 +33,33 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Vertex> batchVertices;
   std::vector<int> batchIndices;
   long long drawCalls = 0;  // this frame's
-  // The window draws a frame only when its list differs from the one it drew last; the target
-  // keeps that picture meanwhile. Offscreen pictures draw every frame (benchmarks time that).
+  // The window draws a frame only when its list differs from the one it drew last, and then
+  // only the pixels the changed items reach: the target keeps the picture meanwhile.
+  // Offscreen pictures draw every item every frame (benchmarks time that).
   bool skipUnchanged = false;
   bool drewLast = false;  // the last Render drew (rather than found nothing changed)
   bool lastValid = false;
   DrawList lastList;
+  std::vector<SDL_Rect> lastBounds;  // lastList's item bounds, in pixels
+  glm::vec4 lastMapping{0};          // where two world points fell when lastList was drawn
   // The unchanged beginning of the list (backdrop, veil, the board's plate) is kept drawn in
-  // `prefix`: the first `prefixItems` items of lastList.
+  // `prefix`: the first `prefixItems` items of lastList. Redrawn places start from a copy of it.
   SDL_Texture* prefix = nullptr;
   size_t prefixItems = 0;
-  // Further unchanged items are kept in a layer drawn over a copy of it (`layerMask` marks them
-  // in `layerList`, the list the layer was drawn from); a frame copies the layer and draws the
-  // rest over it.
-  SDL_Texture* layer = nullptr;
-  DrawList layerList;
-  std::vector<char> layerMask;
-  size_t layerItems = 0;
-  glm::vec4 layerMapping{0};         // where two world points fell when it was drawn
-  size_t cachedItems = 0;            // how many items the last frame took from a kept picture
   std::vector<SDL_Rect> itemBounds;  // this frame's, in pixels (empty: draws nothing)
-  std::vector<Uint8> coverage;       // 8 x 8 pixel cells the items drawn over the layer reach
+  std::vector<SDL_Rect> dirtyRects;  // the places this frame redraws, disjoint
+  std::vector<std::vector<int>> rectBuckets;  // dirty rects by the bucket of the target they reach
+  std::vector<int> rectStamp;
+  std::vector<char> unchangedAt;
+  // Changed items an unchanged sprite drawn after them partly hides: the bounds left to redraw,
+  // by the geometry of the item and its hiders (cleared with the screen mapping).
+  std::unordered_map<uint64_t, SDL_Rect> hiddenCache;  // items of this frame equal to lastList's at the same place
+  // The last frame: items drawn (not taken from a kept picture) and pixels redrawn.
+  size_t drawnItems = 0;
+  long long redrawnPixels = 0;
   void FlushBatch();
+  // Whether the last frame's picture is still there to draw over.
+  bool keepsPicture() const { return target || inPlace; }
 
   // Window only: a render target of the drawable size (none if the driver has no targets).
   void ResizeTarget(int w, int h);

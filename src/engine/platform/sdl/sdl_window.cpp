@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <optional>
 #include <thread>
 
@@ -16,6 +18,30 @@
 #include "engine/time.h"
 
 namespace eng::sdl {
+
+namespace {
+
+// Whether what was drawn before a present is still in the back buffer after it. Software
+// OpenGL on X (llvmpipe) copies the back buffer out and keeps it; drivers that flip between
+// buffers do not (the buffer after a present then holds an older frame, or nothing known).
+// Two frames in two near-black shades: a kept buffer shows the second after its present.
+bool BackBufferKeepsPixels(SDL_Renderer* r) {
+  if (const char* forced = std::getenv("TETHER_WINDOW_IN_PLACE")) return std::string(forced) == "1";
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return false;
+  const Uint8 shades[2][3] = {{5, 8, 15}, {6, 9, 17}};
+  for (const auto& c : shades) {
+    SDL_SetRenderDrawColor(r, c[0], c[1], c[2], 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+  }
+  Uint8 px[4] = {0, 0, 0, 0};
+  SDL_Rect one{0, 0, 1, 1};
+  if (SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return false;
+  return px[0] == shades[1][0] && px[1] == shades[1][1] && px[2] == shades[1][2];
+}
+
+}  // namespace
 
 void SdlWindow::Impl::SyncSize() {
   int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -31,7 +57,7 @@ void SdlWindow::Impl::SyncSize() {
                   ? ddpi
                   : 96.f * pixelRatio.x;
   Screen::Set(dw, dh, dpi);
-  if (renderer && (renderer->impl().width != dw || renderer->impl().height != dh || !renderer->impl().target))
+  if (renderer && (renderer->impl().width != dw || renderer->impl().height != dh || !renderer->impl().keepsPicture()))
     renderer->impl().ResizeTarget(dw, dh);
 }
 
@@ -65,6 +91,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string* er
   impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   Log::Info(std::string("window drawing: ") + (info.name ? info.name : "unknown") + " renderer");
   auto r = std::make_unique<SdlRenderer::Impl>();
+  r->inPlace = BackBufferKeepsPixels(impl->sdlRenderer);
+  Log::Info(r->inPlace ? "window frames: drawn in place (the back buffer keeps its pixels between frames)"
+                       : "window frames: drawn into a texture and copied to the window");
   r->renderer = impl->sdlRenderer;
   r->ownsRenderer = true;
   r->skipUnchanged = true;
@@ -89,14 +118,12 @@ long long SdlWindow::framesPresented() const { return impl_->presented; }
 bool SdlWindow::ShowFrame() {
   auto& m = *impl_;
   SdlRenderer::Impl& r = m.renderer->impl();
-  if (!r.drewLast && !m.repaint && r.target) return false;
+  if (!r.drewLast && !m.repaint && r.keepsPicture()) return false;
   m.repaint = false;
   {
     SystemAllocations system;
-    if (r.target) {
+    if (r.target) {  // covers the window whole, without blending
       SDL_SetRenderTarget(r.renderer, nullptr);
-      SDL_SetRenderDrawColor(r.renderer, 0, 0, 0, 255);
-      SDL_RenderClear(r.renderer);
       SDL_RenderCopy(r.renderer, r.target, nullptr, nullptr);
     }
     SDL_RenderPresent(r.renderer);
@@ -113,8 +140,6 @@ void SdlWindow::Present() {
   std::optional<SystemAllocations> system(std::in_place);  // the driver compiles and caches on first use
   if (SDL_Texture* target = m.renderer->impl().target) {
     SDL_SetRenderTarget(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     SDL_RenderCopy(r, target, nullptr, nullptr);
   }
   SDL_RenderPresent(r);

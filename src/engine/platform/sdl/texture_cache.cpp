@@ -151,6 +151,17 @@ void TextureCache::BuildAtlas() {
         }
     }
     atlas_ = SDL_CreateTextureFromSurface(renderer_, sheet);
+    // Where the atlas is opaque, so a renderer may know what a sprite hides.
+    opaqueRows_ = height;
+    opaque_.assign(static_cast<size_t>(height) * (kWidth / 64), 0);
+    visible_.assign(opaque_.size(), 0);
+    for (int ty = 0; ty < height; ++ty)
+      for (int tx = 0; tx < kWidth; ++tx) {
+        const uint8_t alpha = dst[ty * sheet->pitch + tx * 4 + 3];
+        const size_t word = static_cast<size_t>(ty) * (kWidth / 64) + tx / 64;
+        if (alpha == 255) opaque_[word] |= uint64_t{1} << (tx % 64);
+        if (alpha > 0) visible_[word] |= uint64_t{1} << (tx % 64);
+      }
     SDL_FreeSurface(sheet);
   }
   if (atlas_) {
@@ -162,6 +173,8 @@ void TextureCache::BuildAtlas() {
       Entry e;
       e.texture = atlas_;
       e.inAtlas = true;
+      e.atlasX = at[i].x;
+      e.atlasY = at[i].y;
       e.width = s->w;
       e.height = s->h;
       e.u0 = static_cast<float>(at[i].x) / kWidth;
@@ -174,6 +187,31 @@ void TextureCache::BuildAtlas() {
     Log::Error(std::string("no sprite atlas, sprites are drawn one by one: ") + SDL_GetError());
   }
   for (auto& [path, s] : order) SDL_FreeSurface(s);
+}
+
+bool TextureCache::AllSet(const std::vector<uint64_t>& bits, const Entry& e, int x0, int y0, int x1, int y1,
+                          bool any) const {
+  x0 = std::clamp(x0, 0, e.width - 1), x1 = std::clamp(x1, 0, e.width - 1);
+  y0 = std::clamp(y0, 0, e.height - 1), y1 = std::clamp(y1, 0, e.height - 1);
+  constexpr int kWords = 2048 / 64;
+  const int ax0 = e.atlasX + std::min(x0, x1), ax1 = e.atlasX + std::max(x0, x1);
+  for (int y = e.atlasY + std::min(y0, y1); y <= e.atlasY + std::max(y0, y1); ++y) {
+    const uint64_t* row = bits.data() + static_cast<size_t>(y) * kWords;
+    for (int w = ax0 / 64; w <= ax1 / 64; ++w) {
+      const int lo = std::max(ax0, w * 64) - w * 64, hi = std::min(ax1, w * 64 + 63) - w * 64;
+      const uint64_t want = (hi == 63 ? ~uint64_t{0} : ((uint64_t{1} << (hi + 1)) - 1)) & ~((uint64_t{1} << lo) - 1);
+      if (any ? (row[w] & want) != 0 : (row[w] & want) != want) return any;
+    }
+  }
+  return !any;
+}
+
+bool TextureCache::Opaque(const Entry& e, int x0, int y0, int x1, int y1) const {
+  return e.inAtlas && !opaque_.empty() && e.width > 0 && e.height > 0 && AllSet(opaque_, e, x0, y0, x1, y1, false);
+}
+
+bool TextureCache::Visible(const Entry& e, int x0, int y0, int x1, int y1) const {
+  return !e.inAtlas || visible_.empty() || e.width <= 0 || e.height <= 0 || AllSet(visible_, e, x0, y0, x1, y1, true);
 }
 
 const TextureCache::Entry& TextureCache::Get(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace eng::sdl {
 
@@ -25,6 +26,7 @@ class TextureCache {
     // Where the picture sits in its texture (the sprite atlas), as u0, v0, u1, v1.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     bool inAtlas = false;  // shares the atlas texture: never freed on its own
+    int atlasX = 0, atlasY = 0;  // its top-left texel in the atlas
   };
 
   explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -43,11 +45,21 @@ class TextureCache {
   // share a texture and the renderer draws runs of them in one call. Off for renderers that
   // map textures by whole pictures (the software renderer's turned copies).
   void EnableAtlas(bool on) { atlasWanted_ = on; }
+  // Whether every texel of the picture's columns x0..x1 and rows y0..y1 (inclusive, its own
+  // texels, top row 0, clamped to its edges as the atlas gap repeats them) is fully opaque, or
+  // whether any is not fully clear. Known for atlas sprites only: false and true for the rest.
+  bool Opaque(const Entry& e, int x0, int y0, int x1, int y1) const;
+  bool Visible(const Entry& e, int x0, int y0, int x1, int y1) const;
 
  private:
   void BuildAtlas();
   bool atlasWanted_ = false, atlasBuilt_ = false;
   SDL_Texture* atlas_ = nullptr;
+  // One bit a texel of the atlas, set where alpha is 255 (opaque_) or above 0 (visible_); a row
+  // is 2048 / 64 words.
+  bool AllSet(const std::vector<uint64_t>& bits, const Entry& e, int x0, int y0, int x1, int y1, bool any) const;
+  std::vector<uint64_t> opaque_, visible_;
+  int opaqueRows_ = 0;
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Entry> entries_;
 };
