@@ -3,12 +3,18 @@
 // OpenGL ES renderer. Needs a display; under Xvfb with Mesa that is llvmpipe:
 //   xvfb-run -a -s "-screen 0 1280x1200x24" build/bench/board_frame/bench_window_frame
 // cpu_ms is the whole process's CPU time a frame (the rasteriser's threads included).
+// TETHER_WINDOW_IN_PLACE=0 makes the board's window draw through a texture, as where the back
+// buffer does not keep its pixels; at the end the kept picture is checked against a full redraw
+// (most_diff, differing_px).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "engine/platform/sdl/sdl_renderer_impl.h"
 #include "engine/platform/sdl/sdl_system.h"
@@ -94,10 +100,28 @@ void BM_WindowBoardFrame15(benchmark::State& state) {
     window->ShowFrame();
   }
   cpu.Report(state);
-  const glm::ivec2 size = window->renderer().size();
   // What the last frame drew: the items that reach a changed place, and the pixels redrawn.
   state.counters["drawn_items"] = static_cast<double>(window->renderer().impl().drawnItems);
   state.counters["redrawn_px"] = static_cast<double>(window->renderer().impl().redrawnPixels);
+  // The picture the window kept, against the same list drawn whole: pieces cut to the redrawn
+  // places may round a channel by one step where their texture coordinates were cut.
+  auto& impl = window->renderer().impl();
+  const std::vector<uint8_t> kept = window->renderer().ReadPixels();
+  impl.skipUnchanged = false;
+  window->renderer().Render(eng::UI::LastDrawList());
+  const std::vector<uint8_t> whole = window->renderer().ReadPixels();
+  impl.skipUnchanged = true;
+  int differ = 0, most = 0;
+  for (size_t i = 0; i + 3 < kept.size() && kept.size() == whole.size(); i += 4) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(kept[i + c] - whole[i + c]));
+    differ += d > 0;
+    most = std::max(most, d);
+  }
+  state.counters["most_diff"] = most;
+  state.counters["differing_px"] = kept.size() == whole.size() ? differ : -1;
+  state.counters["in_place"] = impl.inPlace;
+  const glm::ivec2 size = window->renderer().size();
   state.counters["items"] = static_cast<double>(eng::UI::LastDrawList().items.size());
   state.counters["pixels"] = static_cast<double>(size.x) * size.y;
   // Every frame of this board changes (the pulses run), so every one is drawn and presented.
