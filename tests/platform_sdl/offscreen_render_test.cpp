@@ -280,6 +280,12 @@ TEST_F(OffscreenTest, RedrawingOnlyWhatChangedDrawsTheSamePixels) {
     for (auto& v : std::get<eng::DrawMesh>(list.items[cell == 1 ? 5 : 9].what).vertices) v.color.a = 0.9f;
     return list;
   };
+  auto clippedPulse = [](float alpha) {  // the first pulse, half outside a clip (a scroll view's)
+    DrawList list = CellsFrame(0.3f, 100);
+    list.items[2] = Quad({-400, -50, 200, 100}, Color(1.f, 1.f, 1.f, alpha));
+    list.items[2].clip = Rect{-330, -80, 90, 160};
+    return list;
+  };
   DrawList fewer = CellsFrame(0.3f, 100);
   fewer.items.erase(fewer.items.begin() + 3, fewer.items.begin() + 5);  // the first pulse and dot go
   // Each frame follows the one before it.
@@ -293,6 +299,8 @@ TEST_F(OffscreenTest, RedrawingOnlyWhatChangedDrawsTheSamePixels) {
       {"sprites cover the second pulse by half and the third whole", CellsFrame(0.3f, 100, true), true, 2 * 50 * 50},
       {"the third pulse changes under its opaque sprite: hidden", pulseChanged(2), false, 0},
       {"the second pulse changes: the sprite's clear half shows it", pulseChanged(1), true, 28 * 28},
+      {"the covers go and the first pulse is clipped", clippedPulse(0.5f), true, 3 * 60 * 60},
+      {"the clipped pulse changes", clippedPulse(0.9f), true, 30 * 30},
   };
   for (const bool inPlace : {false, true}) {
     SCOPED_TRACE(inPlace ? "drawn in place" : "drawn into a texture");
