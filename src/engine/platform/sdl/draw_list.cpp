@@ -1,5 +1,6 @@
 // SdlRenderer::Render: meshes through SDL_RenderGeometry, text as tinted line quads,
-// clip rectangles mapped from world units to pixels through eng::Screen.
+// clip rectangles mapped from world units to pixels through eng::Screen; for the window, only
+// the places whose picture changed are drawn again.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -18,7 +18,7 @@ struct SdlRenderer::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Window* hiddenWindow = nullptr;  // offscreen through OpenGL: the hidden window the context lives on
   SDL_Surface* surface = nullptr;      // offscreen in software: the picture drawn into
-  SDL_Texture* target = nullptr;   // window: frames are drawn here, then copied to the window
+  SDL_Texture* target = nullptr;  // window: frames are drawn here, then copied to the window
   // Window whose back buffer keeps its pixels from one present to the next: frames are drawn
   // straight into it, and no target is needed.
   bool inPlace = false;
@@ -34,7 +34,8 @@ struct SdlRenderer::Impl {
   std::vector<int> batchIndices;
   long long drawCalls = 0;  // this frame's
   // The window draws a frame only when its list differs from the one it drew last, and then
-  // only the pixels the changed items reach: the target keeps the picture meanwhile.
+  // only the pixels the changed items reach: the target (or, in place, the window's own back
+  // buffer) keeps the picture meanwhile.
   // Offscreen pictures draw every item every frame (benchmarks time that).
   bool skipUnchanged = false;
   bool drewLast = false;  // the last Render drew (rather than found nothing changed)
@@ -50,10 +51,10 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Rect> dirtyRects;  // the places this frame redraws, disjoint
   std::vector<std::vector<int>> rectBuckets;  // dirty rects by the bucket of the target they reach
   std::vector<int> rectStamp;
-  std::vector<char> unchangedAt;
+  std::vector<char> unchangedAt;  // items of this frame equal to lastList's in the same place
   // Changed items an unchanged sprite drawn after them partly hides: the bounds left to redraw,
   // by the geometry of the item and its hiders (cleared with the screen mapping).
-  std::unordered_map<uint64_t, SDL_Rect> hiddenCache;  // items of this frame equal to lastList's at the same place
+  std::unordered_map<uint64_t, SDL_Rect> hiddenCache;
   // The last frame: items drawn (not taken from a kept picture) and pixels redrawn.
   size_t drawnItems = 0;
   long long redrawnPixels = 0;
