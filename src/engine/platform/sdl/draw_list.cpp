@@ -353,35 +353,28 @@ bool Same(const Rect& a, const Rect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-bool Same(const DrawMesh& a, const DrawMesh& b) {
+// With `colours` false, whether two items cover the same pixels in the same way, whatever
+// their colours.
+bool Same(const DrawMesh& a, const DrawMesh& b, bool colours = true) {
   if (a.texture != b.texture || a.indices != b.indices || a.vertices.size() != b.vertices.size()) return false;
   for (size_t i = 0; i < a.vertices.size(); ++i) {
     const Vertex &u = a.vertices[i], &v = b.vertices[i];
-    if (u.pos != v.pos || u.uv != v.uv || !Same(u.color, v.color)) return false;
+    if (u.pos != v.pos || u.uv != v.uv || (colours && !Same(u.color, v.color))) return false;
   }
   return true;
 }
 
-bool Same(const DrawText& a, const DrawText& b) {
-  return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize && Same(a.color, b.color) &&
+bool Same(const DrawText& a, const DrawText& b, bool colours = true) {
+  return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize && (!colours || Same(a.color, b.color)) &&
          Same(a.rect, b.rect) && a.rotationZ == b.rotationZ && a.alignH == b.alignH && a.alignV == b.alignV &&
          a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
 }
 
-bool Same(const DrawItem& x, const DrawItem& y) {
+bool Same(const DrawItem& x, const DrawItem& y, bool colours = true) {
   if (x.clip.has_value() != y.clip.has_value() || (x.clip && !Same(*x.clip, *y.clip))) return false;
   if (x.what.index() != y.what.index()) return false;
-  if (auto* mesh = std::get_if<DrawMesh>(&x.what)) return Same(*mesh, std::get<DrawMesh>(y.what));
-  return Same(std::get<DrawText>(x.what), std::get<DrawText>(y.what));
-}
-
-// How many leading items two lists share (none when their clear colours differ).
-size_t SamePrefix(const DrawList& a, const DrawList& b) {
-  if (!Same(a.clearColor, b.clearColor)) return 0;
-  const size_t n = std::min(a.items.size(), b.items.size());
-  size_t i = 0;
-  while (i < n && Same(a.items[i], b.items[i])) ++i;
-  return i;
+  if (auto* mesh = std::get_if<DrawMesh>(&x.what)) return Same(*mesh, std::get<DrawMesh>(y.what), colours);
+  return Same(std::get<DrawText>(x.what), std::get<DrawText>(y.what), colours);
 }
 
 void Clear(SdlRenderer::Impl& m, const Color& color) {
@@ -543,22 +536,6 @@ void HashQuad(uint64_t& h, const SpriteQuad& q) {
   mix(q.opaque);
 }
 
-// Whether two items cover the same pixels in the same way, whatever their colours.
-bool SameGeometry(const DrawItem& x, const DrawItem& y) {
-  if (x.clip.has_value() != y.clip.has_value() || (x.clip && !Same(*x.clip, *y.clip))) return false;
-  if (x.what.index() != y.what.index()) return false;
-  if (const auto* a = std::get_if<DrawMesh>(&x.what)) {
-    const DrawMesh& b = std::get<DrawMesh>(y.what);
-    if (a->texture != b.texture || a->indices != b.indices || a->vertices.size() != b.vertices.size()) return false;
-    for (size_t i = 0; i < a->vertices.size(); ++i)
-      if (a->vertices[i].pos != b.vertices[i].pos || a->vertices[i].uv != b.vertices[i].uv) return false;
-    return true;
-  }
-  DrawText a = std::get<DrawText>(x.what);
-  a.color = std::get<DrawText>(y.what).color;
-  return Same(a, std::get<DrawText>(y.what));
-}
-
 // Marks the cells an item may touch: its bounds, or for a mesh of several triangles (particles)
 // the bounds of each.
 void MarkItem(SdlRenderer::Impl& m, const DrawItem& item, const SDL_Rect& bounds) {
@@ -684,7 +661,7 @@ void MarkChanges(SdlRenderer::Impl& m, const DrawList& list) {
     if (p.equal) continue;
     if (p.now >= 0) mark(q, now[p.now], m.itemBounds[p.now]);
     // An item that only changed colour reaches the same pixels as before.
-    if (p.old >= 0 && !(p.now >= 0 && SameGeometry(now[p.now], old[p.old]))) mark(q, old[p.old], m.lastBounds[p.old]);
+    if (p.old >= 0 && !(p.now >= 0 && Same(now[p.now], old[p.old], false))) mark(q, old[p.old], m.lastBounds[p.old]);
   }
 }
 
