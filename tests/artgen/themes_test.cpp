@@ -1,6 +1,7 @@
 // Theme pictures: size, edges that continue into the neighbours, darkness, and themes.json.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,22 @@ TEST(Themes, EachRightEdgeContinuesIntoTheNextLeftEdge) {
     for (int y = 0; y < a.height; ++y)
       for (int c = 0; c < 3; ++c) diff += std::abs(Pixel(a, a.width - 1, y)[c] - Pixel(b, 0, y)[c]);
     EXPECT_LT(diff / (a.height * 3.0), 2.0) << "seam after theme " << n;
+  }
+}
+
+TEST(Themes, TopRowHasNoStarsToStretch) {
+  // The game draws the top row stretched upward into the backdrop: a spot brighter or darker
+  // than the row around it shows there as a streak.
+  auto luma = [](const uint8_t* p) { return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]; };
+  for (int n = 1; n <= 20; ++n) {
+    const auto img = Load(ThemePath(n));
+    double worst = 0;
+    for (int x = 20; x < img.width - 20; ++x) {
+      double around = 0;
+      for (int k = -20; k <= 20; ++k) around += luma(Pixel(img, x + k, 0));
+      worst = std::max(worst, std::abs(luma(Pixel(img, x, 0)) - around / 41));
+    }
+    EXPECT_LT(worst, 3.0) << "theme " << n;
   }
 }
 

@@ -52,6 +52,7 @@ std::vector<Image> RenderThemes() {
     });
   for (auto& t : pool) t.join();
   BlendSeams(strip, 150);
+  SoftenTopEdge(strip, 48);
   for (Image& img : strip) Dither(img);
   return strip;
 }
@@ -112,6 +113,40 @@ void BlendSeams(std::vector<Image>& strip, int band) {
         pr = {Mix(pr.r, r.r, wgt), Mix(pr.g, r.g, wgt), Mix(pr.b, r.b, wgt), 1.0f};
       }
   }
+}
+
+void SoftenTopEdge(std::vector<Image>& strip, int band) {
+  if (strip.empty()) return;
+  const int w = strip[0].width(), total = w * static_cast<int>(strip.size());
+  constexpr int kRows = 8, kRadius = 40;  // wide enough that a star averages away
+  std::vector<Px> row(static_cast<size_t>(total)), soft(static_cast<size_t>(total));
+  for (int x = 0; x < total; ++x) {
+    const Image& img = strip[static_cast<size_t>(x / w)];
+    Px s;
+    for (int y = 0; y < kRows; ++y) {
+      const Px& p = img.at(x % w, y);
+      s.r += p.r, s.g += p.g, s.b += p.b;
+    }
+    row[static_cast<size_t>(x)] = {s.r / kRows, s.g / kRows, s.b / kRows, 1.0f};
+  }
+  for (int x = 0; x < total; ++x) {  // the strip wraps, so 20 meets 1 here too
+    Px s;
+    for (int k = -kRadius; k <= kRadius; ++k) {
+      const Px& p = row[static_cast<size_t>(((x + k) % total + total) % total)];
+      s.r += p.r, s.g += p.g, s.b += p.b;
+    }
+    const float n = 2 * kRadius + 1;
+    soft[static_cast<size_t>(x)] = {s.r / n, s.g / n, s.b / n, 1.0f};
+  }
+  for (size_t i = 0; i < strip.size(); ++i)
+    for (int y = 0; y < band; ++y) {
+      const float t = Smoothstep(static_cast<float>(band), 0.0f, static_cast<float>(y) + 0.5f);
+      for (int x = 0; x < w; ++x) {
+        Px& p = strip[i].at(x, y);
+        const Px& q = soft[i * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        p = {Mix(p.r, q.r, t), Mix(p.g, q.g, t), Mix(p.b, q.b, t), 1.0f};
+      }
+    }
 }
 
 BackdropColors MeasureBackdrop(const Image& img) {

@@ -23,6 +23,9 @@ Image PaintTheme(int id);
 std::vector<Image> RenderThemes();
 // Blends every seam in a strip: both sides of a seam end on the same soft column.
 void BlendSeams(std::vector<Image>& strip, int band);
+// Blends the top `band` rows of a strip into one soft row without stars, the same on both sides
+// of every seam: the game stretches the top row upward, where a star would draw a streak.
+void SoftenTopEdge(std::vector<Image>& strip, int band);
 
 // Mean colour of the top and bottom rows (what the game's gradient backdrop fades to).
 struct BackdropColors {
