@@ -226,7 +226,9 @@ TEST_F(OffscreenTest, KeepingTheUnchangedBeginningDrawsTheSamePixels) {
   DrawList changed = LayeredFrame(0.4f, "1.50");
   changed.items[1] = Quad({-540, -300, 1080, 900}, Color(0.1f, 0.5f, 0.9f, 0.6f));
   const auto early = Draw(changed);
-  if (impl.target) EXPECT_EQ(impl.prefixItems, 1u);
+  if (impl.target) {
+    EXPECT_EQ(impl.prefixItems, 1u);
+  }
   impl.skipUnchanged = false;
   EXPECT_TRUE(early.rgba == Draw(changed).rgba);
 }
@@ -318,7 +320,9 @@ TEST_F(OffscreenTest, RedrawingOnlyWhatChangedDrawsTheSamePixels) {
       impl.skipUnchanged = true;
       const auto redrawn = Draw(list);
       EXPECT_EQ(impl.drewLast, c.redraws) << c.what;
-      if (c.redraws) EXPECT_LE(impl.redrawnPixels, c.mostPixels) << c.what;
+      if (c.redraws) {
+        EXPECT_LE(impl.redrawnPixels, c.mostPixels) << c.what;
+      }
       impl.skipUnchanged = false;
       const auto full = Draw(list);
       ASSERT_EQ(redrawn.rgba.size(), full.rgba.size());

@@ -155,6 +155,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height,
     const std::string line = "offscreen drawing: " + RendererName(impl->renderer) + " on a hidden window";
     if (line != reported) Log::Info(reported = line);
     Screen::Set(width, height, 160.f);
+    // Drawn as the window draws: only what changed, over the kept picture.
+    impl->skipUnchanged = true;
     return std::make_unique<SdlRenderer>(std::move(impl));
   }
   {

@@ -33,10 +33,10 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Vertex> batchVertices;
   std::vector<int> batchIndices;
   long long drawCalls = 0;  // this frame's
-  // The window draws a frame only when its list differs from the one it drew last, and then
-  // only the pixels the changed items reach: the target (or, in place, the window's own back
-  // buffer) keeps the picture meanwhile.
-  // Offscreen pictures draw every item every frame (benchmarks time that).
+  // A frame is drawn only when its list differs from the one drawn last, and then only the
+  // pixels the changed items reach: the target (or, in place, the window's own back buffer)
+  // keeps the picture meanwhile. The window and offscreen OpenGL do so; the software renderer
+  // draws every item every frame.
   bool skipUnchanged = false;
   bool drewLast = false;  // the last Render drew (rather than found nothing changed)
   bool lastValid = false;
