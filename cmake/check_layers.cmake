@@ -11,13 +11,13 @@ endif()
 
 # Bottom to top; a folder may include its own headers and those of any folder ranked lower.
 # base, engine and model: engine and model both stand on base alone and never see each other.
-set(layers base engine model core shell/registry modes/state shell fx services modes map app)
+set(layers base engine model core registry state shell fx services modes map app)
 set(rank_base 0)
 set(rank_engine 1)
 set(rank_model 1)
 set(rank_core 2)
-set(rank_shell/registry 3)
-set(rank_modes/state 4)
+set(rank_registry 3)
+set(rank_state 4)
 set(rank_shell 5)
 set(rank_fx 6)
 set(rank_services 7)

@@ -18,8 +18,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "modes/blackhole_scene.h"
-#include "modes/state/game_data.h"
-#include "modes/state/game_static.h"
+#include "state/game_data.h"
+#include "state/game_static.h"
 
 namespace {
 

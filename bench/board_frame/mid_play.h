@@ -16,8 +16,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "modes/game_controller.h"
-#include "modes/state/data_controller.h"
-#include "modes/state/game_static.h"
+#include "state/data_controller.h"
+#include "state/game_static.h"
 
 namespace bench_board {
 

@@ -15,9 +15,9 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui.h"
-#include "modes/state/game_data.h"
-#include "modes/state/game_static.h"
-#include "shell/registry/prefab_pool.h"
+#include "state/game_data.h"
+#include "state/game_static.h"
+#include "registry/prefab_pool.h"
 #include "shell/sfx_manager.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui.h"
 #include "map/stage_scene.h"
-#include "modes/state/data_controller.h"
-#include "modes/state/game_static.h"
+#include "state/data_controller.h"
+#include "state/game_static.h"
 #include "app/game_setup.h"
 
 namespace {

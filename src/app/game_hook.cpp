@@ -9,7 +9,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "app/game_setup.h"
-#include "modes/state/define.h"
+#include "state/define.h"
 
 static_assert(app::kLastStage == Define::STAGE_MAX, "the command line must accept exactly the pack's stages");
 

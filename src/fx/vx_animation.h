@@ -9,7 +9,7 @@
 #include "engine/ref.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
-#include "shell/registry/vx_singleton.h"
+#include "registry/vx_singleton.h"
 
 class VxAnimation : public VxSingleton<VxAnimation> {
  public:

@@ -4,7 +4,7 @@
 #include "map/menu_popups.h"
 #include "map/progress_popups.h"
 #include "map/settings_popup.h"
-#include "shell/registry/prefab_pool.h"
+#include "registry/prefab_pool.h"
 
 void RegisterMapTemplates() {
   eng::Resources::RegisterTemplate(SettingsPopup::kTemplatePath, SettingsPopup::Template());

@@ -13,8 +13,8 @@
 #include "engine/ui/text.h"
 #include "map/map_ui.h"
 #include "modes/game_controller.h"
-#include "modes/state/data_controller.h"
-#include "modes/state/define.h"
+#include "state/data_controller.h"
+#include "state/define.h"
 #include "shell/popup_parts.h"
 
 ProgressSummary ProgressSummary::Read() {

@@ -11,9 +11,9 @@
 #include "engine/ui/text.h"
 #include "map/map_ui.h"
 #include "map/stage_scene.h"
-#include "modes/state/data_controller.h"
-#include "modes/state/define.h"
-#include "modes/state/game_static.h"
+#include "state/data_controller.h"
+#include "state/define.h"
+#include "state/game_static.h"
 #include "shell/sb_button.h"
 
 void RoadMapTheme::PlaceLine() {

@@ -9,8 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "map/stage_scene.h"
-#include "modes/state/data_controller.h"
-#include "modes/state/game_static.h"
+#include "state/data_controller.h"
+#include "state/game_static.h"
 #include "shell/sfx_manager.h"
 
 void UIStageButton::SetStage(int val) {

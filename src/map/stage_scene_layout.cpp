@@ -11,9 +11,9 @@
 #include "map/road_map.h"
 #include "map/stage_scene.h"
 #include "map/visible_rect.h"
-#include "modes/state/define.h"
+#include "state/define.h"
 #include "modes/theme_backdrop.h"
-#include "shell/registry/prefab_pool.h"
+#include "registry/prefab_pool.h"
 #include "shell/sb_button.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "engine/ui/text.h"
 #include "fx/vx_animation.h"
 #include "modes/blackhole_scene.h"
-#include "modes/state/define.h"
+#include "state/define.h"
 #include "shell/indicator.h"
 #include "shell/popup_parts.h"
-#include "shell/registry/prefab_pool.h"
+#include "registry/prefab_pool.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "core/board_templates.h"
 #include "model/board_model.h"
-#include "modes/state/define.h"
-#include "modes/state/game_data.h"
-#include "modes/state/game_static.h"
-#include "shell/registry/prefab_pool.h"
+#include "state/define.h"
+#include "state/game_data.h"
+#include "state/game_static.h"
+#include "registry/prefab_pool.h"
 #include "shell/sfx_manager.h"
 
 static_assert(Define::LINK_SOUND_MAX == BoardModel::kLinkSoundMax, "the model's link tones are the clips there are");

@@ -7,12 +7,12 @@
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/scroll_rect.h"
-#include "modes/state/data_controller.h"
-#include "modes/state/define.h"
+#include "state/data_controller.h"
+#include "state/define.h"
 #include "modes/game_controller.h"
 #include "modes/start_popup.h"
 #include "modes/theme_backdrop.h"
-#include "shell/registry/prefab_pool.h"
+#include "registry/prefab_pool.h"
 #include "shell/vx_popup.h"
 
 void LaunchScene::Start() { ShowStartPopup(); }

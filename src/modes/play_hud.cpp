@@ -11,7 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 #include "services/ads_manager.h"
 #include "shell/common_popup.h"
 #include "shell/vx_popup.h"

@@ -8,10 +8,10 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui/text.h"
-#include "modes/state/data_controller.h"
-#include "modes/state/game_data.h"
-#include "modes/state/game_static.h"
-#include "shell/registry/prefab_pool.h"
+#include "state/data_controller.h"
+#include "state/game_data.h"
+#include "state/game_static.h"
+#include "registry/prefab_pool.h"
 
 namespace stage_helpers {
 

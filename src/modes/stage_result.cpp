@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/prefs/pref_store.h"
-#include "modes/state/data_controller.h"
-#include "modes/state/define.h"
+#include "state/data_controller.h"
+#include "state/define.h"
 
 namespace stage_result {
 

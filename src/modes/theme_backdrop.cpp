@@ -6,7 +6,7 @@
 #include "engine/ui/draw_builder.h"
 #include "engine/ui/image.h"
 #include "fx/gradient_quad.h"
-#include "shell/registry/prefab_pool.h"
+#include "registry/prefab_pool.h"
 
 void PictureEdges::Populate(eng::DrawListBuilder& out, const eng::GraphicDrawState& s) {
   if (texture.empty()) return;

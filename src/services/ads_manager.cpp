@@ -7,7 +7,7 @@
 #include "engine/analytics.h"
 #include "engine/log.h"
 #include "engine/prefs/pref_store.h"
-#include "modes/state/define.h"
+#include "state/define.h"
 #include "services/config_manager.h"
 #include "services/network_reachability.h"
 #include "services/null_ad_sdk.h"

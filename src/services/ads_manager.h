@@ -10,7 +10,7 @@
 
 #include "engine/ui/signal.h"
 #include "services/ad_sdk.h"
-#include "shell/registry/vx_singleton.h"
+#include "registry/vx_singleton.h"
 
 class AdsManager : public VxSingleton<AdsManager>, private AdSdkListener {
  public:

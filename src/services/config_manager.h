@@ -6,7 +6,7 @@
 
 #include "engine/routine.h"
 #include "services/remote_config_service.h"
-#include "shell/registry/vx_singleton.h"
+#include "registry/vx_singleton.h"
 
 class ConfigManager : public VxSingleton<ConfigManager> {
  public:

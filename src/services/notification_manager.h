@@ -8,7 +8,7 @@
 #include <string>
 
 #include "services/notification_service.h"
-#include "shell/registry/vx_singleton.h"
+#include "registry/vx_singleton.h"
 
 class NotificationManager : public VxSingleton<NotificationManager> {
  public:

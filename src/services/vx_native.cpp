@@ -18,7 +18,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs/pref_store.h"
-#include "modes/state/define.h"
+#include "state/define.h"
 
 extern char** environ;
 

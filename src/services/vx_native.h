@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render.h"
-#include "shell/registry/vx_singleton.h"
+#include "registry/vx_singleton.h"
 
 class VxNative : public VxSingleton<VxNative> {
  public:

@@ -6,7 +6,7 @@
 
 #include "engine/object.h"
 #include "engine/tween/tween.h"
-#include "shell/registry/vx_singleton.h"
+#include "registry/vx_singleton.h"
 
 namespace eng {
 class Canvas;

@@ -2,7 +2,7 @@
 #include "shell/music_manager.h"
 
 #include "engine/resources.h"
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 
 void MusicManager::Play() {
   if (!GameData::Instance()->IsBgmOn()) return;

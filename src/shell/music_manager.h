@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/audio.h"
-#include "shell/registry/vx_singleton.h"
+#include "registry/vx_singleton.h"
 
 class MusicManager : public VxSingleton<MusicManager> {
  public:

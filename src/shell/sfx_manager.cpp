@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/resources.h"
-#include "modes/state/define.h"
-#include "modes/state/game_data.h"
+#include "state/define.h"
+#include "state/game_data.h"
 
 void SFXManager::Awake() {
   VxSingleton<SFXManager>::Awake();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/audio.h"
-#include "shell/registry/vx_singleton.h"
+#include "registry/vx_singleton.h"
 
 class SFXManager : public VxSingleton<SFXManager> {
  public:

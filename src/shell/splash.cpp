@@ -13,7 +13,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "modes/state/define.h"
+#include "state/define.h"
 #include "shell/boot_services.h"
 #include "shell/indicator.h"
 #include "shell/music_manager.h"

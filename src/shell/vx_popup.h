@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/resources.h"
-#include "shell/registry/vx_singleton.h"
+#include "registry/vx_singleton.h"
 
 // Where the settings popup was opened from: it shows restart and exit in play, other buttons on the map.
 enum class SceneType : int32_t { UNKNOWN = 0, STAGE = 1, GAME = 2 };

@@ -13,9 +13,9 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui.h"
-#include "modes/state/define.h"
-#include "modes/state/game_data.h"
-#include "modes/state/game_static.h"
+#include "state/define.h"
+#include "state/game_data.h"
+#include "state/game_static.h"
 #include "app/game_setup.h"
 #include "shell/vx_popup.h"
 

@@ -14,9 +14,9 @@
 #include "engine/scene.h"
 #include "engine/ui/text.h"
 #include "modes/blackhole_popups.h"
-#include "modes/state/define.h"
-#include "modes/state/game_data.h"
-#include "modes/state/game_static.h"
+#include "state/define.h"
+#include "state/game_data.h"
+#include "state/game_static.h"
 #include "shell/vx_popup.h"
 
 namespace blackhole_test {

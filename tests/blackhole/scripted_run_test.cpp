@@ -12,9 +12,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "modes/blackhole_popups.h"
-#include "modes/state/define.h"
-#include "modes/state/game_data.h"
-#include "shell/registry/prefab_pool.h"
+#include "state/define.h"
+#include "state/game_data.h"
+#include "registry/prefab_pool.h"
 #include "shell/vx_popup.h"
 
 namespace blackhole_test {

@@ -8,8 +8,8 @@
 #include "engine/resources.h"
 #include "engine/ui/canvas.h"
 #include "modes/game_board_host.h"
-#include "modes/state/game_static.h"
-#include "shell/registry/prefab_pool.h"
+#include "state/game_static.h"
+#include "registry/prefab_pool.h"
 
 namespace board_test {
 namespace {

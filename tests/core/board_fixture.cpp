@@ -14,10 +14,10 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui.h"
-#include "modes/state/define.h"
-#include "modes/state/game_data.h"
-#include "modes/state/game_static.h"
-#include "shell/registry/prefab_pool.h"
+#include "state/define.h"
+#include "state/game_data.h"
+#include "state/game_static.h"
+#include "registry/prefab_pool.h"
 #include "shell/sfx_manager.h"
 
 namespace board_test {

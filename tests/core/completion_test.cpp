@@ -6,7 +6,7 @@
 #include "engine/time.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 
 namespace board_test {
 namespace {

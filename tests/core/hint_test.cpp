@@ -5,7 +5,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/ui/particle_system.h"
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 
 namespace board_test {
 namespace {

@@ -5,7 +5,7 @@
 #include "board_fixture.h"
 #include "core/board_keyboard.h"
 #include "engine/engine.h"
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 
 namespace board_test {
 namespace {

@@ -1,6 +1,6 @@
 // Drag end: which gestures count as moves, the flow recount, notifications, linked particles.
 #include "board_fixture.h"
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 
 namespace board_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "board_fixture.h"
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 #include "common/random_stage.h"
 
 namespace board_test {

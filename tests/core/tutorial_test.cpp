@@ -3,9 +3,9 @@
 #include "modes/game_board_host.h"
 #include "core/board_templates.h"
 #include "engine/resources.h"
-#include "modes/state/data_controller.h"
-#include "modes/state/game_static.h"
-#include "shell/registry/prefab_pool.h"
+#include "state/data_controller.h"
+#include "state/game_static.h"
+#include "registry/prefab_pool.h"
 
 namespace board_test {
 namespace {

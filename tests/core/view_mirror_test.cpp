@@ -6,7 +6,7 @@
 
 #include "board_fixture.h"
 #include "core/cell_palette.h"
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 
 namespace board_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/ui_walk.h"
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 
 namespace board_test {
 namespace {

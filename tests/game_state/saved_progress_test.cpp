@@ -5,10 +5,10 @@
 
 #include "engine/engine.h"
 #include "engine/prefs/pref_store.h"
-#include "modes/state/data_controller.h"
-#include "modes/state/define.h"
-#include "modes/state/game_data.h"
-#include "modes/state/game_static.h"
+#include "state/data_controller.h"
+#include "state/define.h"
+#include "state/game_data.h"
+#include "state/game_static.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
-#include "shell/registry/prefab_pool.h"
-#include "shell/registry/vx_singleton.h"
+#include "registry/prefab_pool.h"
+#include "registry/vx_singleton.h"
 
 // Singletons live in the global namespace: their template path is the bare type name.
 class Plain : public VxSingleton<Plain> {};

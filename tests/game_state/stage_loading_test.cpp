@@ -3,7 +3,7 @@
 
 #include "engine/random.h"
 #include "engine/resources.h"
-#include "modes/state/data_controller.h"
+#include "state/data_controller.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "engine/ui/ui.h"
 #include "map/menu_popups.h"
 #include "map/stage_scene.h"
-#include "modes/state/data_controller.h"
-#include "modes/state/game_static.h"
+#include "state/data_controller.h"
+#include "state/game_static.h"
 #include "shell/ticks.h"
 #include "app/game_setup.h"
-#include "shell/registry/prefab_pool.h"
+#include "registry/prefab_pool.h"
 
 class MapTest : public ::testing::Test {
  protected:

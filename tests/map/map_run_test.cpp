@@ -8,7 +8,7 @@
 #include "engine/platform/headless/script_player.h"
 #include "map_fixture.h"
 #include "engine/ui/scroll_rect.h"
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 #include "shell/vx_popup.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "map/settings_popup.h"
 #include "map/title_scene.h"
 #include "map_fixture.h"
-#include "modes/state/define.h"
-#include "modes/state/game_data.h"
+#include "state/define.h"
+#include "state/game_data.h"
 #include "shell/vx_popup.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "map_fixture.h"
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 #include "modes/theme_backdrop.h"
 
 namespace {

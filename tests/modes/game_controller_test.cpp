@@ -5,14 +5,14 @@
 #include "engine/ui/particle_system.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "modes/state/define.h"
+#include "state/define.h"
 #include "modes/stage_button_position.h"
 #include "modes/start_popup.h"
 #include "modes/success_popup.h"
 #include "modes/theme_backdrop.h"
 #include "services/analytics_recorder.h"
 #include "shell/common_popup.h"
-#include "shell/registry/prefab_pool.h"
+#include "registry/prefab_pool.h"
 #include "stage_fixture.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui.h"
-#include "modes/state/data_controller.h"
+#include "state/data_controller.h"
 #include "modes/game_controller.h"
-#include "modes/state/game_data.h"
-#include "modes/state/game_static.h"
+#include "state/game_data.h"
+#include "state/game_static.h"
 #include "app/game_setup.h"
 #include "shell/vx_popup.h"
 

@@ -5,11 +5,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "modes/state/define.h"
+#include "state/define.h"
 #include "modes/fail_popup.h"
 #include "modes/start_popup.h"
 #include "modes/success_popup.h"
-#include "shell/registry/prefab_pool.h"
+#include "registry/prefab_pool.h"
 #include "stage_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/prefs/pref_store.h"
-#include "modes/state/data_controller.h"
+#include "state/data_controller.h"
 #include "modes/stage_result.h"
 
 namespace {

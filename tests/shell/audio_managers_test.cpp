@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/resources.h"
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 #include "shell/music_manager.h"
 #include "shell/sfx_manager.h"
 

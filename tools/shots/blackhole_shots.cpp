@@ -24,11 +24,11 @@
 #include "engine/ui/canvas.h"
 #include "modes/blackhole_popups.h"
 #include "modes/blackhole_scene.h"
-#include "modes/state/define.h"
-#include "shell/registry/prefab_pool.h"
+#include "state/define.h"
+#include "registry/prefab_pool.h"
 #include "shell/vx_popup.h"
-#include "modes/state/game_data.h"
-#include "modes/state/game_static.h"
+#include "state/game_data.h"
+#include "state/game_static.h"
 #include "app/game_setup.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Stored settings of GameData over the preference store.
-#include "modes/state/game_data.h"
+#include "state/game_data.h"
 
 #include "engine/prefs/pref_store.h"
 

@@ -1,5 +1,5 @@
 // Per-stage progress keys and the stage loaders.
-#include "modes/state/data_controller.h"
+#include "state/data_controller.h"
 
 #include <cstdio>
 

@@ -8,7 +8,7 @@
 #include "model/stage_data.h"
 #include "engine/random.h"
 #include "engine/ref.h"
-#include "modes/state/user.h"
+#include "state/user.h"
 
 class GameController;
 class StageScene;

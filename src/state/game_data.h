@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/registry/vx_singleton.h"
+#include "registry/vx_singleton.h"
 
 class GameData : public VxSingleton<GameData> {
  public:

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/resources.h"
-#include "shell/registry/vx_singleton.h"
+#include "registry/vx_singleton.h"
 
 class PrefabPool : public VxSingleton<PrefabPool> {
  public:

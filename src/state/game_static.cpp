@@ -1,5 +1,5 @@
 // The user record over the preference store, and the title-scene reset.
-#include "modes/state/game_static.h"
+#include "state/game_static.h"
 
 #include "engine/log.h"
 #include "engine/prefs/pref_store.h"

@@ -1,5 +1,5 @@
 // The PrefabPool template: binds each field to the template registered at its path.
-#include "shell/registry/prefab_pool.h"
+#include "registry/prefab_pool.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // Service identifiers read once from the services settings file.
-#include "modes/state/define.h"
+#include "state/define.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
