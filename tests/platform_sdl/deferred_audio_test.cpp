@@ -6,12 +6,15 @@
 #include <fstream>
 
 #include "engine/platform/sdl/deferred_audio.h"
+#include "ogg.h"
 
 namespace {
 
 using eng::AudioEvent;
 using eng::NullAudioBackend;
 using eng::sdl::DeferredAudioBackend;
+using eng::sdl::ClipLength;
+using eng::sdl::OggLength;
 using eng::sdl::WavLength;
 using Kind = AudioEvent::Kind;
 
@@ -58,6 +61,31 @@ TEST_F(DeferredAudioTest, WavLengthReadsTheHeader) {
   std::ofstream(dir / "junk.wav") << "not a wave file at all";
   EXPECT_FALSE(WavLength(dir / "junk.wav"));
   EXPECT_FALSE(WavLength(dir / "missing.wav"));
+}
+
+// The shipped sounds are Ogg Vorbis: their length must come from the pages alone, as the game
+// sets up its clips before the sound device is open.
+TEST_F(DeferredAudioTest, OggLengthReadsThePages) {
+  const struct {
+    int rate, channels, frames;
+  } cases[] = {{44100, 1, 22050}, {22050, 2, 22050}, {44100, 2, 44100 * 3 + 17}};
+  for (const auto& c : cases) {
+    sfx::Pcm pcm;
+    pcm.channels = c.channels;
+    pcm.sample_rate = c.rate;
+    pcm.samples.assign(static_cast<std::size_t>(c.frames * c.channels), 0);
+    for (std::size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = static_cast<int16_t>((i * 37) % 2000 - 1000);
+    const auto file = dir / ("clip" + std::to_string(c.frames) + ".ogg");
+    sfx::write_ogg_file(file, pcm, 0.3f, 1);
+    const float expected = static_cast<float>(c.frames) / static_cast<float>(c.rate);
+    EXPECT_NEAR(*OggLength(file), expected, 1e-4) << file;
+    EXPECT_NEAR(*ClipLength(file), expected, 1e-4) << file;
+    EXPECT_FALSE(WavLength(file));
+  }
+  std::ofstream(dir / "junk.ogg") << "OggS but nothing after it";
+  EXPECT_FALSE(OggLength(dir / "junk.ogg"));
+  EXPECT_FALSE(ClipLength(dir / "missing.ogg"));
+  EXPECT_NEAR(*ClipLength(Wav("plain", 44100, 1, 4410)), 0.1f, 1e-6);
 }
 
 TEST_F(DeferredAudioTest, WhatTheGameSetUpBeforeTheDeviceIsReplayedOnAttach) {

@@ -8,6 +8,7 @@
 
 #include "analysis.h"
 #include "generate.h"
+#include "ogg.h"
 #include "sounds.h"
 
 namespace {
@@ -20,15 +21,28 @@ class SfxGenerated : public ::testing::Test {
  protected:
   void SetUp() override { sfx::generate_all(dir_.path()); }
 
-  sfx::Pcm load(const std::string& rel) const {
+  // The sound as designed: the PCM the file was encoded from.
+  static sfx::Pcm load(const std::string& rel) {
+    for (const sfx::SoundFile& f : sfx::catalogue()) {
+      if (f.path != rel) continue;
+      sfx::Pcm pcm = f.render();
+      EXPECT_EQ(pcm.sample_rate, 44100) << rel;
+      return pcm;
+    }
+    ADD_FAILURE() << rel << " is not in the catalogue";
+    return {};
+  }
+
+  // The sound as the game plays it: the shipped file, decoded.
+  sfx::Pcm shipped(const std::string& rel) const {
     const auto path = dir_.path() / rel;
     EXPECT_TRUE(std::filesystem::is_regular_file(path)) << rel;
-    sfx::Pcm pcm = sfx::read_wav_file(path);
+    sfx::Pcm pcm = sfx::read_ogg_file(path);
     EXPECT_EQ(pcm.sample_rate, 44100) << rel;
     return pcm;
   }
 
-  static std::string bip(int i) { return "Sounds/SFX/Glockenspiel_bip_" + std::to_string(i) + ".wav"; }
+  static std::string bip(int i) { return "Sounds/SFX/Glockenspiel_bip_" + std::to_string(i) + ".ogg"; }
 
   sfxtest::TempDir dir_;
 };
@@ -74,10 +88,10 @@ TEST_F(SfxGenerated, EffectsAndMusicAreAudibleUnclippedAndCentred) {
     double min_seconds, max_seconds;
     bool one_shot;  // starts and ends in silence; the music loops instead
   } cases[] = {
-      {"Sounds/SFX/Click.wav", 0.04, 0.08, true},
-      {"Sounds/SFX/Clear.wav", 1.0, 1.5, true},
-      {"Sounds/SFX/Velmora.wav", 1.5, 2.5, true},
-      {"Sounds/Music/Theme.wav", 30.0, 60.0, false},
+      {"Sounds/SFX/Click.ogg", 0.04, 0.08, true},
+      {"Sounds/SFX/Clear.ogg", 1.0, 1.5, true},
+      {"Sounds/SFX/Velmora.ogg", 1.5, 2.5, true},
+      {"Sounds/Music/Theme.ogg", 30.0, 60.0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -101,8 +115,33 @@ TEST_F(SfxGenerated, EffectsAndMusicAreAudibleUnclippedAndCentred) {
   }
 }
 
+// Lossy coding adds noise near the edges, where a loop's seam and a one-shot's attack are.
+TEST_F(SfxGenerated, ShippedFilesSoundAsRendered) {
+  for (const sfx::SoundFile& f : sfx::catalogue()) {
+    SCOPED_TRACE(f.path);
+    const sfx::Pcm want = f.render();
+    const sfx::Pcm got = shipped(f.path);
+    ASSERT_EQ(got.channels, want.channels);
+    ASSERT_EQ(got.frames(), want.frames()) << "the decoder trims to the exact length";
+    for (int ch = 0; ch < got.channels; ++ch) {
+      const std::vector<double> a = channel(want, ch), b = channel(got, ch);
+      double signal = 0, noise = 0;
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        signal += a[i] * a[i];
+        noise += (a[i] - b[i]) * (a[i] - b[i]);
+      }
+      EXPECT_GT(10.0 * std::log10(signal / std::max(noise, 1e-12)), 15.0) << "channel " << ch;
+      EXPECT_LT(sfxtest::peak_abs(b), 0.95) << "coding noise must not reach full scale";
+      double onset = 0;  // the first half millisecond, where a click would be heard
+      for (std::size_t i = 0; i < std::min<std::size_t>(a.size(), 22); ++i) onset = std::max(onset, std::abs(a[i] - b[i]));
+      // Pre-echo of the first block: pre-masked as long as it stays 18 dB under the strike that follows.
+      EXPECT_LT(onset, 0.125 * sfxtest::peak_abs(a)) << "channel " << ch;
+    }
+  }
+}
+
 TEST_F(SfxGenerated, ThemeLoopsWithoutASeam) {
-  const sfx::Pcm pcm = load("Sounds/Music/Theme.wav");
+  const sfx::Pcm pcm = shipped("Sounds/Music/Theme.ogg");
   for (int ch = 0; ch < pcm.channels; ++ch) {
     SCOPED_TRACE(ch);
     const std::vector<double> x = channel(pcm, ch);
@@ -147,12 +186,12 @@ TEST_F(SfxGenerated, SecondRunWritesTheSameBytes) {
 }
 
 TEST_F(SfxGenerated, RegeneratingOverAnOldSetReplacesIt) {
-  const auto click = dir_.path() / "Sounds/SFX/Click.wav";
+  const auto click = dir_.path() / "Sounds/SFX/Click.ogg";
   const std::vector<char> fresh = file_bytes(click);
   std::ofstream(click, std::ios::binary | std::ios::trunc) << "stale";
   sfx::generate_all(dir_.path());
   EXPECT_TRUE(file_bytes(click) == fresh);
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "Sounds/SFX/Click.wav.part"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "Sounds/SFX/Click.ogg.part"));
 }
 
 }  // namespace

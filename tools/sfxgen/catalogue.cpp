@@ -4,19 +4,27 @@
 #include <system_error>
 
 #include "generate.h"
+#include "ogg.h"
 #include "sounds.h"
 
 namespace sfx {
 
+namespace {
+// Listened to on headphones against the PCM: no audible difference at these settings.
+constexpr float kEffectQuality = 0.3f;
+constexpr float kMusicQuality = 0.3f;
+}  // namespace
+
 std::vector<SoundFile> catalogue() {
   std::vector<SoundFile> files;
   for (int i = 0; i < kBipCount; ++i) {
-    files.push_back({"Sounds/SFX/Glockenspiel_bip_" + std::to_string(i) + ".wav", [i] { return render_bip(i); }});
+    files.push_back(
+        {"Sounds/SFX/Glockenspiel_bip_" + std::to_string(i) + ".ogg", [i] { return render_bip(i); }, kEffectQuality});
   }
-  files.push_back({"Sounds/SFX/Click.wav", render_click});
-  files.push_back({"Sounds/SFX/Clear.wav", render_clear});
-  files.push_back({"Sounds/SFX/Velmora.wav", render_velmora});
-  files.push_back({"Sounds/Music/Theme.wav", render_theme});
+  files.push_back({"Sounds/SFX/Click.ogg", render_click, kEffectQuality});
+  files.push_back({"Sounds/SFX/Clear.ogg", render_clear, kEffectQuality});
+  files.push_back({"Sounds/SFX/Velmora.ogg", render_velmora, kEffectQuality});
+  files.push_back({"Sounds/Music/Theme.ogg", render_theme, kMusicQuality});
   return files;
 }
 
@@ -29,6 +37,10 @@ void generate_all(const std::filesystem::path& out_dir) {
     if (ec || !std::filesystem::is_directory(dir)) {
       throw GenerateError("cannot create folder " + dir.string() + (ec ? ": " + ec.message() : ""));
     }
+    // Earlier builds wrote PCM beside them; the game would load both of one name.
+    std::filesystem::path old = out_dir / f.path;
+    old.replace_extension(".wav");
+    std::filesystem::remove(old, ec);
   }
 
   // The theme dominates the time; render everything at once and write in catalogue order.
@@ -37,7 +49,8 @@ void generate_all(const std::filesystem::path& out_dir) {
   for (const SoundFile& f : files) rendered.push_back(std::async(std::launch::async, f.render));
   for (std::size_t i = 0; i < files.size(); ++i) {
     try {
-      write_wav_file(out_dir / files[i].path, rendered[i].get());
+      // The serial is the file's place in the catalogue, so a run always writes the same bytes.
+      write_ogg_file(out_dir / files[i].path, rendered[i].get(), files[i].quality, static_cast<int>(i) + 1);
     } catch (const std::exception& e) {
       throw GenerateError(e.what());
     }

@@ -9,7 +9,7 @@ namespace sfx {
 
 int run_cli(std::span<const char* const> args, std::ostream& out, std::ostream& err) {
   constexpr std::string_view usage =
-      "usage: sfxgen OUT_DIR\n  writes OUT_DIR/Sounds/SFX/*.wav and OUT_DIR/Sounds/Music/Theme.wav\n";
+      "usage: sfxgen OUT_DIR\n  writes OUT_DIR/Sounds/SFX/*.ogg and OUT_DIR/Sounds/Music/Theme.ogg\n";
   if (args.size() == 2 && (std::string_view(args[1]) == "-h" || std::string_view(args[1]) == "--help")) {
     out << usage;
     return 0;

@@ -16,6 +16,7 @@ namespace sfx {
 struct SoundFile {
   std::string path;  // relative to the output folder, '/'-separated
   std::function<Pcm()> render;
+  float quality;  // Vorbis VBR quality of the shipped file
 };
 
 // Every file the game loads, in a fixed order.

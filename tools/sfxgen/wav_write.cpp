@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "ogg.h"
 #include "wav.h"
 
 namespace sfx {
@@ -52,26 +53,7 @@ std::vector<std::uint8_t> encode_wav(const Pcm& pcm) {
 
 void write_wav_file(const std::filesystem::path& path, const Pcm& pcm) {
   const std::vector<std::uint8_t> bytes = encode_wav(pcm);
-  std::filesystem::path tmp = path;
-  tmp += ".part";
-  {
-    std::ofstream file(tmp, std::ios::binary | std::ios::trunc);
-    if (!file) throw WavError("cannot write " + tmp.string());
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      std::filesystem::remove(tmp, ignored);
-      throw WavError("cannot write " + tmp.string());
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
-    throw WavError("cannot replace " + path.string() + ": " + ec.message());
-  }
+  write_file_atomic(path, bytes);
 }
 
 }  // namespace sfx

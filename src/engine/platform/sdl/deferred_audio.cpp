@@ -1,9 +1,11 @@
-// The stand-in audio backend and the WAV header reader it uses for clip lengths.
+// The stand-in audio backend and the WAV and Ogg header readers it uses for clip lengths.
 #include "engine/platform/sdl/deferred_audio.h"
 
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 namespace eng::sdl {
 
@@ -38,6 +40,39 @@ std::optional<float> WavLength(const std::filesystem::path& file) {
   return std::nullopt;
 }
 
+std::optional<float> OggLength(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  // The first page holds the identification header: "OggS", then after the segment table
+  // "\x01vorbis", version (4), channels (1), rate (4, little-endian).
+  unsigned char head[64];
+  if (size < 58 || !in.seekg(0) || !in.read(reinterpret_cast<char*>(head), 58)) return std::nullopt;
+  if (std::memcmp(head, "OggS", 4)) return std::nullopt;
+  const unsigned segments = head[26];
+  const std::size_t packet = 27 + segments;
+  if (packet + 16 > 58 || std::memcmp(head + packet, "\x01vorbis", 7)) return std::nullopt;
+  const uint32_t rate = Le32(head + packet + 12);
+  if (rate == 0) return std::nullopt;
+  // The last page's granule position is the stream's length in samples.
+  const std::streamoff tail = std::min<std::streamoff>(size, 65536);
+  std::vector<char> end(static_cast<std::size_t>(tail));
+  if (!in.seekg(size - tail) || !in.read(end.data(), tail)) return std::nullopt;
+  for (std::streamoff i = tail - 27; i >= 0; --i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(end.data() + i);
+    if (std::memcmp(p, "OggS", 4)) continue;
+    const uint64_t granule = Le32(p + 6) | (uint64_t(Le32(p + 10)) << 32);
+    if (granule == ~uint64_t{0}) continue;  // a page no packet ends on
+    return static_cast<float>(static_cast<double>(granule) / rate);
+  }
+  return std::nullopt;
+}
+
+std::optional<float> ClipLength(const std::filesystem::path& file) {
+  if (auto wav = WavLength(file)) return wav;
+  return OggLength(file);
+}
+
 void DeferredAudioBackend::Attach(std::unique_ptr<AudioBackend> real) {
   real_ = std::move(real);
   if (!real_) return;
@@ -66,7 +101,7 @@ int DeferredAudioBackend::LoadClip(const std::filesystem::path& file, float* len
     c.real = real_->LoadClip(file, lengthOut);
     if (c.real < 0) return -1;
   } else {
-    auto length = WavLength(file);
+    auto length = ClipLength(file);
     if (!length) return -1;
     if (lengthOut) *lengthOut = *length;
   }

@@ -13,6 +13,10 @@ namespace eng::sdl {
 
 // Length in seconds of a PCM WAV file from its header, or nullopt when it is not one.
 std::optional<float> WavLength(const std::filesystem::path& file);
+// Length in seconds of an Ogg Vorbis file from its first and last pages, without decoding.
+std::optional<float> OggLength(const std::filesystem::path& file);
+// Either of the two, by the file's first bytes.
+std::optional<float> ClipLength(const std::filesystem::path& file);
 
 class DeferredAudioBackend : public AudioBackend {
  public:
