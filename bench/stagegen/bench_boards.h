@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "puzzle.h"
+#include "solver/puzzle.h"
+#include "solver_names.h"
 
 namespace stagegen::bench {
 

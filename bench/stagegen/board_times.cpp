@@ -21,11 +21,12 @@
 #include <vector>
 
 #include "bench_boards.h"
-#include "cover.h"
-#include "frontier.h"
+#include "solver/cover.h"
+#include "solver/frontier.h"
 #include "heap_meter.h"
-#include "rng.h"
-#include "solver.h"
+#include "solver/rng.h"
+#include "solver/solver.h"
+#include "solver_names.h"
 #include "stage_text.h"
 
 namespace stagegen::bench {

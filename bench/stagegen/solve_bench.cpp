@@ -3,7 +3,8 @@
 
 #include "bench_boards.h"
 #include "heap_meter.h"
-#include "solver.h"
+#include "solver/solver.h"
+#include "solver_names.h"
 
 namespace stagegen::bench {
 namespace {

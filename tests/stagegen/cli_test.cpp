@@ -7,7 +7,8 @@
 #include <sstream>
 
 #include "cli.h"
-#include "rng.h"
+#include "solver/rng.h"
+#include "solver_names.h"
 
 namespace stagegen {
 namespace {

@@ -1,10 +1,11 @@
 // Random covers and the generator's moves always yield valid covers.
 #include <gtest/gtest.h>
 
-#include "cover.h"
-#include "generator.h"
-#include "moves.h"
-#include "solver.h"
+#include "solver/cover.h"
+#include "solver/generator.h"
+#include "solver/moves.h"
+#include "solver/solver.h"
+#include "solver_names.h"
 
 namespace stagegen {
 namespace {

@@ -11,7 +11,8 @@
 #include "difficulty.h"
 #include "pack_plan.h"
 #include "parallel.h"
-#include "solver.h"
+#include "solver/solver.h"
+#include "solver_names.h"
 #include "tutorial.h"
 
 namespace stagegen {

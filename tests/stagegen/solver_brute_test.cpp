@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "brute_force.h"
-#include "cover.h"
-#include "frontier.h"
-#include "rng.h"
-#include "solver.h"
+#include "solver/cover.h"
+#include "solver/frontier.h"
+#include "solver/rng.h"
+#include "solver/solver.h"
+#include "solver_names.h"
 
 namespace stagegen {
 namespace {

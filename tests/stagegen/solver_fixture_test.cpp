@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "grid_text.h"
-#include "solver.h"
+#include "solver/solver.h"
+#include "solver_names.h"
 
 namespace stagegen {
 namespace {
@@ -67,6 +68,35 @@ TEST(SolverLimits, RejectsBoardsItCannotTake) {
   EXPECT_NE(ValidatePuzzle(p), "");
   p.ends = {{0, 3}};
   EXPECT_EQ(ValidatePuzzle(p), "");
+}
+
+// The game's entry: a refused board and a spent budget come back as values, and a budget of work
+// (not a clock) gives the same answer on every run.
+TEST(SolverLimits, VerdictsAndTheTotalBudget) {
+  Puzzle bad;
+  bad.width = bad.height = 2;
+  bad.ends = {{0, 0}};
+  const SolveResult refused = Solve(bad);
+  EXPECT_FALSE(refused.complete);
+  EXPECT_EQ(refused.gave_up, GaveUp::kBadBoard);
+  EXPECT_EQ(refused.error, ValidatePuzzle(bad));
+  EXPECT_EQ(VerdictOf(refused), Verdict::kGaveUp);
+
+  EXPECT_EQ(VerdictOf(Solve(Grid("A..\n...\n..A\n"))), Verdict::kSeveral);
+  EXPECT_EQ(VerdictOf(Solve(Grid("AA\n..\n"))), Verdict::kUnique);
+  EXPECT_EQ(VerdictOf(Solve(Grid("AB\nBA\n"))), Verdict::kNone);
+
+  // An open 8 x 8 board with three pairs: far more than 50 units to settle.
+  const Puzzle open = Grid("A......B\n........\n........\n...C....\n...C....\n........\n........\nA......B\n");
+  SolveOptions o;
+  o.total_work = 50;
+  const SolveResult a = Solve(open, o), b = Solve(open, o);
+  EXPECT_EQ(VerdictOf(a), Verdict::kGaveUp);
+  EXPECT_EQ(a.gave_up, GaveUp::kWork);
+  EXPECT_EQ(a.stats.Work(), b.stats.Work());
+  EXPECT_EQ(a.stats.frontier_states, b.stats.frontier_states);
+  o.total_work = 0;
+  EXPECT_EQ(VerdictOf(Solve(open, o)), Verdict::kSeveral);
 }
 
 }  // namespace

@@ -10,14 +10,15 @@
 #include <mutex>
 #include <sstream>
 
-#include "generator.h"
+#include "solver/generator.h"
 #include "grid_text.h"
 #include "pack_build.h"
 #include "pack_check.h"
 #include "pack_plan.h"
 #include "parallel.h"
-#include "rng.h"
-#include "solver.h"
+#include "solver/rng.h"
+#include "solver/solver.h"
+#include "solver_names.h"
 #include "stage_text.h"
 
 namespace stagegen {

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "solver.h"
+#include "solver/solver.h"
+#include "solver_names.h"
 
 namespace stagegen {
 

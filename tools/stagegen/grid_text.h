@@ -5,7 +5,8 @@
 #include <string_view>
 #include <variant>
 
-#include "puzzle.h"
+#include "solver/puzzle.h"
+#include "solver_names.h"
 #include "text_pos.h"
 
 namespace stagegen {

@@ -9,11 +9,12 @@
 #include <stdexcept>
 
 #include "difficulty.h"
-#include "generator.h"
+#include "solver/generator.h"
 #include "pack_plan.h"
 #include "parallel.h"
-#include "rng.h"
-#include "solver.h"
+#include "solver/rng.h"
+#include "solver/solver.h"
+#include "solver_names.h"
 #include "tutorial.h"
 
 namespace stagegen {

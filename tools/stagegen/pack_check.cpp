@@ -10,7 +10,8 @@
 #include "difficulty.h"
 #include "pack_plan.h"
 #include "parallel.h"
-#include "solver.h"
+#include "solver/solver.h"
+#include "solver_names.h"
 #include "stage_text.h"
 
 namespace stagegen {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "puzzle.h"
-#include "solver.h"
+#include "solver/puzzle.h"
+#include "solver/solver.h"
+#include "solver_names.h"
 
 namespace stagegen {
 

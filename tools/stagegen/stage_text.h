@@ -7,7 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "puzzle.h"
+#include "solver/puzzle.h"
+#include "solver_names.h"
 #include "text_pos.h"
 
 namespace stagegen {

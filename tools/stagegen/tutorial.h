@@ -2,7 +2,8 @@
 #pragma once
 
 #include "model/tutorial_stage.h"
-#include "puzzle.h"
+#include "solver/puzzle.h"
+#include "solver_names.h"
 
 namespace stagegen {
 

@@ -1,14 +1,14 @@
 // Stage generation: split to uniqueness, then join and reshape while unique.
-#include "generator.h"
+#include "solver/generator.h"
 
 #include <algorithm>
 
-#include "cover.h"
-#include "frontier.h"
-#include "moves.h"
-#include "solver.h"
+#include "solver/cover.h"
+#include "solver/frontier.h"
+#include "solver/moves.h"
+#include "solver/solver.h"
 
-namespace stagegen {
+namespace solver {
 
 namespace {
 
@@ -158,4 +158,4 @@ std::optional<Generated> Generate(Rng& rng, const GenParams& params) {
   return std::nullopt;
 }
 
-}  // namespace stagegen
+}  // namespace solver

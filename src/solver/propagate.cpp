@@ -1,9 +1,9 @@
 // Local rules: degrees, colours and the no-cycle rule, run to a fixpoint.
 #include <bit>
 
-#include "solver_state.h"
+#include "solver/solver_state.h"
 
-namespace stagegen::detail {
+namespace solver::detail {
 
 Engine::Engine(const Puzzle& puzzle, const SolveOptions& options)
     : w_(puzzle.width),
@@ -181,4 +181,4 @@ bool Engine::Propagate(State& s) {
   }
 }
 
-}  // namespace stagegen::detail
+}  // namespace solver::detail

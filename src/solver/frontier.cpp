@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "frontier.h"
+#include "solver/frontier.h"
 
-namespace stagegen::detail {
+namespace solver::detail {
 
 // Named rather than anonymous: the race (declared in frontier.h) holds programs.
 namespace frontier {
@@ -628,4 +628,4 @@ SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits,
   return FrontierRace(puzzle, limit, limits, read_second).Continue(state_limit);
 }
 
-}  // namespace stagegen::detail
+}  // namespace solver::detail

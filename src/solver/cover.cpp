@@ -1,11 +1,11 @@
 // Random path covers grown like hemmed-in random walks, then merged.
-#include "cover.h"
+#include "solver/cover.h"
 
 #include <algorithm>
 
 #include "model/stage_data.h"
 
-namespace stagegen {
+namespace solver {
 
 namespace {
 
@@ -237,4 +237,4 @@ bool HasParallelRun(int width, int height, const Solution& cover) {
   return false;
 }
 
-}  // namespace stagegen
+}  // namespace solver

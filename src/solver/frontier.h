@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "puzzle.h"
-#include "solver.h"
+#include "solver/puzzle.h"
+#include "solver/solver.h"
 
-namespace stagegen::detail {
+namespace solver::detail {
 
 // The time and memory bounds of one Solve call, shared by its strategies.
 struct Limits {
@@ -57,4 +57,4 @@ class FrontierRace {
 SolveResult SolveFrontier(const Puzzle& puzzle, int limit, const Limits& limits, uint64_t state_limit,
                           uint32_t beam = 0, int sweep = -1, bool read_second = true);
 
-}  // namespace stagegen::detail
+}  // namespace solver::detail

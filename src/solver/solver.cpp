@@ -1,18 +1,16 @@
 // Depth-first search over chain ends, with full propagation at every node,
 // solving independent parts of the board one after another.
-#include "solver.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <deque>
-#include <stdexcept>
 
-#include "construct.h"
-#include "frontier.h"
-#include "solver_state.h"
+#include "solver/construct.h"
+#include "solver/frontier.h"
+#include "solver/solver_state.h"
 
-namespace stagegen {
+namespace solver {
 
 using detail::Cell;
 using detail::Engine;
@@ -472,6 +470,20 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
   // the search's tree grows, so the program goes first in each round, with a
   // larger share.
   const bool sparse = puzzle.Cells() >= 14 * puzzle.Pairs();
+  // With a total budget, each call gets at most what is left of it.
+  auto left = [&]() -> uint64_t {
+    if (!options.total_work) return ~0ull;
+    const uint64_t spent = total.Work() + total.frontier_states / std::max<uint64_t>(1, options.frontier_states_per_work);
+    return spent >= options.total_work ? 0 : options.total_work - spent;
+  };
+  auto out_of_work = [&] {
+    r.complete = false;
+    r.gave_up = GaveUp::kWork;
+    r.solutions.clear();
+    r.found.clear();
+    r.stats = total;
+    return r;
+  };
   // The program goes on from round to round where it stopped.
   detail::FrontierRace race(puzzle, options.limit, limits);
   uint64_t budget = std::max<uint64_t>(1, options.auto_search_work);
@@ -482,7 +494,9 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
       // spent seconds a round and found nothing.)
       bool stop = false;
       for (int t = 0; t < 4 && !stop; ++t) {
-        r = detail::SolveConstruct(puzzle, limits, std::max<uint64_t>(budget, kConstructWork), 4 * round + t);
+        if (!left()) return out_of_work();
+        r = detail::SolveConstruct(puzzle, limits, std::min(left(), std::max<uint64_t>(budget, kConstructWork)),
+                                   4 * round + t);
         if (settle(r)) return done(std::move(r), r.complete);
         stop = r.gave_up == GaveUp::kTime || r.gave_up == GaveUp::kMemory;
       }
@@ -496,20 +510,23 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
     const bool program_first = sparse && (options.limit != 1 || narrow);
     const uint64_t share = options.limit == 1 ? std::max<uint64_t>(1, budget / 4) : budget;
     if (program_first && frontier_fits) {
-      r = race.Continue(budget * options.frontier_states_per_work * 16);
+      if (!left()) return out_of_work();
+      r = race.Continue(std::min(left(), budget * 16) * options.frontier_states_per_work);
       if (settle(r)) return done(std::move(r), r.complete);
       if (r.gave_up == GaveUp::kTime) break;
       frontier_fits = r.gave_up != GaveUp::kMemory;
     }
+    if (!left()) return out_of_work();
     SolveOptions o = options;
-    o.work_limit = share;
+    o.work_limit = std::min(left(), share);
     r = Search(puzzle, o, limits, round).Run();
     if (settle(r)) return done(std::move(r), r.complete);
     if (r.gave_up == GaveUp::kTime || r.gave_up == GaveUp::kMemory) break;
     // The race makes a whole row before it looks at its budget, which on a
     // wide board is seconds: for one solution it joins from the third round.
     if (!program_first && frontier_fits && (options.limit != 1 || round >= 2)) {
-      r = race.Continue(share * options.frontier_states_per_work);
+      if (!left()) return out_of_work();
+      r = race.Continue(std::min(left(), share) * options.frontier_states_per_work);
       if (settle(r)) return done(std::move(r), r.complete);
       if (r.gave_up == GaveUp::kTime) break;
       frontier_fits = r.gave_up != GaveUp::kMemory;
@@ -546,8 +563,33 @@ SolveResult Construct(const Puzzle& puzzle, const SolveOptions& options, const d
 
 }  // namespace
 
+Verdict VerdictOf(const SolveResult& r) {
+  if (!r.complete) return Verdict::kGaveUp;
+  return r.count == 0 ? Verdict::kNone : r.count == 1 ? Verdict::kUnique : Verdict::kSeveral;
+}
+
+const char* VerdictName(Verdict v) {
+  switch (v) {
+    case Verdict::kUnique:
+      return "unique";
+    case Verdict::kSeveral:
+      return "several";
+    case Verdict::kNone:
+      return "none";
+    case Verdict::kGaveUp:
+      return "gave up";
+  }
+  return "?";
+}
+
 SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
-  if (std::string why = ValidatePuzzle(puzzle); !why.empty()) throw std::invalid_argument("Solve: " + why);
+  if (std::string why = ValidatePuzzle(puzzle); !why.empty()) {
+    SolveResult r;
+    r.complete = false;
+    r.gave_up = GaveUp::kBadBoard;
+    r.error = std::move(why);
+    return r;
+  }
   const detail::Limits limits(options);
   if (options.strategy == Strategy::kConstruct) return Construct(puzzle, options, limits);
   if (options.strategy == Strategy::kSearch || options.work_limit) return Search(puzzle, options, limits).Run();
@@ -555,4 +597,4 @@ SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
   return Portfolio(puzzle, options, limits);
 }
 
-}  // namespace stagegen
+}  // namespace solver

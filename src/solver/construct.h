@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "frontier.h"
-#include "puzzle.h"
-#include "solver.h"
+#include "solver/frontier.h"
+#include "solver/puzzle.h"
+#include "solver/solver.h"
 
-namespace stagegen::detail {
+namespace solver::detail {
 
 // Looks for one solution without proving anything: routes every pair, absorbs
 // the empty cells into detours, then re-solves small windows around what is
@@ -17,4 +17,4 @@ namespace stagegen::detail {
 // time bound). `seed` varies the routing and the windows between calls.
 SolveResult SolveConstruct(const Puzzle& puzzle, const Limits& limits, uint64_t work_limit, uint64_t seed);
 
-}  // namespace stagegen::detail
+}  // namespace solver::detail

@@ -1,11 +1,11 @@
 // Solution checks and text pictures of boards.
-#include "puzzle.h"
+#include "solver/puzzle.h"
 
 #include <algorithm>
 
 #include "model/stage_data.h"
 
-namespace stagegen {
+namespace solver {
 
 Solution Tidy(Solution s) {
   for (auto& path : s.paths)
@@ -93,4 +93,4 @@ std::string RenderPuzzle(const Puzzle& puzzle) {
   return out;
 }
 
-}  // namespace stagegen
+}  // namespace solver

@@ -1,9 +1,9 @@
 // Region rules: colour reachability floods and cut cells (see docs/solver.md).
 #include <bit>
 
-#include "solver_state.h"
+#include "solver/solver_state.h"
 
-namespace stagegen::detail {
+namespace solver::detail {
 
 bool Engine::Restrict(State& s, int x, uint64_t allowed, bool& changed) {
   const uint64_t m = s[x].mask & allowed;
@@ -195,4 +195,4 @@ bool Engine::Cuts(State& s, bool& changed) {
   return true;
 }
 
-}  // namespace stagegen::detail
+}  // namespace solver::detail

@@ -1,7 +1,7 @@
 // First solutions by construction: route every pair around the others, grow
 // the routes into the empty cells by two-cell detours, then re-solve windows
 // around the cells still empty with the exact search.
-#include "construct.h"
+#include "solver/construct.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,9 +10,9 @@
 #include <queue>
 #include <vector>
 
-#include "rng.h"
+#include "solver/rng.h"
 
-namespace stagegen::detail {
+namespace solver::detail {
 namespace {
 
 constexpr int kNone = -1;
@@ -510,4 +510,4 @@ SolveResult SolveConstruct(const Puzzle& puzzle, const Limits& limits, uint64_t 
   return Builder(puzzle, limits, work_limit, seed).Run();
 }
 
-}  // namespace stagegen::detail
+}  // namespace solver::detail

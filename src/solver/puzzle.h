@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace stagegen {
+namespace solver {
 
 // A board of width x height cells, row-major (index = row * width + column),
 // with one pair of end points per colour.
@@ -48,4 +48,4 @@ std::string RenderSolution(const Puzzle& puzzle, const Solution& solution);
 std::string RenderLinks(const Puzzle& puzzle, const Solution& solution);
 std::string RenderPuzzle(const Puzzle& puzzle);
 
-}  // namespace stagegen
+}  // namespace solver

@@ -1,4 +1,5 @@
-// Exact solver: counts full-cover solutions of a board, stopping at a limit.
+// Exact solver: counts full-cover solutions of a board, stopping at a limit. Single-threaded and
+// exception-free: the game runs it off its main thread, stagegen on its own threads.
 #pragma once
 
 #include <cstddef>
@@ -6,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "puzzle.h"
+#include "solver/puzzle.h"
 
-namespace stagegen {
+namespace solver {
 
 // How the solver settles a board (see docs/solver.md).
 enum class Strategy {
@@ -19,11 +20,17 @@ enum class Strategy {
 };
 
 // Why a search stopped before settling the count.
-enum class GaveUp { kNo, kWork, kTime, kMemory };
+enum class GaveUp { kNo, kWork, kTime, kMemory, kBadBoard };
 
 struct SolveOptions {
   int limit = 2;            // stop once this many solutions are found
-  uint64_t work_limit = 0;  // give up after this many nodes plus probes; 0 means never
+  // The search alone (whatever `strategy` says), giving up after this many nodes plus probes;
+  // 0 means never. The generator's checks use it, so what it does is frozen.
+  uint64_t work_limit = 0;
+  // kAuto: give up (kWork) once the portfolio's work in all reaches this: search nodes plus
+  // probes, and one unit per `frontier_states_per_work` frontier states (construction's windows
+  // included). 0 means never. The same on every machine, unlike `time_limit`.
+  uint64_t total_work = 0;
   double time_limit = 0;    // seconds; 0 means never
   // Bytes the solver's own tables may hold before it gives up; 0 means never.
   size_t memory_limit = size_t{1} << 30;
@@ -74,7 +81,14 @@ struct SolveResult {
   // With a work limit and not complete: solutions met before it stopped.
   std::vector<Solution> found;
   SolveStats stats;
+  std::string error;  // kBadBoard: why ValidatePuzzle refused the board
 };
+
+// What the game asks of a board: one solution, several, none, or the budget ran out first.
+enum class Verdict { kUnique, kSeveral, kNone, kGaveUp };
+// The verdict of a count with a limit of two.
+Verdict VerdictOf(const SolveResult& result);
+const char* VerdictName(Verdict v);  // unique, several, none, gave up
 
 const char* StrategyName(Strategy s);
 
@@ -83,8 +97,8 @@ const char* StrategyName(Strategy s);
 std::string ValidatePuzzle(const Puzzle& puzzle);
 
 // Counts solutions in which every pair is joined by a simple path and every
-// cell is covered exactly once. Throws std::invalid_argument for a board that
-// fails ValidatePuzzle.
+// cell is covered exactly once. A board that fails ValidatePuzzle gives
+// complete = false, GaveUp::kBadBoard and the reason in `error`.
 SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options = {});
 
-}  // namespace stagegen
+}  // namespace solver

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "puzzle.h"
-#include "rng.h"
+#include "solver/puzzle.h"
+#include "solver/rng.h"
 
-namespace stagegen {
+namespace solver {
 
 // Every cover made by joining two paths whose ends touch (one pair fewer).
 std::vector<Solution> JoinMoves(int width, const Solution& cover);
@@ -21,4 +21,4 @@ std::vector<Solution> ReshapeMoves(int width, const Solution& cover);
 // with both halves keeping three cells.
 bool SplitAgainst(Rng& rng, Solution& cover, const Solution& other);
 
-}  // namespace stagegen
+}  // namespace solver

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "puzzle.h"
-#include "solver.h"
+#include "solver/puzzle.h"
+#include "solver/solver.h"
 
-namespace stagegen::detail {
+namespace solver::detail {
 
 // Directions: 0 up, 1 right, 2 down, 3 left; the opposite of d is d ^ 2.
 constexpr int kDirs = 4;
@@ -102,4 +102,4 @@ class Engine {
   std::vector<uint64_t> range_mask_;
 };
 
-}  // namespace stagegen::detail
+}  // namespace solver::detail

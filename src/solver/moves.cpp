@@ -1,11 +1,11 @@
 // Joins, reshapes and splits of path covers.
-#include "moves.h"
+#include "solver/moves.h"
 
 #include <algorithm>
 
 #include "model/stage_data.h"
 
-namespace stagegen {
+namespace solver {
 
 namespace {
 
@@ -107,4 +107,4 @@ bool SplitAgainst(Rng& rng, Solution& cover, const Solution& other) {
   return true;
 }
 
-}  // namespace stagegen
+}  // namespace solver

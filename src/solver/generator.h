@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "puzzle.h"
-#include "rng.h"
+#include "solver/puzzle.h"
+#include "solver/rng.h"
 
-namespace stagegen {
+namespace solver {
 
 struct GenParams {
   int size = 5;                 // the board is size x size
@@ -39,4 +39,4 @@ struct Generated {
 // Deterministic for a given rng state.
 std::optional<Generated> Generate(Rng& rng, const GenParams& params);
 
-}  // namespace stagegen
+}  // namespace solver

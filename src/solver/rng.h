@@ -6,7 +6,7 @@
 
 #include "base/rng.h"
 
-namespace stagegen {
+namespace solver {
 
 using Rng = base::Rng;
 
@@ -17,4 +17,4 @@ inline uint64_t StageSeed(uint64_t pack_seed, uint64_t stage) {
   return r.Next();
 }
 
-}  // namespace stagegen
+}  // namespace solver

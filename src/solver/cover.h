@@ -3,10 +3,10 @@
 
 #include <optional>
 
-#include "puzzle.h"
-#include "rng.h"
+#include "solver/puzzle.h"
+#include "solver/rng.h"
 
-namespace stagegen {
+namespace solver {
 
 struct CoverParams {
   int width = 5;
@@ -26,4 +26,4 @@ std::optional<Solution> RandomCover(Rng& rng, const CoverParams& params);
 // so such a cover can never be a unique solution.
 bool HasParallelRun(int width, int height, const Solution& cover);
 
-}  // namespace stagegen
+}  // namespace solver
