@@ -50,6 +50,9 @@ class Board : public eng::Component {
   std::function<void()> onMoveCountChanged;
   std::function<void()> onFlowCountChanged;
   std::function<void()> onGameFinished;
+  // The stage is cleared, raised at the move that cleared it (onGameFinished follows the finish
+  // timeline): what must not be lost, the clear's record, is taken here.
+  std::function<void()> onStageCleared;
   bool isTutorial = false;
   eng::Ref<eng::Object> tutorialFinger;
 

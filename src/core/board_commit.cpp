@@ -52,6 +52,7 @@ void Board::OnSwipeEnd(const eng::PointerEventData&) {
   }
   if (!change.stageCleared) return;
   host_->OnStageCleared();
+  if (onStageCleared) onStageCleared();
   host_->PlayClearEffect();
   StartFinish();
   for (auto it = hintEffectList.rbegin(); it != hintEffectList.rend(); ++it)

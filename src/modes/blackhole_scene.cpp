@@ -116,6 +116,7 @@ void BlackholeScene::StartGame() {
   board->onMoveCountChanged = [this] { OnMoved(); };
   board->onFlowCountChanged = [this] { OnFlowCountChanged(); };
   board->onGameFinished = [this] { OnGameFinished(); };
+  board->onStageCleared = [this] { OnStageCleared(); };
   play_hud::BindKeys(board, [this] { UseHint(); }, [this] { RestartGame(); });
 
   if (blackScoreTxt) blackScoreTxt->text = std::to_string(run_.score());
@@ -169,6 +170,7 @@ void BlackholeScene::LateUpdate() {
   if (!run_.endPending()) return;
   if (run_.SettleMove(GameData::Instance()->isGameFinish)) {
     eng::Log::Error("Die");
+    RecordTopScore();  // the run's end
     Collapse();
     // The player watches the cells fall away before the result covers them.
     resultDelay_ = eng::tw::DelayedCall(kResultDelaySeconds, [this] { StageFailed(); }).SetUpdate(true).SetTarget(this);
@@ -201,22 +203,29 @@ void BlackholeScene::OnGameFinished() {
   clearDelay_ = eng::tw::DelayedCall(1.f, [this] { StageClear(); }).SetUpdate(true).SetTarget(this);
 }
 
-void BlackholeScene::StageClear() {
+void BlackholeScene::OnStageCleared() {
   Board* board = board_.get();
   const int32_t size = board ? board->boardSize() : Static::Instance().stageData.boardSize;
-  const int32_t before = run_.score();
+  scoreBeforeClear_ = run_.score();
   run_.Clear(size);
-  if (blackScoreTxt) {
-    VxAnimation::Instance()->AnimateNumber(blackScoreTxt, before, run_.score(), 1.f, VxAnimation::NumberStyle::Comma);
-    blackScoreTxt->text = std::to_string(run_.score());
-  }
+  RecordTopScore();
+}
+
+void BlackholeScene::RecordTopScore() {
   auto& store = eng::PrefStore::Instance();
   const int32_t top = store.GetInt(Define::kBLACK_TOP_SCORE, 0);
-  if (BlackholeRun::RaisedTop(top, run_.score()) != top) {
-    store.SetInt(Define::kBLACK_TOP_SCORE, run_.score());  // no flush: it waits for the next one
-    ShowTopScore(run_.score());
-  }
+  if (BlackholeRun::RaisedTop(top, run_.score()) == top) return;
+  store.SetInt(Define::kBLACK_TOP_SCORE, run_.score());
+  store.Flush();
+  ShowTopScore(run_.score());
+}
 
+void BlackholeScene::StageClear() {
+  if (blackScoreTxt) {
+    VxAnimation::Instance()->AnimateNumber(blackScoreTxt, scoreBeforeClear_, run_.score(), 1.f,
+                                           VxAnimation::NumberStyle::Comma);
+    blackScoreTxt->text = std::to_string(run_.score());
+  }
   DestroyBoard();
   if (LoadStage(run_.score())) StartGame();
 }

@@ -77,6 +77,8 @@ class BlackholeScene : public eng::Component {
   void OnMoved();
   void OnFlowCountChanged();
   void OnGameFinished();
+  // The move that cleared the board: the clear scores and a raised top score is on disk at once.
+  void OnStageCleared();
 
   void StartGame();
   void StageClear();
@@ -115,10 +117,14 @@ class BlackholeScene : public eng::Component {
   void DropFallenCells();
   void ShowHighlight(bool on);
   void ShowTopScore(int32_t top);
+  // Stores the run's score as the top score when it beats it, flushed: a clear or a run's end is never
+  // lost to a quit or a crash during the animations that follow.
+  void RecordTopScore();
 
   BlackholeRun run_;
   eng::Ref<Board> board_;
   int32_t shownMoves_ = 0;
+  int32_t scoreBeforeClear_ = 0;  // the score read-out counts up from it when the next board comes
   int32_t runStartTop_ = 0;  // the stored best when the run began: beating it is a new best
   bool collapsed_ = false;
   eng::Sequence startSequence_;

@@ -79,6 +79,7 @@ void GameController::StartGame() {
   made->onMoveCountChanged = [this] { OnMoved(); };
   made->onFlowCountChanged = [this] { OnFlowCountChanged(); };
   made->onGameFinished = [this] { OnGameFinished(); };
+  made->onStageCleared = [this] { OnStageCleared(); };
   play_hud::BindKeys(made, [this] { UseHint(); }, [this] { RestartGame(); });
 
   const int32_t stage = st.stageData.stage;
@@ -162,19 +163,26 @@ void GameController::OnFlowCountChanged() {
   if (flowCountText) flowCountText->text = std::to_string(GameData::Instance()->flowCount);
 }
 
+void GameController::OnStageCleared() {
+  auto* gd = GameData::Instance();
+  const auto& stage = Static::Instance().stageData;
+  // Read before this clear is recorded: the property is the level reached before it.
+  eng::Analytics::SetUserProperty("Level", std::to_string(DataController::Instance().GetLastClearedStage()));
+  lastClear = stage_result::RecordClear(stage.stage, gd->moveCount, static_cast<int32_t>(stage.lines.size()),
+                                        gd->playtime);
+}
+
 void GameController::OnGameFinished() {
   if (starBoom) starBoom->Play();
   if (starSnow) starSnow->Play();
   SFXManager::Instance()->PlayLinkEffect(34);
-  // Read before the success popup records this clear: the property is the level reached before it.
-  eng::Analytics::SetUserProperty("Level", std::to_string(DataController::Instance().GetLastClearedStage()));
   successLater_ = eng::tw::DelayedCall(kSuccessDelaySeconds, [this] { ShowSuccessPopup(); }).SetUpdate(true);
   successLater_.SetTarget(this);
 }
 
 void GameController::ShowSuccessPopup() {
   if (auto* popup = VxPopup::Create<SuccessPopup>(PrefabPool::Instance()->PREFAB_POPUP_GAME_SUCCESS, uiPopup))
-    popup->Show(Static::Instance().stageData.stage);
+    popup->Show(lastClear);
   AdsManager::Instance()->ShowInterstitialAds(AdsManager::Placement::Game, nullptr, "Stage Clear");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/tween/tween.h"
+#include "modes/stage_result.h"
 
 namespace eng {
 class Button;
@@ -76,6 +77,10 @@ class GameController : public eng::Component {
   void OnMoved();
   void OnFlowCountChanged();
   void OnGameFinished();
+  // The move that cleared the stage: the clear is recorded and on disk before any effect plays.
+  void OnStageCleared();
+  // What the last clear of this scene recorded; the result popup shows it.
+  stage_result::Recorded lastClear;
 
   void RefreshBottomUI();
   void ScrollToStage(int32_t stage, bool immediate);

@@ -11,7 +11,11 @@
 
 namespace stage_result {
 
-int32_t StarsForMoves(int32_t moves) { return std::clamp(moves + 1, 1, 3); }
+int32_t StarsForMoves(int32_t moves, int32_t pairs) {
+  if (moves <= pairs) return 3;
+  if (moves <= 2 * pairs) return 2;
+  return 1;
+}
 
 float RoundedTime(float seconds) {
   // rint rounds in the current mode; the default (to nearest, ties to even) is the one wanted.
@@ -26,16 +30,18 @@ bool RaisesLastCleared(int32_t stage, int32_t lastCleared) {
   return stage >= lastCleared + 1 && stage <= Define::STAGE_MAX;
 }
 
-Recorded RecordClear(int32_t stage, int32_t moves, float playtime) {
+Recorded RecordClear(int32_t stage, int32_t moves, int32_t pairs, float playtime) {
   auto& dc = DataController::Instance();
   Recorded r;
-  r.stars = StarsForMoves(moves);
+  r.stage = stage;
+  r.stars = StarsForMoves(moves, pairs);
   if (dc.GetStageStar(stage) < r.stars) {
     dc.UpdateStageStar(stage, r.stars);
     r.storedStars = true;
   }
   r.time = RoundedTime(playtime);
   const float best = dc.GetStageScore(stage);
+  r.bestBefore = best;
   if ((best < 0.f || best > r.time) && r.time > 0.f) {
     dc.UpdateStageScore(stage, r.time);
     r.storedTime = true;

@@ -19,17 +19,16 @@
 #include "shell/popup_parts.h"
 #include "core/board.h"
 
-void SuccessPopup::Show(int32_t stage) {
+void SuccessPopup::Show(const stage_result::Recorded& result) {
+  const int32_t stage = result.stage;
   stage_ = stage;
-  auto* gd = GameData::Instance();
-  const float played = gd->playtime;
   if (successStarBg) successStarBg->object()->SetActive(true);
   if (txtSuccessStage) {
     txtSuccessStage->object()->SetActive(true);
     stage_helpers::BindStageTitle(txtSuccessStage, stage, "Quicksand-Bold");
   }
-  const float bestBefore = DataController::Instance().GetStageScore(stage);
-  const stage_result::Recorded r = stage_result::RecordClear(stage, gd->moveCount, played);
+  const float bestBefore = result.bestBefore;
+  const stage_result::Recorded& r = result;
   stars_ = r.stars;
 
   using eng::Localization;

@@ -1,5 +1,5 @@
-// The stage clear popup: records the result (stars, best time, last cleared stage), counts the stars
-// in, and offers the next stage, a replay or the map.
+// The stage clear popup: shows the result the scene recorded at the clear (stars, best time), counts
+// the stars in, and offers the next stage, a replay or the map.
 #pragma once
 
 #include <array>
@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/resources.h"
+#include "modes/stage_result.h"
 #include "shell/vx_popup.h"
 
 namespace eng {
@@ -32,8 +33,8 @@ class SuccessPopup : public VxPopup {
   // The button's action, run when the closing state ends (the base popup's onClose stays unused).
   std::function<void()> onClose;
 
-  // Records the clear of `stage` and starts the star animation.
-  void Show(int32_t stage);
+  // Shows a clear already recorded and starts the star animation; it records nothing itself.
+  void Show(const stage_result::Recorded& result);
   void PlayNextStage();
   void PlayAgain();
   void ExitToMap();

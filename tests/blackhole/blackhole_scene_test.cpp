@@ -176,19 +176,18 @@ TEST_F(BlackholeTest, TheNextStageComesFromThePoolOfTheNewScore) {
   SetUp();
 }
 
-TEST_F(BlackholeTest, TheTopScoreSurvivesARestartOfTheApp) {
+TEST_F(BlackholeTest, TheTopScoreIsOnDiskFromTheClearingMove) {
   const auto file = std::filesystem::temp_directory_path() / ("tether-bh-" + std::to_string(::getpid()) + ".sqlite");
   std::filesystem::remove(file);
   ASSERT_TRUE(eng::PrefStore::Instance().Open(file));
   Enter();
-  Solve();
-  WaitForNextBoard();
-  eng::PrefStore::Instance().Close();  // what the app does when it quits
+  Solve();  // no frame after the move: a crash now, during the finish animation, keeps the score
 
-  eng::PrefStore reopened;
+  eng::PrefStore reopened;  // a second reader sees only what reached the file
   ASSERT_TRUE(reopened.Open(file));
   EXPECT_EQ(reopened.GetInt(Define::kBLACK_TOP_SCORE, 0), 50);
   reopened.Close();
+  eng::PrefStore::Instance().Close();
   std::filesystem::remove(file);
 }
 

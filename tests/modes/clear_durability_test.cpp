@@ -1,5 +1,6 @@
-// A clear is on disk by the time its result shows: the app killed with SIGKILL right then keeps the stars,
-// the best time and the last cleared stage, and starts again on them.
+// A clear is on disk from the move that made it: the app killed with SIGKILL a few tenths of a second
+// later, long before the result shows, or quit during the finish animation, keeps the stars, the best
+// time and the last cleared stage, and starts again on them.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Stage 1 of the pack (5 x 5) from its start popup to its result, then a long wait for the kill.
+// Stage 1 of the pack (5 x 5) from its start popup to its last move; the ending is each case's.
 constexpr const char* kClearStageOne = R"(wait 1.2
 down 540 1220
 up 540 1220
@@ -37,9 +38,6 @@ move 346 1349
 move 151 1349
 up 151 1349
 drag 151 1154 734 1154 12
-wait 3.2
-shot result
-wait 3600
 )";
 
 pid_t RunApp(const fs::path& dir, const std::string& script, const std::string& name) {
@@ -68,33 +66,48 @@ bool WaitFor(const fs::path& file, std::chrono::seconds limit) {
   return false;
 }
 
-TEST(ClearDurability, TheResultSurvivesAKillRightAfterItShows) {
-  const fs::path dir = fs::temp_directory_path() / ("tether-kill-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+TEST(ClearDurability, TheClearSurvivesAKillOrAQuitBeforeTheResultShows) {
+  struct Case {
+    const char* name;
+    const char* ending;  // after the last move
+    bool kill;           // killed once the marker shot is written; otherwise the script quits
+  } cases[] = {
+      {"killed", "wait 0.3\nshot cleared\nwait 3600\n", true},
+      {"quit", "wait 2.5\nquit\n", false},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = fs::temp_directory_path() / ("tether-kill-" + std::to_string(getpid()) + "-" + c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
 
-  const pid_t app = RunApp(dir, kClearStageOne, "first");
-  ASSERT_GT(app, 0);
-  const bool shown = WaitFor(dir / "first" / "result.png", std::chrono::seconds(120));
-  kill(app, SIGKILL);
-  int status = 0;
-  waitpid(app, &status, 0);
-  ASSERT_TRUE(shown) << "the result popup never showed";
-  ASSERT_TRUE(WIFSIGNALED(status));
+    const pid_t app = RunApp(dir, std::string(kClearStageOne) + c.ending, "first");
+    ASSERT_GT(app, 0);
+    int status = 0;
+    if (c.kill) {
+      const bool shown = WaitFor(dir / "first" / "cleared.png", std::chrono::seconds(120));
+      kill(app, SIGKILL);
+      waitpid(app, &status, 0);
+      ASSERT_TRUE(shown) << c.name << ": the marker shot never came";
+      ASSERT_TRUE(WIFSIGNALED(status)) << c.name;
+    } else {
+      waitpid(app, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << c.name;
+    }
 
-  // The app starts again on the same folder and quits normally.
-  const pid_t again = RunApp(dir, "wait 1\nshot again\nquit\n", "second");
-  waitpid(again, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The app starts again on the same folder and quits normally.
+    const pid_t again = RunApp(dir, "wait 1\nshot again\nquit\n", "second");
+    waitpid(again, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
 
-  eng::PrefStore store;
-  ASSERT_TRUE(store.Open(dir / "data" / "prefs.sqlite"));
-  EXPECT_EQ(store.GetInt("stage_star_1"), 3);
-  EXPECT_GT(store.GetFloat("stage_score_1", -1.f), 1.f);
-  EXPECT_EQ(store.GetInt("last_cleared_stage"), 1);
-  store.Close();
-  fs::remove_all(dir);
+    eng::PrefStore store;
+    ASSERT_TRUE(store.Open(dir / "data" / "prefs.sqlite"));
+    EXPECT_EQ(store.GetInt("stage_star_1"), 3) << c.name << ": five moves on five pairs";
+    EXPECT_GT(store.GetFloat("stage_score_1", -1.f), 1.f) << c.name;
+    EXPECT_EQ(store.GetInt("last_cleared_stage"), 1) << c.name;
+    store.Close();
+    fs::remove_all(dir);
+  }
 }
 
 }  // namespace

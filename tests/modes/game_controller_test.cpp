@@ -134,7 +134,7 @@ TEST_F(GameScene, TheBackKeyGoesToTheTopPopupOrLeavesAnUnfinishedStage) {
       {"nothing, stage complete", [](StageScene& t) { GameData::Instance()->isGameFinish = true; (void)t; }, false, 0},
       {"success popup",
        [](StageScene& t) {
-         VxPopup::Create<SuccessPopup>(PrefabPool::Instance()->PREFAB_POPUP_GAME_SUCCESS, t.gc->uiPopup)->Show(3);
+         VxPopup::Create<SuccessPopup>(PrefabPool::Instance()->PREFAB_POPUP_GAME_SUCCESS, t.gc->uiPopup)->Show({.stage = 3});
        },
        true, 0},
       {"fail popup",

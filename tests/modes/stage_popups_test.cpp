@@ -21,8 +21,9 @@ class StagePopups : public StageScene {
     GameData::Instance()->moveCount = moves;
     GameData::Instance()->playtime = seconds;
     GameData::Instance()->isGameFinish = true;
+    gc->OnStageCleared();  // the clear is recorded where it happens; the popup only shows it
     auto* p = VxPopup::Create<SuccessPopup>(PrefabPool::Instance()->PREFAB_POPUP_GAME_SUCCESS, gc->uiPopup);
-    p->Show(stage);
+    p->Show(gc->lastClear);
     Steps(1);
     return p;
   }
@@ -58,7 +59,7 @@ TEST_F(StagePopups, StartPopupShowsTheStageAndEntersTheGame) {
 
 TEST_F(StagePopups, SuccessStarsComeInOneByOneAndOnlyTheEarnedOnes) {
   DataController::Instance().UpdateStageStar(12, 3);
-  auto* p = ClearWith(12, 0, 34.567f);
+  auto* p = ClearWith(12, 100, 34.567f);  // far more moves than pairs
   EXPECT_EQ(p->starCount(), 1);
   EXPECT_EQ(DataController::Instance().GetStageStar(12), 3) << "never lowered";
   EXPECT_FLOAT_EQ(DataController::Instance().GetStageScore(12), 34.57f);
@@ -72,7 +73,7 @@ TEST_F(StagePopups, SuccessStarsComeInOneByOneAndOnlyTheEarnedOnes) {
   EXPECT_EQ(Shown(p->successStars), 1) << "stars beyond the earned ones stay hidden";
   EXPECT_NEAR(p->successStars[0]->object()->transform().localScale.x, 1.f, 1e-4);
 
-  auto* q = ClearWith(3, 5, 9.f);
+  auto* q = ClearWith(3, 0, 9.f);  // a perfect clear
   Seconds(1.0 + 0.35 + 0.02);
   EXPECT_EQ(Shown(q->successStars), 2);
   Seconds(0.35);

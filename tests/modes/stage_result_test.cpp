@@ -35,13 +35,15 @@ class StageResult : public ::testing::Test {
   std::filesystem::path dir;
 };
 
-TEST_F(StageResult, StarsComeFromTheMovesAndAreNeverLowered) {
+TEST_F(StageResult, StarsComeFromTheMovesPerPairAndAreNeverLowered) {
+  // Five pairs: five moves is a perfect clear, up to ten is two stars, more is one.
   struct Case {
     int moves, stored, earned, after;
-  } cases[] = {{0, 0, 1, 1}, {1, 0, 2, 2}, {2, 0, 3, 3}, {9, 0, 3, 3}, {0, 3, 1, 3}, {1, 2, 2, 2}, {2, 1, 3, 3}};
+  } cases[] = {{5, 0, 3, 3}, {6, 0, 2, 2}, {10, 0, 2, 2}, {11, 0, 1, 1}, {40, 0, 1, 1},
+               {11, 3, 1, 3}, {7, 2, 2, 2}, {5, 1, 3, 3}, {11, 1, 1, 1}};
   for (const Case& c : cases) {
     dc().UpdateStageStar(4, c.stored);
-    auto r = RecordClear(4, c.moves, 10.f);
+    auto r = RecordClear(4, c.moves, 5, 10.f);
     EXPECT_EQ(r.stars, c.earned) << "moves " << c.moves << ": the popup shows what this clear earned";
     EXPECT_EQ(dc().GetStageStar(4), c.after) << "moves " << c.moves << ", stored " << c.stored;
   }
@@ -63,16 +65,16 @@ TEST_F(StageResult, BestTimeIsRoundedToEvenHundredthsAndNeverWorse) {
   for (const Case& c : cases) {
     store().DeleteAll();
     if (c.stored >= 0.f) dc().UpdateStageScore(12, c.stored);
-    RecordClear(12, 2, c.played);
+    RecordClear(12, 2, 2, c.played);
     EXPECT_FLOAT_EQ(dc().GetStageScore(12), c.after) << "stored " << c.stored << ", played " << c.played;
   }
 }
 
 TEST_F(StageResult, ATimeUnderTheTwoDecimalKeyCountsAndABetterOneGoesUnderThePlainKey) {
   store().SetFloat("stage_score_12.00", 35.f);
-  RecordClear(12, 2, 36.f);
+  RecordClear(12, 2, 2, 36.f);
   EXPECT_FALSE(store().HasKey("stage_score_12")) << "slower than the old-form time: nothing stored";
-  RecordClear(12, 2, 34.567f);
+  RecordClear(12, 2, 2, 34.567f);
   EXPECT_FLOAT_EQ(store().GetFloat("stage_score_12", -1.f), 34.57f);
   EXPECT_FLOAT_EQ(dc().GetStageScore(12), 34.57f);
 }
@@ -84,7 +86,7 @@ TEST_F(StageResult, TheLastClearedStageOnlyRisesAndReachesTheLastStage) {
                {10, 899, 899}, {10, 900, 900}, {899, 900, 900}, {900, 900, 900}, {0, 1, 1}};
   for (const Case& c : cases) {
     dc().SetLastClearedStage(c.before);
-    auto r = RecordClear(c.cleared, 0, 3.f);
+    auto r = RecordClear(c.cleared, 3, 3, 3.f);
     EXPECT_EQ(dc().GetLastClearedStage(), c.after) << c.before << " then " << c.cleared;
     EXPECT_EQ(r.storedLastCleared, c.after != c.before);
   }
@@ -92,10 +94,10 @@ TEST_F(StageResult, TheLastClearedStageOnlyRisesAndReachesTheLastStage) {
 
 TEST_F(StageResult, WhateverIsRecordedIsOnDiskWhenItReturns) {
   dc().SetLastClearedStage(20);
-  RecordClear(21, 1, 12.346f);  // a first clear
+  RecordClear(21, 6, 4, 12.346f);  // a first clear, two stars
   dc().UpdateStageStar(5, 1);
   store().Flush();
-  RecordClear(5, 3, 9.f);  // a better replay raises nothing but stars and time
+  RecordClear(5, 4, 4, 9.f);  // a better replay raises nothing but stars and time
   eng::PrefStore disk;      // a second reader sees only what was written to the file
   ASSERT_TRUE(disk.Open(dir / "prefs.db"));
   EXPECT_EQ(disk.GetInt("last_cleared_stage"), 21);
