@@ -7,6 +7,7 @@
 
 #include "generate.h"
 #include "png_io.h"
+#include "webp_io.h"
 
 namespace artgen_test {
 
@@ -32,6 +33,9 @@ inline const std::filesystem::path& Generated() {
   return h.dir;
 }
 
-inline artgen::Rgba8Image Load(const std::string& rel) { return artgen::ReadPng(Generated() / rel); }
+inline artgen::Rgba8Image Load(const std::string& rel) {
+  if (rel.ends_with(".webp")) return artgen::DecodeWebp(artgen::ReadFile(Generated() / rel), rel);
+  return artgen::ReadPng(Generated() / rel);
+}
 
 }  // namespace artgen_test

@@ -118,8 +118,8 @@ TEST(Sprites, RoadPiecesMeetAtTheDocumentedEdges) {
 TEST(Sprites, ByteIdenticalAcrossRuns) {
   const auto second = artgen_test::FreshDir("again");
   artgen::GenerateAll(second);
-  for (const char* rel : {"Sprites/road_corner.png", "Sprites/finger.png", "Sprites/panel.png", "Themes/theme_1.png",
-                          "Themes/theme_12.png", "Themes/themes.json"})
+  for (const char* rel : {"Sprites/road_corner.png", "Sprites/finger.png", "Sprites/panel.png", "Themes/theme_1.webp",
+                          "Themes/theme_12.webp", "Themes/themes.json"})
     EXPECT_EQ(artgen::ReadFile(artgen_test::Generated() / rel), artgen::ReadFile(second / rel)) << rel;
   std::filesystem::remove_all(second);
 }

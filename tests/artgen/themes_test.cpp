@@ -11,7 +11,7 @@ namespace {
 
 using artgen_test::Load;
 
-std::string ThemePath(int n) { return "Themes/theme_" + std::to_string(n) + ".png"; }
+std::string ThemePath(int n) { return "Themes/theme_" + std::to_string(n) + ".webp"; }
 
 const uint8_t* Pixel(const artgen::Rgba8Image& img, int x, int y) {
   return &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];

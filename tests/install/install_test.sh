@@ -8,7 +8,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/tether share/tether/Stage/stage_1.txt share/tether/Stage/stage_900.txt \
-  share/tether/Localization/terms.json share/tether/Sprites/point.png share/tether/Themes/theme_20.png \
+  share/tether/Localization/terms.json share/tether/Sprites/point.png share/tether/Themes/theme_20.webp \
   share/tether/Sounds/SFX/Click.ogg share/tether/Sounds/Music/Theme.ogg \
   share/applications/tether.desktop share/icons/hicolor/256x256/apps/tether.png; do
   [ -f "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }

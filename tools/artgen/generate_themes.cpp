@@ -5,12 +5,17 @@
 #include "fs_util.h"
 #include "generate.h"
 #include "png_io.h"
+#include "webp_io.h"
 #include "raster.h"
 #include "themes.h"
 
 namespace artgen {
 
 namespace {
+// At 98 the faint dithered stars survive (no channel off by more than 25, one pixel in a million
+// by more than 16); at 90 half of them are gone.
+constexpr float kThemeQuality = 98.f;
+
 // A round thumbnail of a theme for the road map: a square around the horizon, box-filtered down.
 Image Medal(const Image& theme) {
   constexpr int kSize = 176, kRadius = 80;
@@ -46,12 +51,12 @@ void GenerateThemes(const std::filesystem::path& outDir) {
   const auto dir = EnsureDir(outDir / "Themes");
   const std::vector<Image> strip = RenderThemes();
   // Encoding is the slow part; spread it, then write in order.
-  std::vector<std::vector<uint8_t>> png(strip.size());
+  std::vector<std::vector<uint8_t>> encoded(strip.size());
   const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 20u);
   std::vector<std::thread> pool;
   for (unsigned w = 0; w < workers; ++w)
     pool.emplace_back([&, w] {
-      for (size_t i = w; i < strip.size(); i += workers) png[i] = EncodePng(ToRgba8Image(strip[i]));
+      for (size_t i = w; i < strip.size(); i += workers) encoded[i] = EncodeWebp(ToRgba8Image(strip[i]), kThemeQuality);
     });
   for (auto& t : pool) t.join();
   for (size_t i = 0; i < strip.size(); ++i)
@@ -60,7 +65,10 @@ void GenerateThemes(const std::filesystem::path& outDir) {
   std::ostringstream json;
   json << "{\n  \"size\": [1536, 1920],\n  \"themes\": [\n";
   for (size_t i = 0; i < strip.size(); ++i) {
-    WriteFileAtomic(dir / ("theme_" + std::to_string(i + 1) + ".png"), png[i]);
+    WriteFileAtomic(dir / ("theme_" + std::to_string(i + 1) + ".webp"), encoded[i]);
+    // Earlier builds wrote PNG; the game would find that one first.
+    std::error_code ignored;
+    std::filesystem::remove(dir / ("theme_" + std::to_string(i + 1) + ".png"), ignored);
     const BackdropColors c = MeasureBackdrop(strip[i]);
     auto arr = [](const std::array<uint8_t, 4>& v) {
       return "[" + std::to_string(v[0]) + ", " + std::to_string(v[1]) + ", " + std::to_string(v[2]) + ", " +

@@ -35,7 +35,7 @@ SDL_Surface* ReadSurface(const std::string& path, std::shared_ptr<const RgbaImag
     if (!s) Log::Error("texture '" + path + "' is no longer held in memory");
     return s;
   }
-  auto file = Resources::Locate(path, {".png", ""});
+  auto file = Resources::Locate(path, {".png", ".webp", ""});
   if (!file) {
     Log::Error("texture '" + path + "' not found in the asset folders");
     return nullptr;
