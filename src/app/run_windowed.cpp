@@ -1,16 +1,12 @@
-// The window: real-time frames (or a script's fixed frames), vsync pacing, SDL audio.
-#include <algorithm>
-#include <chrono>
+// The window: real-time frames from the window's driver (or a script's fixed frames), SDL audio.
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 
 #include "app_run.h"
 #include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/pacing.h"
 #include "engine/prefs/pref_store.h"
-#include "engine/time.h"
+#include "engine/ports/frame.h"
 #include "game_hook.h"
 #include "startup_clock.h"
 
@@ -20,6 +16,7 @@
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_system.h"
 #include "engine/platform/sdl/sdl_window.h"
+#include "engine/platform/sdl/window_frame_driver.h"
 #endif
 
 namespace app {
@@ -40,55 +37,6 @@ bool DisplayLikely() {
   };
   return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
-
-#if TETHER_HAVE_SDL
-// The interactive loop. Every step runs the whole frame, but the window only draws and presents
-// when the picture changed. While something moves (a finite tween, a scroll coasting, particles,
-// the player's input in the last moments) steps come at the frame rate; when all that changes
-// is an endless effect (the end points' pulse, the hint glow) or a text (the play clock), they
-// come at the calm rate, 10 a second, and after 3 s of that at 4 a second (a frame costs tens
-// of milliseconds on a software rasteriser); a timed change (a delay, the idle highlight) wakes
-// the loop on time, and so does any event. Game time stays exact: each step advances by the real time since the
-// last one.
-void RunLoop(eng::sdl::SdlWindow& window, const std::function<void()>& firstFrameShown) {
-  using clock = std::chrono::steady_clock;
-  using seconds = std::chrono::duration<double>;
-  constexpr double kCalmFps = 10;
-  constexpr double kRestFps = 4;        // once nothing but endless effects moved for a while
-  constexpr double kRestAfter = 3;      // seconds
-  constexpr double kInputGrace = 0.5;   // seconds of full rate after an event (hover, press fades)
-  auto last = clock::now(), lastEvent = last, lastBusy = last;
-  double dt = 1.0 / 60.0;  // the first frame has no history
-  bool firstShown = false;
-  while (true) {
-    const auto stepStart = clock::now();
-    eng::World::Get().Step(dt);
-    const eng::Pacing::Report report = eng::Pacing::Take();
-    window.ShowFrame();
-    if (window.framesPresented() == 1 && !firstShown) {
-      firstShown = true;
-      firstFrameShown();
-    }
-    if (eng::World::Get().quitRequested()) break;
-
-    const int fps = eng::Time::targetFrameRate() > 0 ? eng::Time::targetFrameRate() : 60;
-    const auto full = std::chrono::duration_cast<clock::duration>(seconds(1.0 / fps));
-    const bool busy = report.animating || seconds(stepStart - lastEvent).count() < kInputGrace;
-    if (busy) lastBusy = stepStart;
-    const double calmFps = seconds(stepStart - lastBusy).count() < kRestAfter ? kCalmFps : kRestFps;
-    const auto calm = std::chrono::duration_cast<clock::duration>(seconds(1.0 / calmFps));
-    auto next = stepStart + (busy ? full : calm);
-    if (!busy && report.dueIn < seconds(calm).count())
-      next = std::max(stepStart + full, stepStart + std::chrono::duration_cast<clock::duration>(seconds(report.dueIn)));
-    if (!window.WaitEvents(next, stepStart + full)) break;
-    const auto now = clock::now();
-    if (window.sawEvents()) lastEvent = now;
-    // A stall (a dragged window, a debugger) must not become one huge step.
-    dt = std::clamp(seconds(now - last).count(), 0.0, 0.25);
-    last = now;
-  }
-}
-#endif
 
 }  // namespace
 
@@ -151,8 +99,10 @@ int RunWindowed(const AppOptions& options) {
     rc = player.Run(*script);  // ends with World::Quit()
     eng::PrefStore::Instance().Flush();
   } else {
-    RunLoop(*window, firstFrameShown);
-    QuitGame();
+    // The window's driver paces the frames; the game's part is one step a frame.
+    eng::sdl::WindowFrameDriver driver(*window);
+    driver.onFirstFrameShown = firstFrameShown;
+    driver.Run(eng::StepWorld, QuitGame);
   }
   eng::PrefStore::Instance().Close();
   eng::SetRenderer(nullptr);

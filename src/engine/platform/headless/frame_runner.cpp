@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
-
 namespace eng::headless {
 
 bool FrameRunner::Step() {
@@ -13,10 +11,10 @@ bool FrameRunner::Step() {
     running_ = false;
     return false;
   }
-  World::Get().Step(dt_);
+  const bool more = step(dt_);
   ++frames_;
   if (afterFrame) afterFrame();
-  if (World::Get().quitRequested()) running_ = false;
+  if (!more) running_ = false;
   return running_;
 }
 
@@ -30,6 +28,13 @@ long long FrameRunner::FramesFor(double seconds) const {
   if (seconds <= 0) return 0;
   // The small slack keeps 0.5 s at 1/60 at 30 frames despite rounding.
   return static_cast<long long>(std::ceil(seconds / dt_ - 1e-6));
+}
+
+void FrameRunner::Run(FrameStep frame, std::function<void()> finished) {
+  step = std::move(frame);
+  while (Step()) {
+  }
+  if (finished) finished();
 }
 
 }  // namespace eng::headless
