@@ -6,6 +6,7 @@
 #include "app_options.h"
 #include "app_run.h"
 #include "resource_roots.h"
+#include "engine/platform/desktop/thread_background_work.h"
 #include "engine/prefs/file_size_limit.h"
 #include "startup_clock.h"
 
@@ -23,5 +24,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   app::AddResourceRoots(app::ExecutablePath(argc > 0 ? argv[0] : nullptr));
-  return parsed.options.headless ? app::RunHeadless(parsed.options) : app::RunWindowed(parsed.options);
+  eng::BackgroundWork::Install(std::make_shared<eng::desktop::ThreadBackgroundWork>());
+  const int rc = parsed.options.headless ? app::RunHeadless(parsed.options) : app::RunWindowed(parsed.options);
+  // What is still running is asked to stop; the exit waits for it only briefly.
+  eng::BackgroundWork::Get().Stop(0.5);
+  return rc;
 }

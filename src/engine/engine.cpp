@@ -6,6 +6,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/pacing.h"
+#include "engine/ports/background.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 
@@ -320,6 +321,8 @@ void World::Step(double realDelta) {
   for (auto& notice : notices)
     for (size_t i = 0; i < components_.size(); ++i)
       if (Component* c = components_[i]) notice(*c);
+  // Finished background work hands its results over here, on the main thread.
+  BackgroundWork::Get().Deliver();
 
   RunStarts();
   ForEachActive(kRunning | kStarted, [](size_t, Component& c) {

@@ -27,6 +27,7 @@ struct VxPictureFetched {
   std::optional<eng::RgbaImage> image;
   std::string error;
   bool fromCache = false;
+  bool arrived = false;  // set on the main thread when the work is handed back
 };
 using Fetched = VxPictureFetched;
 
@@ -91,7 +92,7 @@ std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<
 
 // Worker thread.
 void Fetch(const std::string& url, const fs::path& cacheFile, bool cache, double timeout, size_t limit,
-           eng::BackgroundTask& task, Fetched& out) {
+           const eng::CancelFlag& cancel, Fetched& out) {
   std::error_code ec;
   if (cache && fs::is_regular_file(cacheFile, ec)) {
     std::string why;
@@ -104,7 +105,7 @@ void Fetch(const std::string& url, const fs::path& cacheFile, bool cache, double
     }
     fs::remove(cacheFile, ec);
   }
-  if (task.cancel) {
+  if (cancel) {
     out.error = "cancelled";
     return;
   }
@@ -112,7 +113,7 @@ void Fetch(const std::string& url, const fs::path& cacheFile, bool cache, double
   request.url = url;
   request.timeoutSeconds = timeout;
   request.maxBytes = limit;
-  request.cancel = &task.cancel;
+  request.cancel = &cancel;
   eng::HttpResponse response = eng::HttpPerform(request);
   if (!response.ok) {
     out.error = response.error;
@@ -225,8 +226,8 @@ void VxPicture::CancelLoad() {
   // Every load of this picture that counted itself is taken off, not just one.
   loadingCount -= activeLoads_;
   activeLoads_ = 0;
-  for (auto& task : tasks_) task->cancel = true;
-  tasks_.clear();
+  for (eng::WorkId job : jobs_) eng::BackgroundWork::Get().Cancel(job);
+  jobs_.clear();
   EndIndicator();
 }
 
@@ -248,9 +249,9 @@ void VxPicture::OnDestroy() {
   texture_.clear();
 }
 
-// The wait for a worker, made outside the routine (a lambda in a routine's frame has no linkage).
-std::function<bool()> VxPicture::TaskDone(eng::BackgroundTask* task) {
-  return [task] { return task->done.load(); };
+// The wait for the work, made outside the routine (a lambda in a routine's frame has no linkage).
+std::function<bool()> VxPicture::Arrived(const bool* arrived) {
+  return [arrived] { return *arrived; };
 }
 
 eng::Routine VxPicture::Load(ImageType type, std::string url, uint64_t generation) {
@@ -263,14 +264,17 @@ eng::Routine VxPicture::Load(ImageType type, std::string url, uint64_t generatio
   const fs::path cacheFile = CacheFolder() / CacheFileName(url);
   std::erase(url, '\\');
   auto fetched = std::make_shared<Fetched>();
-  auto task =
-      eng::Background::Run([url, cacheFile, cache = useCache, timeout = timeoutSeconds, limit = maxBytes, fetched](
-                               eng::BackgroundTask& t) { Fetch(url, cacheFile, cache, timeout, limit, t, *fetched); });
-  tasks_.push_back(task);
-  // A plain pointer: the frame holds the task, and a predicate with a shared_ptr inside a
+  const eng::WorkId job = eng::BackgroundWork::Get().Start(
+      [url, cacheFile, cache = useCache, timeout = timeoutSeconds, limit = maxBytes, fetched](
+          const eng::CancelFlag& cancel) { Fetch(url, cacheFile, cache, timeout, limit, cancel, *fetched); },
+      [fetched] { fetched->arrived = true; });
+  if (job == 0) fetched->error = "the game is closing";
+  fetched->arrived = job == 0;
+  jobs_.push_back(job);
+  // A plain pointer: the frame holds `fetched`, and a predicate with a shared_ptr inside a
   // co_await operand is destroyed twice by this compiler.
-  co_await eng::WaitUntil(TaskDone(task.get()));
-  std::erase(tasks_, task);
+  co_await eng::WaitUntil(Arrived(&fetched->arrived));
+  std::erase(jobs_, job);
   co_await eng::EndOfFrame();
 
   const bool latest = generation == generation_;

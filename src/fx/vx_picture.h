@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/background.h"
+#include "engine/ports/background.h"
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -63,7 +63,7 @@ class VxPicture : public eng::Component {
 
  private:
   eng::Routine Load(ImageType type, std::string url, uint64_t generation);
-  static std::function<bool()> TaskDone(eng::BackgroundTask* task);
+  static std::function<bool()> Arrived(const bool* arrived);
   void StartIndicator();
   void EndIndicator();
   void Show(ImageType type, const std::string& texture, int width, int height);
@@ -72,7 +72,7 @@ class VxPicture : public eng::Component {
   std::function<void()> _loadFunction;
   uint64_t generation_ = 0;  // of the latest SetPicture: only its load shows its picture
   int activeLoads_ = 0;      // loads of this picture counted in loadingCount
-  std::vector<std::shared_ptr<eng::BackgroundTask>> tasks_;
+  std::vector<eng::WorkId> jobs_;  // fetches of this picture still out
   std::string texture_;
   std::string lastError_;
 };

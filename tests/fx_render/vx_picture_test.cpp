@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/images.h"
 #include "engine/log.h"
+#include "engine/platform/desktop/thread_background_work.h"
 #include "engine/platform/sdl/sdl_renderer.h"
 #include "engine/platform/sdl/sdl_system.h"
 #include "engine/tween/tw.h"
@@ -49,6 +50,7 @@ class PictureTest : public ::testing::Test {
     ASSERT_TRUE(eng::sdl::StartCore(&error)) << error;
     eng::World::Reset();
     eng::Tweens::Install();
+    eng::BackgroundWork::Install(std::make_shared<eng::desktop::ThreadBackgroundWork>());
     base = fs::temp_directory_path() / ("vxpicture-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(base);
@@ -88,6 +90,7 @@ class PictureTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    eng::BackgroundWork::Install(nullptr);
     eng::Log::SetSink(nullptr);
     eng::World::Reset();
     server.Stop();
