@@ -8,6 +8,7 @@
 #include "app_run.h"
 #include "engine/engine.h"
 #include "engine/prefs/pref_store.h"
+#include "state/store_marker.h"
 #include "startup_clock.h"
 
 namespace app {
@@ -43,6 +44,8 @@ bool PrepareOutDir(const std::filesystem::path& dir) {
 void OpenPrefs(const AppOptions& options) {
   auto dir = eng::DataDirectory(options.dataDir);
   eng::PrefStore::Instance().Open(dir / "prefs.sqlite");
+  // Whatever scene comes first, the store is marked as this build's before anything writes to it.
+  PrepareStoreMarker(eng::PrefStore::Instance());
 }
 
 void QuitGame() {

@@ -15,6 +15,7 @@
 #include "map/visible_rect.h"
 #include "state/define.h"
 #include "state/game_static.h"
+#include "state/store_marker.h"
 #include "modes/theme_backdrop.h"
 #include "shell/music_manager.h"
 #include "registry/prefab_pool.h"
@@ -23,11 +24,8 @@
 
 void TitleScene::Prepare() {
   auto& prefs = eng::PrefStore::Instance();
-  if (!prefs.HasKey("global_build")) {
-    // Stores from before this key was introduced are not compatible: start clean once.
-    prefs.DeleteAll();
-    prefs.SetInt("global_build", 1);
-  }
+  // The app does this when it opens the store; a world started without the app meets it here.
+  PrepareStoreMarker(prefs);
   if (!prefs.HasKey("fix_heart_time")) {
     prefs.SetString("HeartTime", "0");
     prefs.SetString("unlimited_heart_time", "0");

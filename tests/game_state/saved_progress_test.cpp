@@ -9,6 +9,7 @@
 #include "state/define.h"
 #include "state/game_data.h"
 #include "state/game_static.h"
+#include "state/store_marker.h"
 
 namespace {
 
@@ -146,6 +147,43 @@ TEST(ShuffleList, EdgesAndPermutation) {
   EXPECT_EQ(input, (std::vector<int>{1, 2, 3, 4, 5, 6})) << "input untouched";
   std::sort(out.begin(), out.end());
   EXPECT_EQ(out, input);
+}
+
+}  // namespace
+
+namespace {
+
+// The clean-up of stores older than the build marker: what each kind of store keeps.
+TEST_F(SavedProgress, StoreMarkerCleansOnlyStoresWithoutThisBuildsKeys) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, int>> before;
+    bool kept;  // the "old_key" value survives
+  };
+  const Case cases[] = {
+      {"new store", {}, false},
+      {"only keys of an older build", {{"old_key", 4}}, false},
+      {"a stage launch's clear", {{"old_key", 4}, {"stage_star_12", 3}}, true},
+      {"a stage launch's hints", {{"old_key", 4}, {"hint", 7}}, true},
+      {"already marked", {{"old_key", 4}, {"global_build", 1}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store().DeleteAll();
+    for (const auto& [key, value] : c.before) store().SetInt(key, value);
+    PrepareStoreMarker(store());
+    EXPECT_EQ(store().GetInt("global_build"), 1);
+    EXPECT_EQ(store().HasKey("old_key"), c.kept);
+    if (c.kept) {
+      for (const auto& [key, value] : c.before) {
+        EXPECT_EQ(store().GetInt(key), value) << key;
+      }
+    }
+    // On disk at once: a kill right after the first launch's open keeps the marker.
+    store().Close();
+    ASSERT_TRUE(store().Open(dir / "prefs.db"));
+    EXPECT_EQ(store().GetInt("global_build"), 1);
+  }
 }
 
 }  // namespace

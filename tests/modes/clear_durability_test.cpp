@@ -40,7 +40,7 @@ up 151 1349
 drag 151 1154 734 1154 12
 )";
 
-pid_t RunApp(const fs::path& dir, const std::string& script, const std::string& name) {
+pid_t RunApp(const fs::path& dir, const std::string& script, const std::string& name, bool direct = true) {
   const fs::path file = dir / (name + ".script");
   std::ofstream(file) << script;
   const std::string app = TETHER_BINARY_DIR "/src/app/tether";
@@ -49,8 +49,12 @@ pid_t RunApp(const fs::path& dir, const std::string& script, const std::string& 
   if (pid == 0) {
     freopen("/dev/null", "w", stdout);
     freopen("/dev/null", "w", stderr);
-    execl(app.c_str(), app.c_str(), "--headless", "--stage", "1", "--data-dir", data.c_str(), "--script",
-          path.c_str(), "--out", out.c_str(), static_cast<char*>(nullptr));
+    if (direct)
+      execl(app.c_str(), app.c_str(), "--headless", "--stage", "1", "--data-dir", data.c_str(), "--script",
+            path.c_str(), "--out", out.c_str(), static_cast<char*>(nullptr));
+    else
+      execl(app.c_str(), app.c_str(), "--headless", "--data-dir", data.c_str(), "--script", path.c_str(), "--out",
+            out.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
@@ -105,6 +109,38 @@ TEST(ClearDurability, TheClearSurvivesAKillOrAQuitBeforeTheResultShows) {
     EXPECT_EQ(store.GetInt("stage_star_1"), 3) << c.name << ": five moves on five pairs";
     EXPECT_GT(store.GetFloat("stage_score_1", -1.f), 1.f) << c.name;
     EXPECT_EQ(store.GetInt("last_cleared_stage"), 1) << c.name;
+    store.Close();
+    fs::remove_all(dir);
+  }
+}
+
+int RunToEnd(const fs::path& dir, const std::string& script, const std::string& name, bool direct) {
+  const pid_t pid = RunApp(dir, script, name, direct);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A first launch straight into a stage, then plain launches (and the other way round): the one-time
+// clean-up of old stores never takes the progress a launch of this build made.
+TEST(ClearDurability, ProgressOfAStageLaunchSurvivesTheNextPlainLaunchInEitherOrder) {
+  std::string clearAndQuit = kClearStageOne;
+  clearAndQuit.replace(clearAndQuit.find("wait 3600"), 9, "quit");
+  for (const bool stageFirst : {true, false}) {
+    SCOPED_TRACE(stageFirst ? "--stage first" : "plain first");
+    const fs::path dir = fs::temp_directory_path() / ("tether-order-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (!stageFirst) ASSERT_EQ(RunToEnd(dir, "wait 1\nquit\n", "plain0", false), 0);
+    ASSERT_EQ(RunToEnd(dir, clearAndQuit, "stage", true), 0);
+    ASSERT_EQ(RunToEnd(dir, "wait 1\nquit\n", "plain1", false), 0);
+    ASSERT_EQ(RunToEnd(dir, "wait 1\nquit\n", "plain2", false), 0);
+
+    eng::PrefStore store;
+    ASSERT_TRUE(store.Open(dir / "data" / "prefs.sqlite"));
+    EXPECT_EQ(store.GetInt("stage_star_1"), 3);
+    EXPECT_EQ(store.GetInt("last_cleared_stage"), 1);
+    EXPECT_EQ(store.GetInt("global_build"), 1);
     store.Close();
     fs::remove_all(dir);
   }
