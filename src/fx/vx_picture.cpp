@@ -10,7 +10,10 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <vector>
 
+#include "base/sha256.h"
+#include "engine/data_file.h"
 #include "engine/images.h"
 #include "engine/log.h"
 #include "engine/net/http_client.h"
@@ -28,6 +31,7 @@ struct VxPictureFetched {
   std::string error;
   bool fromCache = false;
   bool arrived = false;  // set on the main thread when the work is handed back
+  std::vector<std::string> notes;  // for the main thread's log
 };
 using Fetched = VxPictureFetched;
 
@@ -47,27 +51,16 @@ bool IsLowMemory() {
   return false;
 }
 
-std::optional<std::string> ReadSmallFile(const fs::path& file, size_t limit, std::string& error) {
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec || size > limit) {
-    error = ec ? ec.message() : "cached file larger than " + std::to_string(limit) + " bytes";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
-    error = "cannot read " + file.string();
-    return std::nullopt;
-  }
-  return bytes;
-}
-
 // Written beside the target, then renamed over it: a reader never sees half a picture.
-bool WriteWhole(const fs::path& file, const std::string& bytes, std::string& error) {
+bool WriteWhole(const fs::path& file, const std::string& bytes, std::string& error, std::vector<std::string>& notes) {
   static std::atomic<uint64_t> serial{0};
   std::error_code ec;
+  // A file where the folder should be, or a folder where the picture should be, is set aside.
+  if (fs::exists(fs::symlink_status(file.parent_path(), ec)) && !fs::is_directory(file.parent_path(), ec))
+    notes.push_back(eng::SetAsideDataFile(file.parent_path(), "VxPicture: cache folder", "not a folder"));
   fs::create_directories(file.parent_path(), ec);
+  if (auto note = eng::ClearDataFilePath(file, "VxPicture: cached picture"); !note.empty())
+    notes.push_back(std::move(note));
   const fs::path part = file.string() + ".part" + std::to_string(serial++);
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
@@ -94,16 +87,19 @@ std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<
 void Fetch(const std::string& url, const fs::path& cacheFile, bool cache, double timeout, size_t limit,
            const eng::CancelFlag& cancel, Fetched& out) {
   std::error_code ec;
-  if (cache && fs::is_regular_file(cacheFile, ec)) {
-    std::string why;
-    if (auto bytes = ReadSmallFile(cacheFile, limit, why)) {
-      if (auto image = eng::Images::Decode(Bytes(*bytes), why)) {
+  if (cache) {
+    eng::DataFileRead cached = eng::ReadDataFile(cacheFile, limit, "VxPicture: cached picture");
+    if (!cached.note.empty()) out.notes.push_back(std::move(cached.note));
+    if (cached.bytes) {
+      std::string why;
+      if (auto image = eng::Images::Decode(Bytes(*cached.bytes), why)) {
         out.image = std::move(image);
         out.fromCache = true;
         return;
       }
+      // Damaged since it was written (it decoded then): fetched again.
+      fs::remove(cacheFile, ec);
     }
-    fs::remove(cacheFile, ec);
   }
   if (cancel) {
     out.error = "cancelled";
@@ -129,7 +125,7 @@ void Fetch(const std::string& url, const fs::path& cacheFile, bool cache, double
     out.error = why;
     return;
   }
-  if (cache && !WriteWhole(cacheFile, response.body, why)) eng::Log::Error("VxPicture: " + why);
+  if (cache && !WriteWhole(cacheFile, response.body, why, out.notes)) out.notes.push_back("VxPicture: " + why);
   out.image = std::move(image);
 }
 
@@ -145,13 +141,14 @@ bool PlainFileName(const std::string& s) {
 }  // namespace
 
 std::string VxPicture::CacheFileName(const std::string& url) {
+  // Keyed by the whole address: two hosts (or folders, or queries) with the same file name are
+  // different pictures. The plain file name is kept after the digest for whoever looks in the folder.
   std::string path = url.substr(0, url.find_first_of("?#"));
   const size_t slash = path.find_last_of('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (PlainFileName(name)) return name;
-  // Anything else (empty, "..", separators, spaces, escapes) is named by its digest, so
-  // no URL can name a path.
-  return "url-" + VxMisc::Md5Sum(name.empty() ? url : name);
+  std::string key = sha256::Hex(url);
+  if (PlainFileName(name) && name.size() <= 60) key += "-" + name;
+  return key;
 }
 
 void VxPicture::SetCacheFolder(fs::path folder) {
@@ -261,8 +258,8 @@ eng::Routine VxPicture::Load(ImageType type, std::string url, uint64_t generatio
   isLoading = true;
   ++loadingCount;
   ++activeLoads_;
-  const fs::path cacheFile = CacheFolder() / CacheFileName(url);
   std::erase(url, '\\');
+  const fs::path cacheFile = CacheFolder() / CacheFileName(url);
   auto fetched = std::make_shared<Fetched>();
   const eng::WorkId job = eng::BackgroundWork::Get().Start(
       [url, cacheFile, cache = useCache, timeout = timeoutSeconds, limit = maxBytes, fetched](
@@ -278,6 +275,7 @@ eng::Routine VxPicture::Load(ImageType type, std::string url, uint64_t generatio
   co_await eng::EndOfFrame();
 
   const bool latest = generation == generation_;
+  for (const std::string& note : fetched->notes) eng::Log::Error(note);
   if (!fetched->image) {
     eng::Log::Error("VxPicture: " + url + ": " + fetched->error);
     if (latest) lastError_ = fetched->error;

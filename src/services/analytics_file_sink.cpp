@@ -2,8 +2,10 @@
 #include "services/analytics_file_sink.h"
 
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/data_file.h"
 #include "engine/log.h"
 #include "services/http_client.h"
 
@@ -114,9 +116,31 @@ class AnalyticsBatchSender {
   std::thread thread_;
 };
 
+namespace {
+
+// The file is only appended to, so what matters is that it is a file and ends with a whole line: a
+// report appended to a cut-off one would be lost with it.
+void SetAsideIfDamaged(const std::filesystem::path& file) {
+  constexpr const char* kWhat = "Analytics: report file";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    eng::ClearDataFilePathLogged(file, kWhat);
+    return;
+  }
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size == 0) return;
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(-1, std::ios::end);
+  char last = 0;
+  if (in.get(last) && last != '\n') eng::SetAsideDataFileLogged(file, kWhat, "its last line is cut off");
+}
+
+}  // namespace
+
 AnalyticsFileSink::AnalyticsFileSink(Options options) : options_(std::move(options)) {
   std::error_code ec;
   if (!options_.file.empty()) {
+    SetAsideIfDamaged(options_.file);
     size_ = std::filesystem::exists(options_.file, ec) ? static_cast<long long>(std::filesystem::file_size(options_.file, ec)) : 0;
     out_.open(options_.file, std::ios::binary | std::ios::app);
     if (!out_) eng::Log::Error("Analytics: cannot open " + options_.file.string() + "; reports are not kept");

@@ -6,19 +6,14 @@
 
 #include <algorithm>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/data_file.h"
 #include "engine/log.h"
+#include "services/reminder_file.h"
 
 namespace {
 
 using Clock = std::chrono::system_clock;
-
-double ToSeconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
-Clock::time_point FromSeconds(double s) {
-  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)));
-}
 
 // Worker thread only: libnotify is not used from anywhere else.
 std::vector<NotifyNotification*>& Shown() {
@@ -191,45 +186,28 @@ void DesktopNotificationService::Run() {
 
 void DesktopNotificationService::Load() {
   pending_.clear();
-  std::error_code ec;
-  if (options_.scheduleFile.empty() || !std::filesystem::exists(options_.scheduleFile, ec)) return;
-  std::ifstream in(options_.scheduleFile, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto j = nlohmann::json::parse(text.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_array()) {
-    eng::Log::Error("Reminders: schedule file unreadable; starting a new one");
+  if (options_.scheduleFile.empty()) return;
+  // A few hundred bytes a reminder, eleven at most: anything far larger is not a schedule of ours.
+  constexpr size_t kMaxBytes = 1 << 20;
+  auto text = eng::ReadDataFileLogged(options_.scheduleFile, kMaxBytes, "Reminders: schedule file");
+  if (!text) return;
+  auto schedule = ParseReminderSchedule(*text);
+  if (!schedule) {
+    eng::SetAsideDataFileLogged(options_.scheduleFile, "Reminders: schedule file", schedule.error());
     return;
   }
-  for (const auto& e : j) {
-    if (!e.is_object() || !e.contains("fireAt") || !e["fireAt"].is_number()) continue;
-    LocalNotification n;
-    n.id = e.value("id", 0);
-    n.channel = e.value("channel", "");
-    n.title = e.value("title", "");
-    n.text = e.value("text", "");
-    n.smallIcon = e.value("icon", "");
-    n.fireTime = FromSeconds(e["fireAt"].get<double>());
-    pending_.push_back(std::move(n));
-  }
+  pending_ = std::move(*schedule);
 }
 
 void DesktopNotificationService::Save() {
   if (options_.scheduleFile.empty()) return;
-  nlohmann::json j = nlohmann::json::array();
-  for (const auto& n : pending_)
-    j.push_back({{"id", n.id},
-                 {"channel", n.channel},
-                 {"title", n.title},
-                 {"text", n.text},
-                 {"icon", n.smallIcon},
-                 {"fireAt", ToSeconds(n.fireTime)}});
+  eng::ClearDataFilePathLogged(options_.scheduleFile, "Reminders: schedule file");
   auto tmp = options_.scheduleFile;
   tmp += ".tmp";
   std::error_code ec;
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out << FormatReminderSchedule(pending_);
     if (!out) {
       eng::Log::Error("Reminders: cannot write " + tmp.string());
       return;

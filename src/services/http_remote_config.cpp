@@ -7,76 +7,11 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/data_file.h"
 #include "engine/log.h"
 #include "services/http_client.h"
+#include "services/remote_config_values.h"
 
-namespace {
-
-// A document is a JSON object whose values are numbers, booleans or strings; anything else
-// is a malformed answer and changes nothing.
-bool ParseDocument(const std::string& body, nlohmann::json* out, std::string* why) {
-  auto j = nlohmann::json::parse(body, nullptr, false);
-  if (j.is_discarded()) {
-    *why = "not valid JSON";
-    return false;
-  }
-  if (!j.is_object()) {
-    *why = "not a JSON object";
-    return false;
-  }
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    if (!it->is_number() && !it->is_boolean() && !it->is_string()) {
-      *why = "value of \"" + it.key() + "\" is not a number, boolean or string";
-      return false;
-    }
-  }
-  *out = std::move(j);
-  return true;
-}
-
-std::optional<int64_t> AsLong(const nlohmann::json& v) {
-  if (v.is_number_integer()) {
-    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-      return std::nullopt;
-    return v.get<int64_t>();
-  }
-  if (v.is_number_float()) {
-    double d = v.get<double>();
-    if (d == static_cast<double>(static_cast<int64_t>(d)) && d > -9.2e18 && d < 9.2e18) return static_cast<int64_t>(d);
-    return std::nullopt;
-  }
-  if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
-    auto b = s.find_first_not_of(" \t");
-    auto e = s.find_last_not_of(" \t");
-    if (b == std::string::npos) return std::nullopt;
-    int64_t out = 0;
-    auto [end, ec] = std::from_chars(s.data() + b, s.data() + e + 1, out);
-    if (ec != std::errc() || end != s.data() + e + 1) return std::nullopt;
-    return out;
-  }
-  return std::nullopt;
-}
-
-std::optional<bool> AsBool(const nlohmann::json& v) {
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number_integer()) {
-    auto n = v.get<int64_t>();
-    if (n == 0 || n == 1) return n == 1;
-    return std::nullopt;
-  }
-  if (v.is_string()) {
-    std::string s = v.get<std::string>();
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* t : {"1", "true", "t", "yes", "y", "on"})
-      if (s == t) return true;
-    for (const char* f : {"0", "false", "f", "no", "n", "off", ""})
-      if (s == f) return false;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 HttpRemoteConfig::HttpRemoteConfig(Options options) : options_(std::move(options)) {
   worker_ = std::thread([this] { Run(); });
@@ -137,7 +72,7 @@ std::shared_ptr<ServiceTask> HttpRemoteConfig::ActivateAsync() {
 
 int64_t HttpRemoteConfig::GetLong(const std::string& key) const {
   if (auto it = active_.find(key); it != active_.end()) {
-    if (auto v = AsLong(*it)) return *v;
+    if (auto v = ConfigAsLong(*it)) return *v;
     if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
       warned_.push_back(key);
       eng::Log::Error("Remote config: " + key + " is not an integer; using its default");
@@ -150,7 +85,7 @@ int64_t HttpRemoteConfig::GetLong(const std::string& key) const {
 
 bool HttpRemoteConfig::GetBool(const std::string& key) const {
   if (auto it = active_.find(key); it != active_.end()) {
-    if (auto v = AsBool(*it)) return *v;
+    if (auto v = ConfigAsBool(*it)) return *v;
     if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
       warned_.push_back(key);
       eng::Log::Error("Remote config: " + key + " is not a boolean; using its default");
@@ -223,27 +158,22 @@ void HttpRemoteConfig::Run() {
 }
 
 bool HttpRemoteConfig::LoadCache(double* fetchedAt) {
-  std::error_code ec;
-  if (options_.cacheFile.empty() || !std::filesystem::exists(options_.cacheFile, ec)) return false;
-  if (std::filesystem::file_size(options_.cacheFile, ec) > options_.maxBytes * 2 || ec) return false;
-  std::ifstream in(options_.cacheFile, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto j = nlohmann::json::parse(text.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("fetchedAt") || !j["fetchedAt"].is_number() ||
-      !j.contains("values") || !j["values"].is_object() || !j.contains("url") || !j["url"].is_string()) {
-    Note("Remote config: cache file unreadable; fetching again");
+  if (options_.cacheFile.empty()) return false;
+  constexpr const char* kWhat = "Remote config: cache file";
+  eng::DataFileRead read = eng::ReadDataFile(options_.cacheFile, options_.maxBytes * 2, kWhat);
+  if (!read.note.empty()) Note(read.note);
+  if (!read.bytes) return false;
+  auto cache = ParseConfigCache(*read.bytes);
+  if (!cache) {
+    Note(eng::SetAsideDataFile(options_.cacheFile, kWhat, cache.error()));
     return false;
   }
   // A cache of another address is not this configuration.
-  if (j["url"].get<std::string>() != options_.url) return false;
-  nlohmann::json values;
-  std::string why;
-  if (!ParseDocument(j["values"].dump(), &values, &why)) return false;
-  *fetchedAt = j["fetchedAt"].get<double>();
+  if (cache->url != options_.url) return false;
+  *fetchedAt = cache->fetchedAt;
   std::lock_guard lock(mutex_);
-  fetched_ = std::move(values);
-  if (j.contains("etag") && j["etag"].is_string()) etag_ = j["etag"].get<std::string>();
+  fetched_ = std::move(cache->values);
+  etag_ = std::move(cache->etag);
   return true;
 }
 
@@ -254,6 +184,8 @@ void HttpRemoteConfig::SaveCache() {
     std::lock_guard lock(mutex_);
     j = {{"url", options_.url}, {"fetchedAt", NowSeconds()}, {"etag", etag_}, {"values", fetched_}};
   }
+  if (std::string line = eng::ClearDataFilePath(options_.cacheFile, "Remote config: cache file"); !line.empty())
+    Note(line);
   auto tmp = options_.cacheFile;
   tmp += ".tmp";
   std::error_code ec;
@@ -302,7 +234,13 @@ void HttpRemoteConfig::DoFetch(const Job& job) {
   } else if (res.status != 200) {
     why = "HTTP status " + std::to_string(res.status);
   } else {
-    good = ParseDocument(res.body, &doc, &why);
+    auto parsed = ParseConfigDocument(res.body);
+    if (parsed) {
+      doc = std::move(*parsed);
+      good = true;
+    } else {
+      why = parsed.error();
+    }
   }
   if (!good) {
     Note("Remote config fetch failed: " + why);
@@ -343,7 +281,13 @@ void HttpRemoteConfig::DoPoll() {
   }
   nlohmann::json doc;
   std::string why;
-  bool good = res.ok && res.status == 200 && ParseDocument(res.body, &doc, &why);
+  bool good = false;
+  if (res.ok && res.status == 200) {
+    auto parsed = ParseConfigDocument(res.body);
+    good = parsed.ok();
+    if (good) doc = std::move(*parsed);
+    else why = parsed.error();
+  }
   if (!good) {
     if (why.empty()) why = res.ok ? "HTTP status " + std::to_string(res.status) : res.error;
     std::lock_guard lock(mutex_);

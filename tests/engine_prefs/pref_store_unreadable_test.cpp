@@ -134,6 +134,26 @@ INSTANTIATE_TEST_SUITE_P(
                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A folder in the store's place holds no store: it is moved aside whole, and the game saves again.
+TEST_F(PrefsTest, AFolderInTheStoresPlaceIsMovedAsideAndAFreshStoreTakesItsPlace) {
+  fs::create_directories(File() / "inside");
+  WriteBytes(File() / "inside" / "note.txt", "keep me");
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(File()));
+    const auto asides = FilesStartingWith(dir_.path(), "prefs.db.corrupt-");
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(ReadBytes(asides[0] / "inside" / "note.txt"), "keep me");
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_NE(log_.lines()[0].find("a folder stands in its place"), std::string::npos) << log_.lines()[0];
+    store.SetInt("volume", 3);
+    ASSERT_TRUE(store.Flush());
+  }
+  PrefStore reopened;
+  ASSERT_TRUE(reopened.Open(File()));
+  EXPECT_EQ(reopened.GetInt("volume"), 3);
+}
+
 TEST_F(PrefsTest, AnotherUnreadableFileDoesNotOverwriteTheFirstAside) {
   for (int i = 0; i < 3; ++i) {
     WriteBytes(File(), "not a store " + std::to_string(i));
@@ -189,12 +209,7 @@ std::shared_ptr<void> StoreWithVersion(const fs::path& f, int version) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnusableStoreTest,
-    ::testing::Values(UnusableCase{"a_folder",
-                                   [](const fs::path& f) {
-                                     fs::create_directory(f);
-                                     return std::shared_ptr<void>();
-                                   }},
-                      UnusableCase{"newer_format", [](const fs::path& f) { return StoreWithVersion(f, 2); }},
+    ::testing::Values(UnusableCase{"newer_format", [](const fs::path& f) { return StoreWithVersion(f, 2); }},
                       UnusableCase{"locked_by_another_program",
                                    [](const fs::path& f) {
                                      MakeStore(f, 3);

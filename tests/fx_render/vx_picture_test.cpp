@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "common/damaged_file.h"
 #include "common/image_compare.h"
 #include "engine/engine.h"
 #include "engine/images.h"
@@ -150,19 +151,151 @@ TEST_F(PictureTest, AGoodPictureIsShownCachedAndThenReadLocally) {
   EXPECT_EQ(image->TextureSize(), glm::vec2(3, 2));
   ASSERT_TRUE(eng::Images::Find(image->texture));
   EXPECT_FALSE(p->indicator);  // the indicator went with the first load
-  // Cached under the file name alone, byte for byte.
-  EXPECT_EQ(FilesUnder(cache()), std::set<std::string>{"photo.png"});
-  EXPECT_EQ(ReadAll(cache() / "photo.png"), png);
+  // Cached under the digest of the whole address (the file name after it), byte for byte.
+  const std::string name = VxPicture::CacheFileName(server.Url("/a/photo.png?size=large"));
+  EXPECT_TRUE(name.ends_with("-photo.png")) << name;
+  EXPECT_EQ(FilesUnder(cache()), std::set<std::string>{name});
+  EXPECT_EQ(ReadAll(cache() / name), png);
   EXPECT_EQ(hits, 1);
 
-  // Another folder, the same file name: the cached copy, no request.
+  // The same address again: the cached copy, no request.
   VxPicture* again = Picture();
   bool done = false;
-  again->SetPicture(ImageType::UIImage, server.Url("/elsewhere/photo.png"), [&] { done = true; });
+  again->SetPicture(ImageType::UIImage, server.Url("/a/photo.png?size=large"), [&] { done = true; });
   ASSERT_TRUE(RunUntil([&] { return done; }));
   EXPECT_EQ(hits, 1);
   EXPECT_EQ(again->object()->GetComponent<eng::Image>()->TextureSize(), glm::vec2(3, 2));
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Another host, folder or query with the same file name is another picture: asked for, not taken from
+// the first one's cached copy.
+TEST_F(PictureTest, TheSameFileNameElsewhereIsAnotherPicture) {
+  test_images::Image wide;
+  wide.width = 5;
+  wide.height = 4;
+  wide.rgba.assign(5 * 4 * 4, 200);
+  ASSERT_TRUE(test_images::WritePng(base / "wide.png", wide));
+  LoopbackServer other;
+  std::atomic<int> otherHits{0};
+  const std::string widePng = ReadAll(base / "wide.png");
+  other.server.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+    ++otherHits;
+    res.set_content(widePng, "image/png");
+  });
+  auto load = [&](const std::string& url) {
+    VxPicture* p = Picture();
+    bool done = false;
+    p->SetPicture(ImageType::UIImage, url, [&] { done = true; });
+    EXPECT_TRUE(RunUntil([&] { return done; }));
+    return p->object()->GetComponent<eng::Image>()->TextureSize();
+  };
+  EXPECT_EQ(load(server.Url("/a/photo.png")), glm::vec2(3, 2));
+  EXPECT_EQ(load(other.Url("/a/photo.png")), glm::vec2(5, 4));
+  EXPECT_EQ(load(server.Url("/elsewhere/photo.png")), glm::vec2(3, 2));
+  EXPECT_EQ(load(server.Url("/a/photo.png?v=2")), glm::vec2(3, 2));
+  EXPECT_EQ(hits, 3);
+  EXPECT_EQ(otherHits, 1);
+  EXPECT_EQ(FilesUnder(cache()).size(), 4u);
+  // Each again: all from the cache.
+  EXPECT_EQ(load(other.Url("/a/photo.png")), glm::vec2(5, 4));
+  EXPECT_EQ(load(server.Url("/a/photo.png")), glm::vec2(3, 2));
+  EXPECT_EQ(hits, 3);
+  EXPECT_EQ(otherHits, 1);
+  other.Stop();
+}
+
+// A body cut short is never shown or cached: by its length when the server announced one, by the
+// picture's own end (PNG's IEND, JPEG's end-of-image marker) when it just closed.
+TEST_F(PictureTest, APictureCutShortIsNeitherShownNorCached) {
+  std::string error;
+  auto renderer = eng::sdl::SdlRenderer::CreateOffscreen(64, 64, &error);
+  ASSERT_TRUE(renderer) << error;
+  eng::PixelImage pixels;
+  pixels.width = 48;
+  pixels.height = 48;
+  for (int i = 0; i < 48 * 48; ++i) {
+    pixels.rgb.push_back(static_cast<uint8_t>(i * 7));
+    pixels.rgb.push_back(static_cast<uint8_t>(i * 13));
+    pixels.rgb.push_back(static_cast<uint8_t>(i));
+  }
+  ASSERT_TRUE(renderer->SaveJpeg(pixels, base / "photo.jpg"));
+  const std::string jpeg = ReadAll(base / "photo.jpg");
+  ASSERT_GT(jpeg.size(), 200u);
+  LoopbackServer cutter;  // the fixture's server answers every path with the whole picture
+  // No length announced (chunked), the body two thirds of the file.
+  auto cutAndClose = [](std::string body) {
+    return [body](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("image/jpeg", [body](size_t, httplib::DataSink& sink) {
+        sink.write(body.data(), body.size());
+        sink.done();
+        return true;
+      });
+    };
+  };
+  cutter.server.Get("/cut/photo.jpg", cutAndClose(jpeg.substr(0, jpeg.size() * 2 / 3)));
+  cutter.server.Get("/cut/photo.png", cutAndClose(png.substr(0, png.size() - 12)));
+  cutter.server.Get("/whole/photo.jpg", cutAndClose(jpeg));
+  // A length announced, fewer bytes sent before the connection closes.
+  cutter.server.Get("/short/photo.jpg", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(jpeg.size(), "image/jpeg", [&](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset > 0) return false;
+      sink.write(jpeg.data(), jpeg.size() / 2);
+      return true;
+    });
+  });
+  for (const char* path : {"/cut/photo.jpg", "/cut/photo.png", "/short/photo.jpg"}) {
+    SCOPED_TRACE(path);
+    VxPicture* p = Picture();
+    bool done = false;
+    p->SetPicture(ImageType::UIImage, cutter.Url(path), [&] { done = true; });
+    ASSERT_TRUE(RunUntil([&] { return done; }));
+    EXPECT_TRUE(p->object()->GetComponent<eng::Image>()->texture.empty());
+    EXPECT_FALSE(p->lastError().empty());
+    EXPECT_TRUE(FilesUnder(cache()).empty());
+  }
+  VxPicture* p = Picture();
+  bool done = false;
+  p->SetPicture(ImageType::UIImage, cutter.Url("/whole/photo.jpg"), [&] { done = true; });
+  ASSERT_TRUE(RunUntil([&] { return done; }));
+  EXPECT_EQ(p->object()->GetComponent<eng::Image>()->TextureSize(), glm::vec2(48, 48));
+  EXPECT_EQ(FilesUnder(cache()).size(), 1u);
+  cutter.Stop();
+}
+
+// Whatever stands where a cached picture or the cache folder should be, the picture loads: a folder or a
+// file in the way is set aside with a line in the log, garbage is fetched again.
+TEST_F(PictureTest, ADamagedCacheIsSetAsideAndThePictureFetchedAgain) {
+  const std::string url = server.Url("/a/photo.png");
+  const fs::path file = cache() / VxPicture::CacheFileName(url);
+  auto load = [&] {
+    VxPicture* p = Picture();
+    bool done = false;
+    p->SetPicture(ImageType::UIImage, url, [&] { done = true; });
+    EXPECT_TRUE(RunUntil([&] { return done; }));
+    return p->object()->GetComponent<eng::Image>()->TextureSize();
+  };
+  for (const auto& damage : damaged_file::Kinds(png, {})) {
+    SCOPED_TRACE(damage.name);
+    fs::create_directories(cache());
+    damaged_file::Apply(damage, file);
+    errors.clear();
+    const int before = hits;
+    EXPECT_EQ(load(), glm::vec2(3, 2));
+    EXPECT_EQ(hits, before + 1);
+    EXPECT_EQ(ReadAll(file), png);
+    if (damage.folder) {
+      EXPECT_EQ(damaged_file::AsideCopies(file), 1);
+      EXPECT_EQ(errors.size(), 1u);
+    }
+    damaged_file::RemoveAsideCopies(file);
+  }
+  // The cache folder itself a file.
+  fs::remove_all(cache());
+  std::ofstream(cache()) << "not a folder";
+  EXPECT_EQ(load(), glm::vec2(3, 2));
+  EXPECT_EQ(damaged_file::AsideCopies(cache()), 1);
+  EXPECT_EQ(ReadAll(file), png);
 }
 
 // The downloaded picture reaches the screen through the renderer's texture cache.
@@ -242,7 +375,7 @@ TEST_F(PictureTest, NamesThatTryToLeaveTheCacheFolderStayInside) {
   for (const std::string& f : FilesUnder(cache())) expected.insert((fs::path("data/PictureCache") / f).string());
   EXPECT_EQ(FilesUnder(base), expected);
   EXPECT_FALSE(FilesUnder(cache()).empty());
-  EXPECT_EQ(VxPicture::CacheFileName("http://h/x/pic.png?a=/b/c"), "pic.png");
+  EXPECT_TRUE(VxPicture::CacheFileName("http://h/x/pic.png?a=/b/c").ends_with("-pic.png"));
 }
 
 TEST_F(PictureTest, ASlowServerTimesOutAndTheCallbackComesOnce) {

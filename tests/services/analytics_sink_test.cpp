@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "common/damaged_file.h"
 #include "engine/log.h"
 #include "loopback_server.h"
 #include "services/analytics_file_sink.h"
@@ -61,6 +62,34 @@ TEST_F(AnalyticsSinkTest, ReportsBecomeLinesAndTheFileRotates) {
   EXPECT_LE(fs::file_size(dir / "analytics.jsonl.1"), 4096u);
   // Every line of both files is whole.
   EXPECT_GT(Lines(o.file).size() + Lines(dir / "analytics.jsonl.1").size(), 20u);
+}
+
+// The file is only appended to: one cut short or with a folder in its place is set aside, and the
+// reports of this run start a file of whole lines.
+TEST_F(AnalyticsSinkTest, ADamagedReportFileIsSetAsideAndANewOneStarted) {
+  AnalyticsFileSink::Options o;
+  o.file = dir / "analytics.jsonl";
+  const std::string good = "{\"kind\":\"event\",\"name\":\"a\"}\n{\"kind\":\"event\",\"name\":\"b\"}\n";
+  for (const auto& damage : damaged_file::Kinds(good, {})) {
+    SCOPED_TRACE(damage.name);
+    damaged_file::Apply(damage, o.file);
+    log.clear();
+    {
+      AnalyticsFileSink sink(o);
+      sink.LogEvent("ShowPopup_SettingsPopup", {});
+    }
+    EXPECT_EQ(damaged_file::AsideCopies(o.file), 1);
+    EXPECT_EQ(log.size(), 1u);
+    auto lines = Lines(o.file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["name"], "ShowPopup_SettingsPopup");
+    damaged_file::RemoveAsideCopies(o.file);
+  }
+  // A whole file is kept and appended to.
+  std::ofstream(o.file, std::ios::binary | std::ios::trunc) << good;
+  { AnalyticsFileSink(o).LogEvent("c", {}); }
+  EXPECT_EQ(Lines(o.file).size(), 3u);
+  EXPECT_EQ(damaged_file::AsideCopies(o.file), 0);
 }
 
 TEST_F(AnalyticsSinkTest, TheCollectorGetsBatchesAndFailedOnesAreDropped) {

@@ -8,11 +8,13 @@
 #include <fstream>
 #include <thread>
 
+#include "common/damaged_file.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "loopback_server.h"
 #include "services/config_manager.h"
 #include "services/http_remote_config.h"
+#include "services/remote_config_values.h"
 
 namespace {
 
@@ -157,6 +159,51 @@ TEST_F(RemoteConfig, MalformedAnswersLeaveTheValues) {
     EXPECT_FALSE(c->isListenerInit);
     EXPECT_TRUE(Logged("Remote config fetch failed"));
   }
+}
+
+// A damaged cache is set aside with a line in the log; the fetch goes on and writes a new one.
+TEST_F(RemoteConfig, ADamagedCacheIsSetAsideAndTheFetchWritesANewOne) {
+  const fs::path file = dir / "remote_config.json";
+  const std::string url = server.Url("/config.json");
+  const std::string good = R"({"url": ")" + url + R"(", "fetchedAt": 1800000000, "etag": "", "values": {"ADS_TIME_LIMIT": 7}})";
+  const auto kinds = damaged_file::Kinds(
+      good, {{"a url of the wrong type", R"({"url": 5, "fetchedAt": 1800000000, "values": {}})"},
+             {"a fetch time of the wrong type", R"({"url": ")" + url + R"(", "fetchedAt": "now", "values": {}})"},
+             {"values of the wrong type", R"({"url": ")" + url + R"(", "fetchedAt": 1800000000, "values": [1]})"},
+             {"a nested value", R"({"url": ")" + url + R"(", "fetchedAt": 1800000000, "values": {"A": {}}})"},
+             {"an etag of the wrong type", R"({"url": ")" + url + R"(", "fetchedAt": 1800000000, "etag": 3, "values": {}})"}});
+  for (const auto& damage : kinds) {
+    SCOPED_TRACE(damage.name);
+    damaged_file::Apply(damage, file);
+    log.clear();
+    ConfigManager* c = Launch(url);
+    EXPECT_EQ(c->service()->lastFetchStatus(), LastFetchStatus::Success);
+    EXPECT_EQ(c->ADS_TIME_LIMIT, 25);  // from the server, not the damaged cache
+    EXPECT_EQ(damaged_file::AsideCopies(file), 1);
+    EXPECT_TRUE(Logged("moved it to"));
+    std::ifstream in(file);
+    EXPECT_TRUE(ParseConfigCache(std::string(std::istreambuf_iterator<char>(in), {})).ok());
+    damaged_file::RemoveAsideCopies(file);
+  }
+}
+
+// Integers are converted only once they are known to fit; anything else reads as its default.
+TEST_F(RemoteConfig, NumbersOutsideTheIntegerRangeReadAsTheirDefaults) {
+  struct Case {
+    const char* json;
+    std::optional<int64_t> want;
+  };
+  const Case cases[] = {{"1e300", std::nullopt},        {"-1e300", std::nullopt},  {"9.3e18", std::nullopt},
+                        {"18446744073709551615", std::nullopt}, {"2.5", std::nullopt}, {"12.0", 12},
+                        {"-9223372036854775808", INT64_MIN},    {"\"42\"", 42}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(ConfigAsLong(nlohmann::json::parse(c.json)), c.want);
+  }
+  document = R"({"ADS_TIME_LIMIT": 1e300})";
+  ConfigManager* c = Launch(server.Url("/config.json"));
+  EXPECT_EQ(c->ADS_TIME_LIMIT, 10);
+  EXPECT_TRUE(Logged("ADS_TIME_LIMIT is not an integer"));
 }
 
 TEST_F(RemoteConfig, AServerThatNeverAnswersDoesNotHoldTheFrames) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "common/damaged_file.h"
 #include "engine/engine.h"
 #include "engine/l10n/localization.h"
 #include "engine/log.h"
@@ -276,12 +277,32 @@ TEST_F(Reminders, NoNotificationDaemonIsLoggedOnceAndTheGameGoesOn) {
   EXPECT_EQ(desktop()->shownCount(), 0);
   EXPECT_EQ(ScheduleFile().size(), 9u);  // both same-day reminders came due and went
 
-  // A damaged schedule file is set aside with a line in the log, and a new one is written.
-  eng::World::Reset();
-  { std::ofstream(dir / "reminders.json") << "{not json"; }
-  Launch();
-  EXPECT_TRUE(std::find(log.begin(), log.end(), "Reminders: schedule file unreadable; starting a new one") != log.end());
-  EXPECT_EQ(ScheduleFile().size(), 11u);
+}
+
+// Whatever stands in the schedule file's place, the launch goes on: the file is set aside with a line in
+// the log, and the launch's own schedule is written.
+TEST_F(Reminders, ADamagedScheduleFileIsSetAsideAndANewOneWritten) {
+  UseDesktop();
+  const fs::path file = dir / "reminders.json";
+  const std::string good = R"([{"id": 3, "channel": "Local", "title": "T", "text": "x", "icon": "icon_0", "fireAt": 1804665600}])";
+  const auto kinds = damaged_file::Kinds(
+      good, {{"an id of the wrong type", R"([{"id":"7","fireAt":1}])"},
+             {"a title of the wrong type", R"([{"id":7,"title":[1],"fireAt":1}])"},
+             {"an id out of int range", R"([{"id":1e300,"fireAt":1}])"},
+             {"a fire time no clock holds", R"([{"id":7,"fireAt":82048820488}])"},
+             {"an object for the array", R"({"id":7,"fireAt":1})"}});
+  for (const auto& damage : kinds) {
+    SCOPED_TRACE(damage.name);
+    damaged_file::Apply(damage, file);
+    log.clear();
+    Launch();
+    EXPECT_EQ(damaged_file::AsideCopies(file), 1);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+      return l.starts_with("Reminders: schedule file") && l.find("moved it to") != std::string::npos;
+    }));
+    EXPECT_EQ(ScheduleFile().size(), 11u);
+    damaged_file::RemoveAsideCopies(file);
+  }
 }
 
 }  // namespace

@@ -29,7 +29,6 @@ std::string WhyNotUsable(const std::filesystem::path& file) {
   const fs::file_status status = fs::status(folder, ec);
   if (status.type() == fs::file_type::not_found) return "its folder " + Quoted(folder) + " does not exist";
   if (!ec && status.type() != fs::file_type::directory) return Quoted(folder) + " is not a folder";
-  if (fs::is_directory(file, ec)) return "a folder of that name is in the way";
   if (fs::exists(file, ec) ? access(file.c_str(), R_OK | W_OK) != 0 : access(folder.c_str(), W_OK | X_OK) != 0) {
     return std::string("no permission to ") + (fs::exists(file, ec) ? "read and write it" : "create it in its folder");
   }
@@ -57,7 +56,11 @@ bool PrefStore::Open(const std::filesystem::path& file) {
   }
 
   prefs::PrefMap loaded;
-  prefs::OpenResult result = file_->Open(path, loaded);
+  // A folder standing where the store should be holds no store; moved aside (never deleted) like a damaged
+  // file, so the game can save again.
+  prefs::OpenResult result = std::filesystem::is_directory(path, ec)
+                                 ? prefs::OpenResult{prefs::OpenStatus::kUnreadable, "a folder stands in its place"}
+                                 : file_->Open(path, loaded);
   if (result.status == prefs::OpenStatus::kUnreadable) {
     std::string move_error;
     const std::filesystem::path aside = prefs::MoveAside(path, move_error);
