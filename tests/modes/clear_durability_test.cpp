@@ -124,14 +124,15 @@ int RunToEnd(const fs::path& dir, const std::string& script, const std::string& 
 // A first launch straight into a stage, then plain launches (and the other way round): the one-time
 // clean-up of old stores never takes the progress a launch of this build made.
 TEST(ClearDurability, ProgressOfAStageLaunchSurvivesTheNextPlainLaunchInEitherOrder) {
-  std::string clearAndQuit = kClearStageOne;
-  clearAndQuit.replace(clearAndQuit.find("wait 3600"), 9, "quit");
+  const std::string clearAndQuit = std::string(kClearStageOne) + "wait 3.2\nquit\n";
   for (const bool stageFirst : {true, false}) {
     SCOPED_TRACE(stageFirst ? "--stage first" : "plain first");
     const fs::path dir = fs::temp_directory_path() / ("tether-order-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    if (!stageFirst) ASSERT_EQ(RunToEnd(dir, "wait 1\nquit\n", "plain0", false), 0);
+    if (!stageFirst) {
+      ASSERT_EQ(RunToEnd(dir, "wait 1\nquit\n", "plain0", false), 0);
+    }
     ASSERT_EQ(RunToEnd(dir, clearAndQuit, "stage", true), 0);
     ASSERT_EQ(RunToEnd(dir, "wait 1\nquit\n", "plain1", false), 0);
     ASSERT_EQ(RunToEnd(dir, "wait 1\nquit\n", "plain2", false), 0);
