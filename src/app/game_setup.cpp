@@ -1,6 +1,9 @@
 // Registers the game's templates and scenes with the engine.
 #include "app/game_setup.h"
 
+#include "core/board.h"
+#include "core/gesture_script.h"
+#include "engine/script_actions.h"
 #include "modes/game_board_host.h"
 #include "engine/l10n/localization.h"
 #include "engine/log.h"
@@ -31,6 +34,31 @@
 namespace {
 
 constexpr const char* kLaunchScene = "Launch";
+
+// For scripted sessions (many clears in one run): the board on screen plays its own solution, one
+// drag per pair, through the board's ordinary input.
+void SolveBoardOnScreen() {
+  auto& st = Static::Instance();
+  Board* board = st.gameScene ? st.gameScene->board.get() : nullptr;
+  if (!board && st.blackScene) board = st.blackScene->board();
+  if (!board) {
+    eng::Log::Error("board.solve: no board on screen");
+    return;
+  }
+  GestureScript script;
+  auto add = [&script](GestureEvent::Kind kind, int32_t cell) {
+    GestureEvent e;
+    e.kind = kind;
+    e.cell = cell;
+    script.events.push_back(e);
+  };
+  for (const auto& line : board->stageData().lines) {
+    for (size_t i = 0; i < line.size(); ++i) add(i == 0 ? GestureEvent::Kind::Press : GestureEvent::Kind::Drag, line[i]);
+    add(GestureEvent::Kind::End, 0);
+    add(GestureEvent::Kind::Release, 0);
+  }
+  if (std::string error = ReplayGestures(*board, script, nullptr); !error.empty()) eng::Log::Error("board.solve: " + error);
+}
 
 void RegisterStagePopupTemplates() {
   eng::Resources::RegisterTemplate(PrefabPool::PrefabPath(&PrefabPool::PREFAB_POPUP_GAME_START), StartPopup::Template());
@@ -78,6 +106,7 @@ void GameSetup(const GameOptions& options) {
   services.dataFolder = options.dataFolder;
   InstallServices(services);
   Splash::RegisterScene();
+  eng::ScriptActions::Register("board.solve", SolveBoardOnScreen);
 
   eng::SceneManager::Register(Define::SCENE_GAME, [] {
     SFXManager::Instance()->Touch();

@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/random.h"
 #include "engine/screen.h"
 #include "services/house_ad_view.h"
+#include "state/data_controller.h"
 
 namespace {
 constexpr double kSdkStartSeconds = 0.1;
@@ -22,6 +24,24 @@ HouseAdNetwork::HouseAdNetwork(Options options)
   options_.minLoadSeconds = std::max(0.0, options_.minLoadSeconds);
   options_.maxLoadSeconds = std::max(options_.minLoadSeconds, options_.maxLoadSeconds);
   options_.failChance = std::clamp(options_.failChance, 0.0, 1.0);
+  const auto& store = eng::PrefStore::Instance();
+  played_ = playedStored_ = std::max(0.f, store.GetFloat(kPlayedKey, 0.f));
+  lastInterstitialAt_ = store.GetFloat(kLastInterstitialKey, -1.f);
+  if (lastInterstitialAt_ > played_) lastInterstitialAt_ = -1;  // a store from elsewhere: start afresh
+}
+
+void HouseAdNetwork::SetFocused(bool focused) {
+  if (focused && !focused_) focusReturnedAt_ = clock_;
+  focused_ = focused;
+}
+
+bool HouseAdNetwork::FillsInterstitial() const {
+  if (waivePolicyOnce) return true;
+  // Coming back to the window is not a moment for an ad (whichever hears of the return first).
+  if (!focused_ || clock_ - focusReturnedAt_ < kFocusReturnSeconds) return false;
+  if (DataController::Instance().GetLastClearedStage() < options_.interstitialAfterClears) return false;
+  if (played_ < options_.interstitialAfterPlayedSeconds) return false;
+  return lastInterstitialAt_ < 0 || played_ - lastInterstitialAt_ >= options_.interstitialSpacingSeconds;
 }
 
 HouseAdNetwork::~HouseAdNetwork() {
@@ -100,13 +120,20 @@ void HouseAdNetwork::ImpressionOf(const Unit& u) {
 void HouseAdNetwork::LoadInterstitial(const std::string& unit) {
   if (inter_.state != UnitState::Ready) StartLoad(inter_, unit);
 }
-bool HouseAdNetwork::IsInterstitialReady(const std::string&) const { return inter_.state == UnitState::Ready; }
+// A loaded creative is offered only when the fill policy allows it: the manager sees no ad otherwise.
+bool HouseAdNetwork::IsInterstitialReady(const std::string&) const {
+  return inter_.state == UnitState::Ready && FillsInterstitial();
+}
 
 void HouseAdNetwork::ShowInterstitial(const std::string& unit, const std::string& placement) {
-  if (inter_.state != UnitState::Ready || full_ != Fullscreen::None) {
+  const bool returning = placement == "AppFocus" && !waivePolicyOnce;
+  if (inter_.state != UnitState::Ready || full_ != Fullscreen::None || !FillsInterstitial() || returning) {
     if (listener_) listener_->OnInterstitialDisplayFailed(unit, AdErrorCode::DisplayFailed, InfoOf(inter_, placement));
     return;
   }
+  waivePolicyOnce = false;
+  lastInterstitialAt_ = played_;
+  eng::PrefStore::Instance().SetFloat(kLastInterstitialKey, static_cast<float>(played_));
   inter_.state = UnitState::Showing;
   full_ = Fullscreen::Interstitial;
   fullCreative_ = inter_.creative;
@@ -258,6 +285,14 @@ void HouseAdNetwork::RequestAdvertisingId(std::function<void(std::string)> answe
 
 void HouseAdNetwork::Tick(double realDelta) {
   clock_ += std::max(0.0, realDelta);
+  if (focused_) {
+    played_ += std::max(0.0, realDelta);
+    // Kept once a second; the store reaches the disk at its next flush (pause and quit flush it).
+    if (played_ - playedStored_ >= 1.0) {
+      playedStored_ = played_;
+      eng::PrefStore::Instance().SetFloat(kPlayedKey, static_cast<float>(played_));
+    }
+  }
   if (initPending_ && clock_ >= initDue_) {
     initPending_ = false;
     if (listener_) listener_->OnSdkInitialized();

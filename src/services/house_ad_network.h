@@ -25,6 +25,12 @@ struct HouseAdOptions {
   double bannerRefreshSeconds = 30.0;  // a shown banner changes creative
   double bannerRetrySeconds = 20.0;    // a banner that failed to load tries again by itself
   std::optional<uint64_t> seed;        // load times and fills; default: the game's generator
+  // The fill policy of interstitials: none before the player has cleared this many stages and played
+  // this long in total (focused time, kept across launches), then at most one per spacing of played
+  // time, and never on a return to the window.
+  int32_t interstitialAfterClears = 10;
+  double interstitialAfterPlayedSeconds = 15 * 60;
+  double interstitialSpacingSeconds = 5 * 60;
   // A tap on a creative, after its click event: the app opens the promoted mode or theme.
   std::function<void(const HouseCreative&)> openPromo;
 };
@@ -78,7 +84,18 @@ class HouseAdNetwork : public AdSdk {
   void Close();
   void Click();           // the full-screen creative
   void ClickBanner();
-  void SetFocused(bool focused) { focused_ = focused; }
+  void SetFocused(bool focused);
+
+  // Whether the fill policy lets an interstitial fill now (see HouseAdOptions).
+  bool FillsInterstitial() const;
+  // Focused seconds played in total, over every launch.
+  double playedSeconds() const { return played_; }
+  // Scripted screenshot runs show an interstitial on demand: the next fill ignores the policy.
+  static inline bool waivePolicyOnce = false;
+  static constexpr const char* kPlayedKey = "house_ads_played_seconds";
+  static constexpr const char* kLastInterstitialKey = "house_ads_last_interstitial_at";
+  // A focus return within this many seconds is the return itself, not play: nothing fills then.
+  static constexpr double kFocusReturnSeconds = 1.0;
 
   // The view's frame: due loads, the close delay, the countdown, the banner's refresh.
   void Tick(double realDelta);
@@ -124,6 +141,10 @@ class HouseAdNetwork : public AdSdk {
   bool initPending_ = false;
   double initDue_ = 0;
   double clock_ = 0;  // seconds of network time, advanced by Tick
+  double played_ = 0;        // focused seconds over every launch (stored under kPlayedKey)
+  double playedStored_ = 0;  // what the store holds of it
+  double lastInterstitialAt_ = -1;  // played_ when the last interstitial showed, -1 none
+  double focusReturnedAt_ = -1e9;   // clock_ at the last return of focus
   Unit inter_, reward_, banner_, mrec_;
   Fullscreen full_ = Fullscreen::None;
   HouseCreative fullCreative_;

@@ -97,7 +97,11 @@ void InstallServices(const ServicesSetup& setup) {
 
   // For scripted runs (screenshots of the ads): the ads on demand, past the pacing rules.
   eng::ScriptActions::Register("ads.interstitial",
-                               [] { AdsManager::Instance()->ShowInterstitialAds(AdsManager::Placement::Main, nullptr, "Main"); });
+                               [] {
+                                 HouseAdNetwork::waivePolicyOnce = true;
+                                 AdsManager::Instance()->ShowInterstitialAds(AdsManager::Placement::Main, nullptr, "Main");
+                                 HouseAdNetwork::waivePolicyOnce = false;
+                               });
   eng::ScriptActions::Register("ads.rewarded", [] { AdsManager::Instance()->ShowRewardVideo(nullptr, nullptr, "Shop Hint"); });
   eng::ScriptActions::Register("ads.banner", [] { AdsManager::Instance()->ShowBanner(); });
 

@@ -39,6 +39,10 @@ class HouseAds : public ::testing::Test {
     options.failChance = 0;
     options.minLoadSeconds = options.maxLoadSeconds = 0.5;
     options.openPromo = [this](const HouseCreative& c) { promos.push_back(c.ToString()); };
+    // The fill policy has its own test; the others see every interstitial fill.
+    options.interstitialAfterClears = 0;
+    options.interstitialAfterPlayedSeconds = 0;
+    options.interstitialSpacingSeconds = 0;
     AdsManager::SetSdkFactory([this] {
       auto n = std::make_unique<HouseAdNetwork>(options);
       net = n.get();
@@ -149,6 +153,61 @@ TEST_F(HouseAds, InterstitialCoversTheGameAndClosesOnlyAfterItsDelay) {
   eng::World::Get().Step(1.0 / 60);
   EXPECT_TRUE(eng::Input::GetKeyUp(eng::Key::Back));
   EXPECT_EQ(net->interstitialState(), HouseAdNetwork::UnitState::Loading);
+}
+
+// No interstitial before 10 clears and 15 minutes of play, never on a return to the window, at most
+// one per 5 minutes of play; what the manager's pacing allows changes nothing of that.
+TEST_F(HouseAds, InterstitialsWaitForTheClearsAndThePlayTimeAndNeverGreetAReturn) {
+  options.interstitialAfterClears = HouseAdOptions{}.interstitialAfterClears;
+  options.interstitialAfterPlayedSeconds = HouseAdOptions{}.interstitialAfterPlayedSeconds;
+  options.interstitialSpacingSeconds = HouseAdOptions{}.interstitialSpacingSeconds;
+  auto& store = eng::PrefStore::Instance();
+  store.SetFloat(HouseAdNetwork::kPlayedKey, 20 * 60);  // a long first session
+  store.SetInt("last_cleared_stage", 9);
+  AdsManager* ads = Start();
+  Run(1);
+  auto stageClear = [&] {
+    now += 400s;  // past any pacing interval
+    const bool shown = ads->ShowInterstitialAds(AdsManager::Placement::Game, nullptr, "Stage Clear");
+    if (shown) {
+      Run(3.1);
+      net->Close();
+      Run(1);  // the next creative loads
+    }
+    return shown;
+  };
+  EXPECT_FALSE(stageClear()) << "9 clears";
+  EXPECT_EQ(Impressions("INTER"), 0);
+
+  SetUp();
+  options.interstitialAfterClears = 10;
+  options.interstitialAfterPlayedSeconds = 15 * 60;
+  options.interstitialSpacingSeconds = 5 * 60;
+  store.SetInt("last_cleared_stage", 10);
+  store.SetFloat(HouseAdNetwork::kPlayedKey, 14 * 60 + 58);  // the time played carries over launches
+  ads = Start();
+  Run(1);
+  EXPECT_FALSE(stageClear()) << "10 clears, 14 minutes 59";
+  Run(1.1);
+  EXPECT_GE(net->playedSeconds(), 15 * 60);
+  EXPECT_TRUE(stageClear()) << "10 clears, 15 minutes";
+  EXPECT_EQ(Impressions("INTER"), 1);
+  Run(60);
+  EXPECT_FALSE(stageClear()) << "a minute of play after the last one";
+
+  // Away and back, with the remote switch for it on: nothing.
+  Run(300);
+  ConfigManager::Instance()->ADS_IV_FOCUS = true;
+  eng::World::Get().NotifyFocus(false);
+  Run(0.1);
+  now += 60s;
+  eng::World::Get().NotifyFocus(true);
+  Run(0.5);
+  EXPECT_EQ(net->fullscreen(), Full::None) << "a return to the window";
+  EXPECT_EQ(Impressions("INTER"), 1);
+  Run(1);
+  EXPECT_TRUE(stageClear()) << "five minutes of play later, a clear may have one again";
+  EXPECT_GT(store.GetFloat(HouseAdNetwork::kLastInterstitialKey, -1.f), 20 * 60) << "kept for the next launch";
 }
 
 TEST_F(HouseAds, TappingTheCreativeReportsTheClickAndOpensThePromotion) {

@@ -164,18 +164,15 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
     argc = 3;
   } else if (word == "key") {
     static constexpr std::pair<std::string_view, Key> kKeys[] = {
-        {"back", Key::Back}, {"space", Key::Space},   {"enter", Key::Enter},
-        {"left", Key::Left}, {"right", Key::Right},   {"up", Key::Up},
-        {"down", Key::Down}, {"pageup", Key::PageUp}, {"pagedown", Key::PageDown},
-        {"home", Key::Home}, {"end", Key::End},       {"h", Key::H},
-        {"r", Key::R},       {"plus", Key::Plus},     {"minus", Key::Minus},
-        {"zero", Key::Zero}};
+        {"back", Key::Back},         {"space", Key::Space}, {"enter", Key::Enter}, {"tab", Key::Tab},
+        {"f11", Key::F11},           {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},
+        {"down", Key::Down},         {"pageup", Key::PageUp}, {"pagedown", Key::PageDown},
+        {"home", Key::Home},         {"end", Key::End},     {"h", Key::H},         {"r", Key::R},
+        {"plus", Key::Plus},         {"minus", Key::Minus}, {"zero", Key::Zero}};
     static constexpr const char* kNames =
-        "back, space, enter, left, right, up, down, pageup, pagedown, home, end, h, r, plus, minus or zero";
+        "back, space, enter, tab, f11, left, right, up, down, pageup, pagedown, home, end, h, r, plus, minus or zero";
     cmd.kind = Kind::Key;
-    const Token* k = p.Arg(1,
-                           "key name (back, space, enter, left, right, up, down, pageup, pagedown, home, end, h, r, "
-                           "plus, minus or zero)");
+    const Token* k = p.Arg(1, (std::string("key name (") + kNames + ")").c_str());
     if (!k) return std::nullopt;
     auto it = std::find_if(std::begin(kKeys), std::end(kKeys), [k](const auto& e) { return e.first == k->text; });
     if (it == std::end(kKeys)) {
@@ -183,6 +180,28 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
       return std::nullopt;
     }
     cmd.key = it->second;
+    argc = 2;
+    for (; argc < p.tokens.size(); ++argc) {
+      const Token& m = p.tokens[argc];
+      bool* flag = m.text == "ctrl"    ? &cmd.modifiers.ctrl
+                   : m.text == "shift" ? &cmd.modifiers.shift
+                   : m.text == "alt"   ? &cmd.modifiers.alt
+                                       : nullptr;
+      if (!flag) {
+        p.Fail(m.column, "unknown modifier '" + std::string(m.text) + "' (ctrl, shift or alt)");
+        return std::nullopt;
+      }
+      *flag = true;
+    }
+  } else if (word == "focus") {
+    cmd.kind = Kind::Focus;
+    const Token* f = p.Arg(1, "focus (in or out)");
+    if (!f) return std::nullopt;
+    if (f->text != "in" && f->text != "out") {
+      p.Fail(f->column, "focus must be 'in' or 'out', got '" + std::string(f->text) + "'");
+      return std::nullopt;
+    }
+    cmd.focused = f->text == "in";
     argc = 2;
   } else if (word == "wheel") {
     cmd.kind = Kind::Wheel;

@@ -6,7 +6,9 @@
 //   middle X1 Y1 X2 Y2 STEPS           the same with the middle mouse button
 //   pinch X Y D1 D2 STEPS              fingers 1 and 2 level about (X, Y), D1 apart, moved to D2 apart, lifted
 //   hover X Y                          the mouse moves there without a button
-//   key back|space|enter
+//   key NAME [ctrl] [shift] [alt]    a key tapped within one frame, with those modifiers held:
+//                                      back, space, enter, tab, f11, arrows, page and zoom keys (see kKeys)
+//   focus out|in                       the window loses or regains the focus
 //   wheel NOTCHES [ctrl] [shift] [alt]  at the mouse, with those modifiers held for its frame
 //   wait SECONDS | frames N
 //   shot NAME                          NAME.png in the output folder (letters, digits, _ - .)
@@ -28,13 +30,14 @@
 namespace eng::headless {
 
 struct ScriptCommand {
-  enum class Kind { Down, Move, Up, Drag, Middle, Pinch, Hover, Key, Wheel, Wait, Frames, Shot, Seed, Call, Quit };
+  enum class Kind { Down, Move, Up, Drag, Middle, Pinch, Hover, Key, Focus, Wheel, Wait, Frames, Shot, Seed, Call, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   glm::vec2 from{0.f}, to{0.f};  // canvas units; `from` for single-point commands
   int steps = 0;                 // drag moves
   float spread[2] = {0.f, 0.f};  // pinch: canvas units between the fingers, before and after
-  Modifiers modifiers;           // wheel
+  Modifiers modifiers;           // wheel, key
+  bool focused = true;           // focus
   Key key = Key::Back;
   double seconds = 0;
   long long frames = 0;

@@ -85,10 +85,18 @@ int ScriptPlayer::Run(const Script& script) {
         Input::SetMousePosition(CanvasToScreen(cmd.from));
         runner_.Step();
         break;
-      case Kind::Key:
-        // A tap: pressed and released within the frame.
+      case Kind::Key: {
+        // A tap: pressed and released within the frame, the modifiers held for it.
+        const Modifiers held = Input::modifiers();
+        Input::SetModifiers(cmd.modifiers);
         Input::PushKeyDown(cmd.key);
         Input::PushKeyUp(cmd.key);
+        runner_.Step();
+        Input::SetModifiers(held);
+        break;
+      }
+      case Kind::Focus:
+        World::Get().NotifyFocus(cmd.focused);
         runner_.Step();
         break;
       case Kind::Wheel: {

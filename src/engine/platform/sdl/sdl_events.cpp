@@ -28,6 +28,7 @@ void SyncModifiers() {
 }
 std::optional<Key> NavigationKey(SDL_Keycode sym) {
   switch (sym) {
+    case SDLK_TAB: return Key::Tab;
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
@@ -194,6 +195,9 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
           push(Key::Enter);
+          break;
+        case SDLK_F11:
+          push(Key::F11);
           break;
         case SDLK_h:
           push(Key::H);
