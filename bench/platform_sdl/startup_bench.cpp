@@ -1,11 +1,13 @@
 // Start-up: runs the real tether binary to its first frame and out, headless and (with a
-// display) windowed, and reports the first-frame time the app measures from process start.
+// display) windowed, and reports the first-frame time the app measures from process start;
+// and the same runs side by side with a bare SDL2 window (bare_window.cpp).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -91,7 +93,56 @@ void Startup(benchmark::State& state, bool windowed) {
   std::filesystem::remove_all(dir);
 }
 
+double Percentile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
+// The game and the bare SDL2 program, run in turns so both see the same machine; process wall
+// times, min / median / max, and the ratio of the medians.
+void AgainstBare(benchmark::State& state, bool windowed) {
+  if (windowed && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("no display (run under xvfb-run -a for the windowed figure)");
+    return;
+  }
+  auto dir = Scratch();
+  std::vector<std::string> game = {TETHER_APP,        "--script", (dir / "first_frame.txt").string(), "--out",
+                                   (dir / "out").string(), "--data-dir", (dir / "data").string()};
+  if (!windowed) game.push_back("--headless");
+  const std::vector<std::string> bare = {BARE_WINDOW};
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = driver ? driver : "";
+  std::vector<double> gameMs, bareMs;
+  for (auto _ : state) {
+    double w = 0;
+    if (RunOnce(game, &w) < 0) {
+      state.SkipWithError("the app printed no first-frame time");
+      break;
+    }
+    gameMs.push_back(w);
+    if (!windowed) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    RunOnce(bare, &w);
+    if (!windowed) saved.empty() ? unsetenv("SDL_VIDEODRIVER") : setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    bareMs.push_back(w);
+    state.SetIterationTime((gameMs.back() + w) / 1000.0);
+  }
+  if (!gameMs.empty()) {
+    state.counters["game_min_ms"] = Percentile(gameMs, 0);
+    state.counters["game_median_ms"] = Percentile(gameMs, 0.5);
+    state.counters["game_max_ms"] = Percentile(gameMs, 1);
+    state.counters["bare_min_ms"] = Percentile(bareMs, 0);
+    state.counters["bare_median_ms"] = Percentile(bareMs, 0.5);
+    state.counters["bare_max_ms"] = Percentile(bareMs, 1);
+    state.counters["ratio"] = Percentile(gameMs, 0.5) / std::max(1e-9, Percentile(bareMs, 0.5));
+  }
+  std::filesystem::remove_all(dir);
+}
+
 void BM_StartupHeadless(benchmark::State& state) { Startup(state, false); }
+void BM_HeadlessAgainstBare(benchmark::State& state) { AgainstBare(state, false); }
+void BM_WindowedAgainstBare(benchmark::State& state) { AgainstBare(state, true); }
+BENCHMARK(BM_HeadlessAgainstBare)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowedAgainstBare)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 void BM_StartupWindowed(benchmark::State& state) { Startup(state, true); }
 BENCHMARK(BM_StartupHeadless)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupWindowed)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
