@@ -104,6 +104,7 @@ void GameSetup(const GameOptions& options) {
   RegisterMapTemplates();
   ServicesSetup services;
   services.dataFolder = options.dataFolder;
+  services.notificationService = options.notificationService;
   InstallServices(services);
   Splash::RegisterScene();
   eng::ScriptActions::Register("board.solve", SolveBoardOnScreen);

@@ -2,6 +2,8 @@
 #include "core/gesture_script.h"
 
 #include <charconv>
+
+#include "base/double_text.h"
 #include <cmath>
 #include <utility>
 
@@ -35,8 +37,7 @@ bool ParseTarget(const Token& t, int line, std::string_view verb, int32_t& out, 
 bool ParseNumber(const Token& t, int line, std::string_view verb, std::string_view what, bool positive, double& out,
                  GestureScriptError& fault) {
   double value = 0;
-  auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
-  if (ec != std::errc() || end != t.text.data() + t.text.size() || !std::isfinite(value) || (positive && value <= 0))
+  if (!base::ParseDouble(t.text, value) || !std::isfinite(value) || (positive && value <= 0))
     return Fail(fault, line, t.column,
                 Quoted(verb).append(" needs ").append(what).append(", not ").append(Quoted(t.text)));
   out = value;
@@ -88,8 +89,7 @@ bool ParseViewCommand(const std::vector<Token>& words, int line, GestureEvent& e
 
 bool ParseSeconds(const Token& t, int line, double& out, GestureScriptError& fault) {
   double value = 0;
-  auto [end, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
-  if (ec != std::errc() || end != t.text.data() + t.text.size() || !std::isfinite(value) || value < 0)
+  if (!base::ParseDouble(t.text, value) || !std::isfinite(value) || value < 0)
     return Fail(fault, line, t.column, "'wait' needs a number of seconds >= 0, not " + Quoted(t.text));
   out = value;
   return true;
@@ -199,11 +199,7 @@ GestureScriptResult ParseGestureScript(std::string_view text) {
 }
 
 // Shortest text that parses back to the same double: a stream's 6 digits would change long waits.
-static std::string Shortest(double v) {
-  char digits[32];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
-  return std::string(digits, ec == std::errc() ? end : digits);
-}
+static std::string Shortest(double v) { return base::ShortestDouble(v); }
 
 std::string FormatGestureEvent(const GestureEvent& e) {
   auto target = [&] {

@@ -99,6 +99,27 @@ void World::SetRunning(Component* component, bool running) {
     running_[i] = static_cast<uint8_t>((running ? kRunning : 0) | (component->started_ ? kStarted : 0));
 }
 
+namespace {
+
+// Where exceptions exist, a routine that threw is logged and ends; without them (the browser
+// build) a throw aborts before it gets here.
+void LogRoutineError(const std::exception_ptr& error) {
+#if __cpp_exceptions
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("routine failed: ") + e.what());
+  } catch (...) {
+    Log::Error("routine failed");
+  }
+#else
+  (void)error;
+  Log::Error("routine failed");
+#endif
+}
+
+}  // namespace
+
 void World::QueueDestroy(Object* object) { destroyQueue_.push_back(object->ref()); }
 
 void World::AddRoutine(Component* owner, Routine::Handle handle) {
@@ -108,15 +129,7 @@ void World::AddRoutine(Component* owner, Routine::Handle handle) {
   // Runs at once up to its first wait, as callers expect.
   size_t index = routines_.size() - 1;
   handle.resume();
-  if (state->error) {
-    try {
-      std::rethrow_exception(state->error);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("routine failed: ") + e.what());
-    } catch (...) {
-      Log::Error("routine failed");
-    }
-  }
+  if (state->error) LogRoutineError(state->error);
   (void)index;
 }
 
@@ -173,13 +186,7 @@ void World::RunRoutines(bool endOfFrame) {
     s.wait = RoutineState::Wait::None;
     r.handle.resume();
     if (s.error) {
-      try {
-        std::rethrow_exception(s.error);
-      } catch (const std::exception& e) {
-        Log::Error(std::string("routine failed: ") + e.what());
-      } catch (...) {
-        Log::Error("routine failed");
-      }
+      LogRoutineError(s.error);
       s.error = nullptr;
     }
   }

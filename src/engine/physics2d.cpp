@@ -41,7 +41,7 @@ State& S() {
 
 void ClearAll() {
   State& s = S();
-  s.backend = physics::MakeBox2DBackend(s.gravity);
+  s.backend = physics::MakeDefaultBackend(s.gravity);
   s.bodies.clear();
   s.colliders.clear();
   s.shapes.clear();

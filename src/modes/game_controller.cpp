@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/double_text.h"
 #include "core/board.h"
 #include "engine/analytics.h"
 #include "engine/input.h"
@@ -140,9 +141,8 @@ void GameController::Update() {
 }
 
 std::string GameController::FormatClock(float seconds) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed, 2);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0.00");
+  std::string text = base::FixedDouble(seconds, 2);
+  return text.empty() ? std::string("0.00") : text;
 }
 
 void GameController::OnIdleStatusChanged(bool idle) {

@@ -91,9 +91,13 @@ void InstallServices(const ServicesSetup& setup) {
     AdsManager::SetSdkFactory([h] { return std::make_unique<HouseAdNetwork>(h); });
   }
 
-  DesktopNotificationService::Options n;
-  n.scheduleFile = folder / "reminders.json";
-  NotificationManager::SetServiceFactory([n] { return std::make_unique<DesktopNotificationService>(n); });
+  if (setup.notificationService) {
+    NotificationManager::SetServiceFactory(setup.notificationService);
+  } else {
+    DesktopNotificationService::Options n;
+    n.scheduleFile = folder / "reminders.json";
+    NotificationManager::SetServiceFactory([n] { return std::make_unique<DesktopNotificationService>(n); });
+  }
 
   // For scripted runs (screenshots of the ads): the ads on demand, past the pacing rules.
   eng::ScriptActions::Register("ads.interstitial",

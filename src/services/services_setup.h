@@ -8,6 +8,7 @@
 #include <optional>
 
 class AdSdk;
+class NotificationService;
 struct HouseCreative;
 
 struct ServicesSetup {
@@ -16,6 +17,8 @@ struct ServicesSetup {
   std::function<std::unique_ptr<AdSdk>()> adSdk;
   // What a tap on a house ad opens (the promoted mode or theme); null: the tap only reports.
   std::function<void(const HouseCreative&)> openPromo;
+  // The reminder service (the desktop's libnotify one by default; the browser brings its own).
+  std::function<std::unique_ptr<NotificationService>()> notificationService;
 };
 
 void InstallServices(const ServicesSetup& setup = {});

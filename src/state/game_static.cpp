@@ -5,6 +5,18 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/resources.h"
 
+namespace {
+
+// The first field of a stored user record whose type is not what User reads ("" when all fit).
+std::string WrongUserField(const nlohmann::json& json) {
+  if (auto it = json.find("userId"); it != json.end() && !it->is_number_integer()) return "userId is not an integer";
+  for (const char* key : {"supportId", "fb_name", "fbPicture"})
+    if (auto it = json.find(key); it != json.end() && !it->is_string()) return std::string(key) + " is not a string";
+  return {};
+}
+
+}  // namespace
+
 Static& Static::Instance() {
   static Static s;
   return s;
@@ -20,12 +32,13 @@ std::optional<User> Static::UserData() {
     eng::Log::Error("UserData: stored record is not valid JSON; ignoring it");
     return std::nullopt;
   }
-  try {
-    userCache_ = json.get<User>();
-  } catch (const nlohmann::json::exception& e) {
-    eng::Log::Error(std::string("UserData: stored record has the wrong shape: ") + e.what());
+  // Checked field by field first, so reading it never throws (the browser build has no exceptions).
+  const std::string wrong = WrongUserField(json);
+  if (!wrong.empty()) {
+    eng::Log::Error("UserData: stored record has the wrong shape: " + wrong);
     return std::nullopt;
   }
+  userCache_ = json.get<User>();
   return userCache_;
 }
 

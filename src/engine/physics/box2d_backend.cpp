@@ -200,5 +200,6 @@ class Box2DBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeBox2DBackend(glm::vec2 gravity) { return std::make_unique<Box2DBackend>(gravity); }
+std::unique_ptr<Backend> MakeDefaultBackend(glm::vec2 gravity) { return MakeBox2DBackend(gravity); }
 
 }  // namespace eng::physics

@@ -76,5 +76,8 @@ class Backend {
 
 // The Box2D backend (100 world units to the metre).
 std::unique_ptr<Backend> MakeBox2DBackend(glm::vec2 gravity);
+// The platform's backend: Box2D on the desktop; the browser build, which has no Box2D, brings
+// its own (platform/web).
+std::unique_ptr<Backend> MakeDefaultBackend(glm::vec2 gravity);
 
 }  // namespace eng::physics

@@ -160,6 +160,13 @@ void PrefStore::DeleteAll() {
   clear_pending_ = true;
 }
 
+namespace {
+std::function<void()>& WrittenHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
 bool PrefStore::Flush() {
   if (!clear_pending_ && dirty_.empty()) return true;
   const size_t count = dirty_.size() + (clear_pending_ ? 1 : 0);
@@ -192,7 +199,10 @@ bool PrefStore::Flush() {
   }
   dirty_.clear();
   clear_pending_ = false;
+  if (WrittenHook()) WrittenHook()();
   return true;
 }
+
+void PrefStore::SetWrittenHook(std::function<void()> hook) { WrittenHook() = std::move(hook); }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ class PrefStore {
   // Writes every pending change in one transaction. On failure (or with no file open) keeps the changes
   // pending and returns false; the error is logged once, not at every flush that fails the same way.
   bool Flush();
+  // Called after each flush that wrote the file: where the file is a copy of the real storage (the
+  // browser's, synced to IndexedDB), the platform copies it out then. Null: nothing.
+  static void SetWrittenHook(std::function<void()> hook);
 
  private:
   template <class T>

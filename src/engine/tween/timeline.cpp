@@ -347,6 +347,7 @@ void FireHook(Node* n, std::function<void()> NodeFields::*slot) {
 
 void Call(const std::function<void()>& fn) {
   if (!fn) return;
+#if __cpp_exceptions
   try {
     fn();
   } catch (const std::exception& e) {
@@ -354,6 +355,9 @@ void Call(const std::function<void()>& fn) {
   } catch (...) {
     Log::Error("tween callback failed");
   }
+#else
+  fn();  // without exceptions (the browser build) a throw aborts
+#endif
 }
 
 }  // namespace eng::tween_detail

@@ -1,0 +1,1 @@
+# The browser's page and its glue: filled in with the web app.
