@@ -13,6 +13,7 @@
 #include "core/cell.h"
 #include "core/hint_effect.h"
 #include "model/board_model.h"
+#include "model/play_session.h"
 #include "model/stage_data.h"
 #include "engine/object.h"
 #include "engine/tween/tween.h"
@@ -50,14 +51,14 @@ class Board : public eng::Component {
   std::function<void()> onMoveCountChanged;
   std::function<void()> onFlowCountChanged;
   std::function<void()> onGameFinished;
-  // The stage is cleared, raised at the move that cleared it (onGameFinished follows the finish
-  // timeline): what must not be lost, the clear's record, is taken here.
-  std::function<void()> onStageCleared;
   bool isTutorial = false;
   eng::Ref<eng::Object> tutorialFinger;
 
-  // The fields above mirror the model after every event; the model holds the rules.
-  const BoardModel& model() const { return model_; }
+  // The fields above mirror the model after every event; the model holds the rules, the play session
+  // the attempt around it (moves, time, undo).
+  const BoardModel& model() const { return session_.model(); }
+  PlaySession& session() { return session_; }
+  const PlaySession& session() const { return session_; }
 
   // Pair symbols on the end points (colour-blind play); the scene sets it from the player's setting,
   // before or after Build.
@@ -76,11 +77,24 @@ class Board : public eng::Component {
   // Destroys the board's object with its cells and everything parented to it.
   void Destroy();
 
-  // Input, bound to the board's pointer events by its template.
+  // Input, bound to the board's pointer events by its template: the pointer's cell into the commands below.
   void OnTouchStart(const eng::PointerEventData& e);
   void OnSwipe(const eng::PointerEventData& e);
   void OnTouchEnd(const eng::PointerEventData& e);
   void OnSwipeEnd(const eng::PointerEventData& e);
+
+  // Commands on cell indices (-1 for no cell), the one way pointer, keys and scripts play: each goes
+  // to the play session and the board draws, sounds and counts what it changed. `at` is the
+  // board-local point the finger circle shows at.
+  void Press(int32_t cell, glm::vec2 at);
+  void MoveTo(int32_t cell, glm::vec2 at);
+  // The drag end: the move test, the recount and completion.
+  void Release();
+  // The finger leaves the board: the press feedback ends.
+  void Lift();
+  // Take back the last change, or give it back; false when there was nothing to take or give.
+  bool Undo();
+  bool Redo();
 
   void ShowAllFillWarning();
 
@@ -108,11 +122,13 @@ class Board : public eng::Component {
   void Mirror(const BoardChange& change);
   void MirrorFlow(int32_t pair);
   void PlayLinkSound(const BoardChange& change);
+  // After an undo or redo: the drawing as the session put it back, the counters and the tutorial.
+  void ShowRestored(const BoardChange& change);
   // Input is ignored before the board is built and once the host's board is finished.
   bool Frozen() const { return !host_ || host_->IsGameFinish(); }
 
   StageData stage_;
-  BoardModel model_;
+  PlaySession session_;
   BoardHost* host_ = nullptr;
   std::vector<uint32_t> pairStamp_;  // per pair: the Mirror call that last rebuilt its flow
   uint32_t mirrorCall_ = 0;

@@ -35,7 +35,7 @@ std::string Board::Build(const StageData& stage, BoardHost& host) {
 
   host_ = &host;
   stage_ = stage;
-  model_.Reset(stage_, static_cast<size_t>(kCellPaletteSize));
+  session_.Start(stage_, static_cast<size_t>(kCellPaletteSize));
   pairList.assign(stage_.lines.size(), {});
   pairStamp_.assign(stage_.lines.size(), 0u);
 
@@ -55,7 +55,7 @@ std::string Board::Build(const StageData& stage, BoardHost& host) {
       cells.clear();
       pairList.clear();
       stage_ = StageData{};
-      model_ = BoardModel();
+      session_ = PlaySession();
       host_ = nullptr;
       transform().localScale = originalScale;
       return Fault(stage, "the cell template builds no Cell");
@@ -72,7 +72,7 @@ std::string Board::Build(const StageData& stage, BoardHost& host) {
   for (size_t k = 0; k < stage_.lines.size(); ++k) {
     for (int32_t end : {stage_.lines[k].front(), stage_.lines[k].back()}) {
       Cell* cell = cells[static_cast<size_t>(end)];
-      const CellState& s = model_.cell(end);
+      const CellState& s = model().cell(end);
       cell->SetCellType(s.type);
       cell->SetPair(s.pair);
       if (cell->pointFlag) cell->pointFlag->transform().localEulerAngles.z = 45.f;

@@ -13,9 +13,11 @@ void SpawnAt(const eng::Template& tmpl, const glm::vec3& world) {
 
 }  // namespace
 
-void Board::OnSwipeEnd(const eng::PointerEventData&) {
+void Board::OnSwipeEnd(const eng::PointerEventData&) { Release(); }
+
+void Board::Release() {
   if (Frozen() || activePair <= 0) return;
-  const BoardChange& change = model_.EndDrag();
+  const BoardChange& change = session_.Release();
   if (!change.accepted) return;
   if (onIdleStatusChanged) {
     // Called on a copy: the subscriber may replace itself, and is dropped afterwards all the same.
@@ -52,7 +54,6 @@ void Board::OnSwipeEnd(const eng::PointerEventData&) {
   }
   if (!change.stageCleared) return;
   host_->OnStageCleared();
-  if (onStageCleared) onStageCleared();
   host_->PlayClearEffect();
   StartFinish();
   for (auto it = hintEffectList.rbegin(); it != hintEffectList.rend(); ++it)

@@ -39,7 +39,7 @@ bool Board::UseHint(glm::vec3 effectBeginPos) {
   if (!host_) return false;
   order = host_->ShuffleLines(order);
 
-  const int32_t line = model_.ChooseHint(order);
+  const int32_t line = session_.Hint(order);
   if (line < 0) return false;
   const std::vector<int32_t>* chosen = &stage_.lines[static_cast<size_t>(line)];
   const int32_t pair = cells[static_cast<size_t>(chosen->front())]->Pair();

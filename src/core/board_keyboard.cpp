@@ -1,13 +1,12 @@
-// Keyboard play: the cursor, and keys turned into the board's press, drag and release.
+// Keyboard play: the cursor, and keys turned into the board's commands on cell indices.
 #include "core/board_keyboard.h"
 
 #include <algorithm>
 
 #include "core/board.h"
 #include "core/board_zoom.h"
-#include "core/gesture_script.h"
+#include "engine/screen.h"
 #include "engine/ui/image.h"
-#include "engine/ui/pointer_event.h"
 
 namespace {
 
@@ -46,19 +45,32 @@ void BoardKeyboard::Update() {
   if (blocked && blocked()) return;
   static constexpr eng::Key kKeys[] = {eng::Key::Left,  eng::Key::Right, eng::Key::Up,  eng::Key::Down,
                                        eng::Key::Space, eng::Key::Enter, eng::Key::H,   eng::Key::R,
-                                       eng::Key::Plus,  eng::Key::Minus, eng::Key::Zero};
+                                       eng::Key::Plus,  eng::Key::Minus, eng::Key::Zero,  eng::Key::Z,
+                                       eng::Key::Y};
   for (eng::Key k : kKeys) {
     if (!eng::Input::GetKeyDown(k)) continue;
     eng::Ref<eng::Component> alive = ref();
-    OnKey(k);
+    OnKey(k, eng::Input::modifiers());
     // A restart ends this board within the call.
     if (!alive) return;
   }
 }
 
-bool BoardKeyboard::OnKey(eng::Key key) {
+bool BoardKeyboard::OnKey(eng::Key key, eng::Modifiers mods) {
   Board* b = board();
   if (!b || b->cells.empty() || (blocked && blocked())) return false;
+  if (key == eng::Key::Z || key == eng::Key::Y) {
+    // Ctrl+Z takes back, Ctrl+Y and Ctrl+Shift+Z give back; the letters alone do nothing.
+    if (!mods.ctrl || mods.alt) return false;
+    const bool redo = key == eng::Key::Y || mods.shift;
+    if (Frozen(b)) return false;
+    const bool used = redo ? b->Redo() : b->Undo();
+    if (used) {
+      carriedPair_ = 0;
+      Place();
+    }
+    return used;
+  }
   switch (key) {
     case eng::Key::H:
       if (!onHint) return false;
@@ -117,8 +129,8 @@ void BoardKeyboard::Zoom(eng::Key key) {
   }
   // About the cursor while it shows, so the cell in hand stays put; otherwise about the view's centre.
   glm::vec2 at = zoom->ViewCentreOnScreen();
-  if (shown_ && cursor_ >= 0)
-    if (const Result<eng::PointerEventData> cell = GesturePointer(*b, cursor_)) at = cell->position;
+  if (shown_ && cursor_ >= 0 && cursor_ < static_cast<int32_t>(b->cells.size()))
+    at = eng::Screen::WorldToScreen(glm::vec2(b->cells[static_cast<size_t>(cursor_)]->transform().position()));
   const float factor = key == eng::Key::Plus ? BoardZoom::kWheelStep : 1.f / BoardZoom::kWheelStep;
   zoom->ZoomAt(zoom->zoom() * factor, at);
   if (shown_) zoom->Reveal(cursor_);
@@ -136,10 +148,7 @@ void BoardKeyboard::Move(int32_t dRow, int32_t dColumn) {
     return;
   }
   // The cursor never leaves the board, so its cell is always one the board has.
-  Result<eng::PointerEventData> data = GesturePointer(*b, to);
-  if (!data) return;
-  data->dragging = true;
-  b->OnSwipe(*data);
+  b->MoveTo(to, Board::CellCenter(to, n));
   // The cursor stays on the head: a refused step leaves it where the flow ends.
   if (b->activePairList && !b->activePairList->empty()) cursor_ = b->activePairList->back()->index;
 }
@@ -148,17 +157,15 @@ void BoardKeyboard::PickUp() {
   Board* b = board();
   const Cell* cell = b->cells[static_cast<size_t>(cursor_)];
   if (cell->Pair() <= 0) return;
-  Result<eng::PointerEventData> data = GesturePointer(*b, cursor_);
-  if (!data) return;
-  b->OnTouchStart(*data);
+  b->Press(cursor_, Board::CellCenter(cursor_, b->boardSize()));
   carriedPair_ = b->activePair == cell->Pair() ? cell->Pair() : 0;
 }
 
 void BoardKeyboard::PutDown() {
   Board* b = board();
   carriedPair_ = 0;
-  b->OnSwipeEnd(eng::PointerEventData{});
-  b->OnTouchEnd(eng::PointerEventData{});
+  b->Release();
+  b->Lift();
 }
 
 void BoardKeyboard::Place() {

@@ -1,5 +1,5 @@
-// Keyboard play: a cursor cell moved by the arrow keys; picking up, drawing and putting down go
-// through the board's pointer handlers, so a keyed gesture is exactly a drag.
+// Keyboard play: a cursor cell moved by the arrow keys; picking up, drawing and putting down are the
+// board's own commands on cell indices, the ones a drag becomes, so a keyed gesture plays as a drag.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,7 @@ class BoardKeyboard : public eng::Component {
 
   // One key press. True when the board used it; Back is used only to put down what is carried,
   // so the scene treats an unused Back as its own back key.
-  bool OnKey(eng::Key key);
+  bool OnKey(eng::Key key, eng::Modifiers mods = {});
 
   int32_t cursorCell() const { return cursor_; }
   bool cursorShown() const { return shown_; }

@@ -19,7 +19,7 @@ void Board::MirrorFlow(int32_t pair) {
   uint32_t& stamp = pairStamp_[static_cast<size_t>(pair) - 1];
   if (stamp == mirrorCall_) return;
   stamp = mirrorCall_;
-  const std::vector<int32_t>& from = model_.flows()[static_cast<size_t>(pair) - 1];
+  const std::vector<int32_t>& from = model().flows()[static_cast<size_t>(pair) - 1];
   std::vector<Cell*>& to = pairList[static_cast<size_t>(pair) - 1];
   to.resize(from.size());
   for (size_t i = 0; i < from.size(); ++i) to[i] = cells[static_cast<size_t>(from[i])];
@@ -33,7 +33,7 @@ void Board::Mirror(const BoardChange& change) {
   // A restored cell runs its RestoreBackup, so an end point coming back gets its start effect again.
   for (int32_t i : change.restored) {
     Cell* c = cells[static_cast<size_t>(i)];
-    const CellState& s = model_.cell(i);
+    const CellState& s = model().cell(i);
     c->_roadFill_bak = s.roadFillBak;
     c->_pair_bak = s.pairBak;
     c->_type_bak = s.typeBak;
@@ -41,7 +41,7 @@ void Board::Mirror(const BoardChange& change) {
   }
   for (int32_t i : change.cells) {
     Cell* c = cells[static_cast<size_t>(i)];
-    const CellState& s = model_.cell(i);
+    const CellState& s = model().cell(i);
     // Flows that lost or gained the cell, and the flow it was cut from.
     MirrorFlow(c->_pair);
     MirrorFlow(s.pair);
@@ -53,20 +53,22 @@ void Board::Mirror(const BoardChange& change) {
     if (c->Pair() != s.pair) c->SetPair(s.pair);
     if (c->CellType() != s.type) c->SetCellType(s.type);
   }
+  // A flow may change its order alone (pressed at an end point, put back by undo).
+  for (int32_t k : model().changedLines()) MirrorFlow(k + 1);
   // Pressing an end point may move its flow to it without changing any cell.
   MirrorFlow(change.pressedPair);
-  MirrorFlow(model_.activePair());
+  MirrorFlow(model().activePair());
 
-  restoreList.resize(model_.restoreList().size());
-  for (size_t i = 0; i < restoreList.size(); ++i) restoreList[i] = cells[static_cast<size_t>(model_.restoreList()[i])];
-  activePair = model_.activePair();
+  restoreList.resize(model().restoreList().size());
+  for (size_t i = 0; i < restoreList.size(); ++i) restoreList[i] = cells[static_cast<size_t>(model().restoreList()[i])];
+  activePair = model().activePair();
   activePairList = activePair > 0 ? &pairList[static_cast<size_t>(activePair) - 1] : nullptr;
   // It only grows: take the new entries.
-  const auto& order = model_.activePairOrder();
+  const auto& order = model().activePairOrder();
   if (activePairOrder.size() < order.size()) activePairOrder.insert(activePairOrder.end(), order.begin() + static_cast<long>(activePairOrder.size()), order.end());
-  moveBeganCell = CellAt(model_.moveBeganCell());
-  continuousPair = model_.continuousPair();
-  didCut = model_.didCut();
+  moveBeganCell = CellAt(model().moveBeganCell());
+  continuousPair = model().continuousPair();
+  didCut = model().didCut();
 }
 
 void Board::PlayLinkSound(const BoardChange& change) {

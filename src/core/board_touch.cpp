@@ -11,13 +11,20 @@ void Board::ClearWarnings() {
 
 void Board::OnTouchStart(const eng::PointerEventData& e) {
   if (Frozen()) return;
+  if (!e.hitObject.get()) {
+    if (onIdleStatusChanged) onIdleStatusChanged(false);
+    return;
+  }
+  Press(CellIndexOf(e), eng::ScreenToLocalPoint(transform(), e.position));
+}
+
+void Board::Press(int32_t cell, glm::vec2 at) {
+  if (Frozen()) return;
   if (onIdleStatusChanged) onIdleStatusChanged(false);
-  const glm::vec2 local = eng::ScreenToLocalPoint(transform(), e.position);
-  if (!e.hitObject.get()) return;
   // Any hit, a cell or not, takes the warnings away.
   ClearWarnings();
 
-  const BoardChange& change = model_.Press(CellIndexOf(e));
+  const BoardChange& change = session_.Press(cell);
   if (!change.accepted) return;
   Mirror(change);
   const int32_t pair = change.pressedPair;
@@ -33,12 +40,14 @@ void Board::OnTouchStart(const eng::PointerEventData& e) {
   if (fingerCircle) {
     fingerCircle->color = cells[static_cast<size_t>(line.front())]->PairColor(pair).WithAlpha(0.5f);
     fingerCircle->object()->SetActive(true);
-    fingerCircle->transform().SetLocalPosition({local, 0.f});
+    fingerCircle->transform().SetLocalPosition({at, 0.f});
     fingerCircle->object()->SetAsLastSibling();
   }
 }
 
-void Board::OnTouchEnd(const eng::PointerEventData&) {
+void Board::OnTouchEnd(const eng::PointerEventData&) { Lift(); }
+
+void Board::Lift() {
   if (fingerCircle) fingerCircle->object()->SetActive(false);
   for (Cell* c : effectCells) c->StopTouchEffectLoop();
   effectCells.clear();

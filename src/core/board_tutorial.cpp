@@ -25,7 +25,7 @@ void Board::ShowTutorial() {
   if (stage == 1) {
     const std::vector<int32_t>* next = nullptr;
     for (size_t k = 0; k < stage_.lines.size(); ++k)
-      if (!model_.LineDrawnExactly(k)) {
+      if (!model().LineDrawnExactly(k)) {
         next = &stage_.lines[k];
         break;
       }
@@ -41,7 +41,7 @@ void Board::ShowTutorial() {
   }
 
   // The finger stays where its template put it until every cell of line 1 carries that line's pair.
-  if (stage_.lines.size() >= 2 && model_.LineCovered(1))
+  if (stage_.lines.size() >= 2 && model().LineCovered(1))
     dropFinger();
   else
     ensureFinger(host_->Prefab(BoardPrefab::Tutorial2));

@@ -110,7 +110,7 @@ std::string DispatchGesture(Board& board, const GestureEvent& e, const StepFn& s
       BoardKeyboard* keys = board.object()->GetComponent<BoardKeyboard>();
       if (!keys) keys = board.object()->AddComponent<BoardKeyboard>();
       eng::Ref<eng::Component> alive = board.ref();
-      keys->OnKey(e.key);
+      keys->OnKey(e.key, e.modifiers);
       if (!alive) return {};  // a restart ended the board
       break;
     }

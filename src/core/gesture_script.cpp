@@ -98,14 +98,34 @@ bool ParseSeconds(const Token& t, int line, double& out, GestureScriptError& fau
 constexpr std::pair<std::string_view, eng::Key> kKeyNames[] = {
     {"left", eng::Key::Left},   {"right", eng::Key::Right}, {"up", eng::Key::Up},       {"down", eng::Key::Down},
     {"space", eng::Key::Space}, {"enter", eng::Key::Enter}, {"back", eng::Key::Back},   {"h", eng::Key::H},
-    {"r", eng::Key::R},         {"plus", eng::Key::Plus},   {"minus", eng::Key::Minus}, {"zero", eng::Key::Zero}};
+    {"r", eng::Key::R},         {"plus", eng::Key::Plus},   {"minus", eng::Key::Minus}, {"zero", eng::Key::Zero},
+    {"z", eng::Key::Z},         {"y", eng::Key::Y}};
 
-bool ParseKey(const Token& t, int line, eng::Key& out, GestureScriptError& fault) {
+// A key name, then the modifiers held with it ("key z ctrl", "key z ctrl shift").
+bool ParseKey(const std::vector<Token>& words, int line, GestureEvent& e, GestureScriptError& fault) {
+  const Token& t = words[1];
+  bool known = false;
   for (const auto& [name, key] : kKeyNames)
-    if (t.text == name) return out = key, true;
-  return Fail(
-      fault, line, t.column,
-      "'key' needs left, right, up, down, space, enter, back, h, r, plus, minus or zero, not " + Quoted(t.text));
+    if (t.text == name) {
+      e.key = key;
+      known = true;
+    }
+  if (!known)
+    return Fail(fault, line, t.column,
+                "'key' needs left, right, up, down, space, enter, back, h, r, plus, minus, zero, z or y, not " +
+                    Quoted(t.text));
+  for (size_t i = 2; i < words.size(); ++i) {
+    const std::string_view m = words[i].text;
+    bool* flag = m == "ctrl"    ? &e.modifiers.ctrl
+                 : m == "shift" ? &e.modifiers.shift
+                 : m == "alt"   ? &e.modifiers.alt
+                                : nullptr;
+    if (!flag)
+      return Fail(fault, line, words[i].column,
+                  "unexpected " + Quoted(m) + " after 'key' (a modifier is ctrl, shift or alt)");
+    *flag = true;
+  }
+  return true;
 }
 
 bool ParseCommand(const std::vector<Token>& words, int line, GestureEvent& e, GestureScriptError& fault) {
@@ -123,7 +143,8 @@ bool ParseCommand(const std::vector<Token>& words, int line, GestureEvent& e, Ge
     want = 2;
   } else if (verb == "key") {
     e.kind = GestureEvent::Kind::Key;
-    want = 2;
+    if (words.size() < 2) return Fail(fault, line, words[0].column, "'key' needs an argument");
+    return ParseKey(words, line, e, fault);
   } else if (verb == "end") {
     e.kind = GestureEvent::Kind::End;
   } else if (verb == "release") {
@@ -135,7 +156,6 @@ bool ParseCommand(const std::vector<Token>& words, int line, GestureEvent& e, Ge
   if (words.size() > want)
     return Fail(fault, line, words[want].column, "unexpected " + Quoted(words[want].text) + " after " + Quoted(verb));
   if (e.kind == GestureEvent::Kind::Wait) return ParseSeconds(words[1], line, e.seconds, fault);
-  if (e.kind == GestureEvent::Kind::Key) return ParseKey(words[1], line, e.key, fault);
   if (want == 2) return ParseTarget(words[1], line, verb, e.cell, fault);
   return true;
 }
@@ -219,7 +239,8 @@ std::string FormatGestureEvent(const GestureEvent& e) {
     case GestureEvent::Kind::Release:
       return "release";
     case GestureEvent::Kind::Key:
-      return "key " + std::string(GestureKeyName(e.key));
+      return "key " + std::string(GestureKeyName(e.key)) + (e.modifiers.ctrl ? " ctrl" : "") +
+             (e.modifiers.shift ? " shift" : "") + (e.modifiers.alt ? " alt" : "");
     case GestureEvent::Kind::Wait:
       return "wait " + Shortest(e.seconds);
     case GestureEvent::Kind::Zoom:

@@ -3,6 +3,7 @@
 //   press 0; drag 1; drag 2; end; release     # ';' or a line break ends a command
 //   wait 0.5                                  # seconds of frames
 //   key right; key space                      # a key press through the board's keyboard play
+//   key z ctrl; key y ctrl; key z ctrl shift  # with modifiers held: undo, redo, redo
 //   zoom 2.5; zoom 2 13                       # zoom to a level about the view's centre, or a cell
 //   pan 40 -20                                # a middle-button drag of window pixels
 //   wheel 1 ctrl 13; wheel -2 shift           # wheel notches with modifiers, at a cell or the centre
@@ -40,7 +41,7 @@ struct GestureEvent {
   eng::Key key = eng::Key::Space;  // key
   double value = 0;                // zoom: the level; wheel: notches; pinch: the spread factor
   double dx = 0, dy = 0;           // pan: window pixels
-  eng::Modifiers modifiers;        // wheel
+  eng::Modifiers modifiers;        // wheel, key
   int line = 0, column = 0;  // where it stood in the text (1-based; 0 when built in code)
 };
 
@@ -75,7 +76,7 @@ struct ReplayOptions {
 // The pointer data the board would get for a press or drag over `cell` (a cell index, kBoard or kNothing);
 // for a cell index the board does not have, the error "gesture on cell 9, but the board has 9 cells".
 Result<eng::PointerEventData> GesturePointer(Board& board, int32_t cell);
-// The script name of a key (left, right, up, down, space, enter, back, h, r), or "" for another key.
+// The script name of a key (left, right, up, down, space, enter, back, h, r, plus, minus, zero, z, y), or "".
 std::string_view GestureKeyName(eng::Key key);
 // Hands one event to the board (pointers through its BoardZoom, a key to its BoardKeyboard); a wait steps
 // frames of options.frameSeconds through `step`. Empty, or GesturePointer's error for a cell the board

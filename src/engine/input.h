@@ -9,8 +9,9 @@
 namespace eng {
 
 // Plus is '+' or '=' (the same key unshifted) or the keypad's; Zero is '0' on either.
-// Enter is either Return or the keypad's Enter; Back is Escape (or a phone's back button).
-enum class Key { Back, Space, Enter, Tab, F11, Left, Right, Up, Down, PageUp, PageDown, Home, End, H, R, Plus, Minus, Zero };
+// Enter is either Return or the keypad's Enter; Back is Escape (or a phone's back button). Z and Y are
+// read with the modifiers held (Ctrl+Z undoes).
+enum class Key { Back, Space, Enter, Tab, F11, Left, Right, Up, Down, PageUp, PageDown, Home, End, H, R, Plus, Minus, Zero, Z, Y };
 
 // Primary is the left mouse button or a finger: it presses, clicks and drags the UI. The event
 // system ignores the others; a component that wants them reads framePointerEvents().

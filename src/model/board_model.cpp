@@ -211,7 +211,8 @@ const BoardChange& BoardModel::Press(int32_t cell) {
   change_.pressedPair = pair;
 
   activePair_ = pair;
-  continuousPair_ = !activePairOrder_.empty() && activePairOrder_.back() == pair;
+  continuousPair_ = !restored_ && !activePairOrder_.empty() && activePairOrder_.back() == pair;
+  restored_ = false;
   activePairOrder_.push_back(pair);
 
   if (At(cell).type == CellKind::Point) {
@@ -296,31 +297,45 @@ const BoardChange& BoardModel::DragTo(int32_t x) {
   if (finished_ || activePair_ == 0 || !active || active->empty()) return change_;
   change_.accepted = true;
   if (x < 0 || x >= cellCount()) return change_;
+  const int32_t head = active->back();
+  if (x == head) return change_;
+  if (IndexIn(*active, x) >= 0 || SideFacing(head, x, boardSize()) != CellRoad::None) {
+    Step(x);
+    return change_;
+  }
+  // A flick: the pointer passed cells between two events. Each step starts from where the last one
+  // left the head, so the first refusal ends the walk as it would end a slow drag.
+  Ground(head, x, boardSize(), ground_);
+  for (int32_t g : ground_)
+    if (!Step(g)) break;
+  return change_;
+}
 
-  std::vector<int32_t>& flow = *active;
+bool BoardModel::Step(int32_t x) {
+  std::vector<int32_t>& flow = pairList_[static_cast<size_t>(activePair_) - 1];
   const int32_t head = flow.back();
   const CellState& xs = At(x);
   // A linked flow can be retracted but not extended.
-  if (flow.size() >= 2 && At(head).type == CellKind::Point && xs.pair != activePair_) return change_;
+  if (flow.size() >= 2 && At(head).type == CellKind::Point && xs.pair != activePair_) return false;
 
   if (int at = IndexIn(flow, x); at >= 0) {
-    if (x == head) return change_;
+    if (x == head) return true;
     RetractAfter(flow, at, false);
     RestoreUncovered();
     RedrawHead(flow);
     RedrawAllHeads();
     if (At(x).type == CellKind::Road) change_.touchBurst = x;
     LinkTone();
-    return change_;
+    return true;
   }
 
   const bool enterable = xs.type == CellKind::Road || xs.pair == activePair_;
-  if (!enterable) return change_;
+  if (!enterable) return false;
   const CellRoad toHead = SideFacing(x, head, boardSize());
-  if (toHead == CellRoad::None) return change_;
+  if (toHead == CellRoad::None) return false;
   if (xs.pair > 0 && xs.pair != activePair_ && !Cut(x)) {
     RedrawAllHeads();
-    return change_;
+    return false;
   }
 
   flow.push_back(x);
@@ -330,6 +345,76 @@ const BoardChange& BoardModel::DragTo(int32_t x) {
   if (At(x).type == CellKind::Road) change_.touchBurst = x;
   SetRoadFill(head, At(head).roadFill | SideFacing(head, x, boardSize()));
   RedrawAllHeads();
+  return true;
+}
+
+void BoardModel::Ground(int32_t from, int32_t to, int32_t n, std::vector<int32_t>& out) {
+  out.clear();
+  if (n <= 0) return;
+  int32_t row = from / n, column = from % n;
+  const int32_t dr = to / n - row, dc = to % n - column;
+  const int32_t nr = dr < 0 ? -dr : dr, nc = dc < 0 ? -dc : dc;
+  const int32_t sr = dr < 0 ? -1 : 1, sc = dc < 0 ? -1 : 1;
+  // The segment leaves a cell through the side it reaches first: across column boundary i + 1/2 at
+  // t = (2i + 1) / 2nc, across row boundary j + 1/2 at t = (2j + 1) / 2nr, compared without division.
+  int32_t i = 0, j = 0;
+  while (i < nc || j < nr) {
+    const int64_t across = static_cast<int64_t>(2 * i + 1) * nr, down = static_cast<int64_t>(2 * j + 1) * nc;
+    if (j >= nr || (i < nc && across <= down)) {
+      column += sc;
+      ++i;
+    } else {
+      row += sr;
+      ++j;
+    }
+    out.push_back(row * n + column);
+  }
+}
+
+BoardSnapshot BoardModel::Snapshot() const {
+  BoardSnapshot s;
+  s.cells.reserve(cells_.size());
+  for (const CellState& c : cells_) s.cells.push_back({c.roadFill, c.type, c.pair});
+  s.flows = pairList_;
+  return s;
+}
+
+bool BoardModel::Matches(const BoardSnapshot& s) const {
+  if (s.cells.size() != cells_.size() || s.flows != pairList_) return false;
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    const CellState& c = cells_[i];
+    if (!(s.cells[i] == BoardSnapshot::Cell{c.roadFill, c.type, c.pair})) return false;
+  }
+  return true;
+}
+
+const BoardChange& BoardModel::Restore(const BoardSnapshot& s) {
+  Begin();
+  if (finished_ || s.cells.size() != cells_.size() || s.flows.size() != pairList_.size()) return change_;
+  change_.accepted = true;
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    CellState& c = cells_[i];
+    const BoardSnapshot::Cell& to = s.cells[i];
+    if (c.roadFill == to.roadFill && c.type == to.type && c.pair == to.pair) continue;
+    c.roadFill = to.roadFill;
+    c.type = to.type;
+    c.pair = to.pair;
+    Touch(static_cast<int32_t>(i));
+  }
+  for (size_t k = 0; k < pairList_.size(); ++k)
+    if (pairList_[k] != s.flows[k]) *FlowOf(static_cast<int32_t>(k) + 1) = s.flows[k];
+  // Any gesture in progress is abandoned; what it cut is back in the drawing.
+  activePair_ = 0;
+  moveBeganCell_ = -1;
+  continuousPair_ = false;
+  didCut_ = false;
+  restored_ = true;
+  for (int32_t c : restoreList_) stacked_[static_cast<size_t>(c)] = 0;
+  restoreList_.clear();
+  Recount();
+  // Putting the drawing back links nothing and retires no hint.
+  change_.pairsLinked.clear();
+  change_.hintsOnSolution.clear();
   return change_;
 }
 

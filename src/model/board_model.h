@@ -56,6 +56,20 @@ struct BoardChange {
   std::vector<int32_t> emptyCells;  // every pair linked but these cells empty: the stage is not cleared
 };
 
+// The board's drawing between gestures, for undo: each cell's segments, pair and type, and the flows.
+// Hint marks are not part of it (a hint stays spent).
+struct BoardSnapshot {
+  struct Cell {
+    CellRoad roadFill = CellRoad::None;
+    CellKind type = CellKind::Road;
+    int32_t pair = 0;
+    bool operator==(const Cell&) const = default;
+  };
+  std::vector<Cell> cells;
+  std::vector<std::vector<int32_t>> flows;
+  bool operator==(const BoardSnapshot&) const = default;
+};
+
 class BoardModel {
  public:
   // Link tones are numbered 0 to kLinkSoundMax - 1.
@@ -70,10 +84,24 @@ class BoardModel {
   // Returns the fault (and keeps the model empty) when Validate refuses the stage.
   std::string Reset(const StageData& stage, size_t paletteSize);
 
-  // Input on cell indices; an index outside the board is a press or drag over no cell.
+  // Input on cell indices; an index outside the board is a press or drag over no cell. A drag to a
+  // cell that is not next to the head (a flick) walks the cells in between one step at a time, as a
+  // slow drag over the same ground would, and stops where that drag would stop (see Ground).
   const BoardChange& Press(int32_t cell);
   const BoardChange& DragTo(int32_t cell);
   const BoardChange& EndDrag();
+
+  // The cells a drag from `from` to `to` crosses, one neighbour step at a time, `to` last and `from`
+  // left out: the cells the straight segment between their centres passes through; where it passes
+  // exactly through a corner, the step along the row comes first.
+  static void Ground(int32_t from, int32_t to, int32_t n, std::vector<int32_t>& out);
+
+  BoardSnapshot Snapshot() const;
+  // Puts the drawing back as it was at `snapshot` (taken from this attempt), abandoning a gesture in
+  // progress with its restore stack; hint marks stay. Refused once the stage is cleared.
+  const BoardChange& Restore(const BoardSnapshot& snapshot);
+  // The drawing equals `snapshot`.
+  bool Matches(const BoardSnapshot& snapshot) const;
 
   // Picks a hint among the lines in `order` (a permutation of the line indices): the first line not
   // yet hinted and not drawn exactly on its solution. Marks its cells as hinted and returns its index,
@@ -98,6 +126,8 @@ class BoardModel {
   const std::vector<std::vector<int32_t>>& flows() const { return pairList_; }
   const std::vector<int32_t>& restoreList() const { return restoreList_; }
   int32_t activePair() const { return activePair_; }
+  // Line indices (pair - 1) of the flows the last call handed out for change.
+  const std::vector<int32_t>& changedLines() const { return callFlows_; }
   // The active pair's flow, or null when no gesture is active.
   const std::vector<int32_t>* activeFlow() const;
   const std::vector<int32_t>& activePairOrder() const { return activePairOrder_; }
@@ -109,6 +139,9 @@ class BoardModel {
 
  private:
   void Begin();
+  // One drag step onto a neighbour of the head or a cell of the active flow; true when the head is
+  // then `x`.
+  bool Step(int32_t x);
   void Touch(int32_t cell);
   CellState& At(int32_t cell) { return cells_[static_cast<size_t>(cell)]; }
   // A flow handed out for change: it is listed for this call's head redraw and recounted at the next
@@ -140,6 +173,8 @@ class BoardModel {
   int32_t moveBeganCell_ = -1;
   bool continuousPair_ = false;
   bool didCut_ = false;
+  // The drawing was put back since the last gesture: the next gesture is no continuation of that one.
+  bool restored_ = false;
   int32_t flowCount_ = 0;
   bool finished_ = false;
 
@@ -148,6 +183,7 @@ class BoardModel {
   uint32_t call_ = 0;
   std::vector<uint32_t> flowCall_;  // per pair: the call that last handed its flow out
   std::vector<int32_t> callFlows_;  // line indices of the flows handed out in this call
+  std::vector<int32_t> ground_;     // a flick's cells
 
   // The recount at a drag end reuses what it found for flows unchanged since: a flow's cells are spread
   // over the board, and the view's drawing between two drag ends has pushed them out of the cache.

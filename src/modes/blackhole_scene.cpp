@@ -116,7 +116,7 @@ void BlackholeScene::StartGame() {
   board->onMoveCountChanged = [this] { OnMoved(); };
   board->onFlowCountChanged = [this] { OnFlowCountChanged(); };
   board->onGameFinished = [this] { OnGameFinished(); };
-  board->onStageCleared = [this] { OnStageCleared(); };
+  board->session().onCleared = [this] { OnStageCleared(); };
   play_hud::BindKeys(board, [this] { UseHint(); }, [this] { RestartGame(); });
 
   if (blackScoreTxt) blackScoreTxt->text = std::to_string(run_.score());

@@ -80,7 +80,7 @@ void GameController::StartGame() {
   made->onMoveCountChanged = [this] { OnMoved(); };
   made->onFlowCountChanged = [this] { OnFlowCountChanged(); };
   made->onGameFinished = [this] { OnGameFinished(); };
-  made->onStageCleared = [this] { OnStageCleared(); };
+  made->session().onCleared = [this] { OnStageCleared(); };
   play_hud::BindKeys(made, [this] { UseHint(); }, [this] { RestartGame(); });
 
   const int32_t stage = st.stageData.stage;
@@ -121,7 +121,11 @@ void GameController::SetHighlight(bool on) { play_hud::SetHighlight(hintHighligh
 void GameController::Tick(float dt) {
   auto* gd = GameData::Instance();
   if (!gd->isRecordingTime) return;
-  gd->playtime += dt;
+  // The session keeps the attempt's time; the game state shows it.
+  if (Board* b = board.get()) {
+    b->session().AddPlayTime(dt);
+    gd->playtime = b->session().playTime();
+  }
   if (playTimeText) playTimeText->text = FormatClock(gd->playtime);
   if (!isIdle) return;
   idleTime += dt;
@@ -155,7 +159,7 @@ void GameController::OnIdleStatusChanged(bool idle) {
 
 void GameController::OnMoved() {
   auto* gd = GameData::Instance();
-  ++gd->moveCount;
+  if (Board* b = board.get()) gd->moveCount = b->session().moveCount();
   if (moveCountText) moveCountText->text = std::to_string(gd->moveCount);
 }
 
@@ -165,6 +169,11 @@ void GameController::OnFlowCountChanged() {
 
 void GameController::OnStageCleared() {
   auto* gd = GameData::Instance();
+  // The session counted the clearing move already; the game state mirrors it before it is recorded.
+  if (Board* b = board.get()) {
+    gd->moveCount = b->session().moveCount();
+    gd->playtime = b->session().playTime();
+  }
   const auto& stage = Static::Instance().stageData;
   // Read before this clear is recorded: the property is the level reached before it.
   eng::Analytics::SetUserProperty("Level", std::to_string(DataController::Instance().GetLastClearedStage()));

@@ -77,7 +77,8 @@ class GameController : public eng::Component {
   void OnMoved();
   void OnFlowCountChanged();
   void OnGameFinished();
-  // The move that cleared the stage: the clear is recorded and on disk before any effect plays.
+  // The play session's completion event, raised by the drag end that cleared the stage: the clear is
+  // recorded and on disk before any effect plays.
   void OnStageCleared();
   // What the last clear of this scene recorded; the result popup shows it.
   stage_result::Recorded lastClear;

@@ -102,7 +102,7 @@ struct StepCase {
 
 class DragSteps : public FlowDrawing, public ::testing::WithParamInterface<StepCase> {};
 
-TEST_P(DragSteps, OnlyAStepOntoAFreeNeighbourOfTheHeadExtends) {
+TEST_P(DragSteps, ExtendsOntoFreeNeighboursAndAFlickWalksTheCellsBetween) {
   Make(kSnakeStage);
   Play(GetParam().script);
   EXPECT_EQ(Flow(GetParam().pair), GetParam().flow) << GetParam().script;
@@ -111,10 +111,10 @@ TEST_P(DragSteps, OnlyAStepOntoAFreeNeighbourOfTheHeadExtends) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DragSteps,
-    ::testing::Values(StepCase{"press 0; drag 5; drag 15", 1, {0, 5}},                        // two steps straight
-                      StepCase{"press 0; drag 5; drag 11", 1, {0, 5}},                        // diagonal
-                      StepCase{"press 0; drag 5; drag 15; drag 11; drag 10", 1, {0, 5, 10}},  // then a true neighbour
-                      StepCase{"press 1; drag 2; drag 3; drag 4; drag 5", 2, {1, 2, 3, 4}},  // end of a row to the next
+    ::testing::Values(StepCase{"press 0; drag 5; drag 15", 1, {0, 5, 10, 15}},                // a flick two cells down
+                      StepCase{"press 0; drag 5; drag 11", 1, {0, 5}},                        // diagonal: 6 first, an end point
+                      StepCase{"press 0; drag 5; drag 15; drag 11; drag 10", 1, {0, 5, 10}},  // 16 then 11, back to 10
+                      StepCase{"press 1; drag 2; drag 3; drag 4; drag 5", 2, {1, 2, 7}},     // back along row 0, down, to end point 6
                       StepCase{"press 0; drag 5; drag 6", 1, {0, 5}},                        // another pair's end point
                       StepCase{"press 0; drag 0; drag 5; drag 5", 1, {0, 5}},                // onto the head
                       StepCase{"press 0; drag board; drag none; drag 5", 1, {0, 5}},         // off the cells

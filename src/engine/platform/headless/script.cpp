@@ -168,9 +168,10 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
         {"f11", Key::F11},           {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},
         {"down", Key::Down},         {"pageup", Key::PageUp}, {"pagedown", Key::PageDown},
         {"home", Key::Home},         {"end", Key::End},     {"h", Key::H},         {"r", Key::R},
-        {"plus", Key::Plus},         {"minus", Key::Minus}, {"zero", Key::Zero}};
+        {"plus", Key::Plus},         {"minus", Key::Minus}, {"zero", Key::Zero},    {"z", Key::Z},
+        {"y", Key::Y}};
     static constexpr const char* kNames =
-        "back, space, enter, tab, f11, left, right, up, down, pageup, pagedown, home, end, h, r, plus, minus or zero";
+        "back, space, enter, tab, f11, left, right, up, down, pageup, pagedown, home, end, h, r, plus, minus, zero, z or y";
     cmd.kind = Kind::Key;
     const Token* k = p.Arg(1, (std::string("key name (") + kNames + ")").c_str());
     if (!k) return std::nullopt;

@@ -7,7 +7,7 @@
 //   pinch X Y D1 D2 STEPS              fingers 1 and 2 level about (X, Y), D1 apart, moved to D2 apart, lifted
 //   hover X Y                          the mouse moves there without a button
 //   key NAME [ctrl] [shift] [alt]    a key tapped within one frame, with those modifiers held:
-//                                      back, space, enter, tab, f11, arrows, page and zoom keys (see kKeys)
+//                                      back, space, enter, tab, f11, arrows, page and zoom keys, z, y (kKeys)
 //   focus out|in                       the window loses or regains the focus
 //   wheel NOTCHES [ctrl] [shift] [alt]  at the mouse, with those modifiers held for its frame
 //   wait SECONDS | frames N

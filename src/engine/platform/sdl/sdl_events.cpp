@@ -205,6 +205,12 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
         case SDLK_r:
           push(Key::R);
           break;
+        case SDLK_z:
+          push(Key::Z);
+          break;
+        case SDLK_y:
+          push(Key::Y);
+          break;
         case SDLK_0:
         case SDLK_KP_0:
           push(Key::Zero);
