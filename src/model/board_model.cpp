@@ -371,16 +371,22 @@ void BoardModel::Ground(int32_t from, int32_t to, int32_t n, std::vector<int32_t
   }
 }
 
+// A flow of one end point draws nothing: the snapshot holds it as empty, so pressing an end point
+// and letting go is no change to take back.
 BoardSnapshot BoardModel::Snapshot() const {
   BoardSnapshot s;
   s.cells.reserve(cells_.size());
   for (const CellState& c : cells_) s.cells.push_back({c.roadFill, c.type, c.pair});
   s.flows = pairList_;
+  for (auto& flow : s.flows)
+    if (flow.size() == 1) flow.clear();
   return s;
 }
 
 bool BoardModel::Matches(const BoardSnapshot& s) const {
-  if (s.cells.size() != cells_.size() || s.flows != pairList_) return false;
+  if (s.cells.size() != cells_.size() || s.flows.size() != pairList_.size()) return false;
+  for (size_t k = 0; k < pairList_.size(); ++k)
+    if (pairList_[k].size() > 1 ? pairList_[k] != s.flows[k] : !s.flows[k].empty()) return false;
   for (size_t i = 0; i < cells_.size(); ++i) {
     const CellState& c = cells_[i];
     if (!(s.cells[i] == BoardSnapshot::Cell{c.roadFill, c.type, c.pair})) return false;

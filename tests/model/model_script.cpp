@@ -28,6 +28,10 @@ std::vector<ModelEvent> ParseScript(std::string_view text) {
     ModelEvent e;
     if (verb == "end") {
       e.kind = ModelEvent::Kind::End;
+    } else if (verb == "undo") {
+      e.kind = ModelEvent::Kind::Undo;
+    } else if (verb == "redo") {
+      e.kind = ModelEvent::Kind::Redo;
     } else if (verb == "release") {
       e.kind = ModelEvent::Kind::Release;
     } else if (verb == "press" || verb == "drag" || verb == "hint") {
@@ -59,6 +63,8 @@ std::string FormatScript(const std::vector<ModelEvent>& events) {
       case ModelEvent::Kind::Hint: out += "hint "; break;
       case ModelEvent::Kind::End: out += "end\n"; continue;
       case ModelEvent::Kind::Release: out += "release\n"; continue;
+      case ModelEvent::Kind::Undo: out += "undo\n"; continue;
+      case ModelEvent::Kind::Redo: out += "redo\n"; continue;
     }
     out += (e.cell >= 0 ? std::to_string(e.cell) : std::string("board")) + "\n";
   }
@@ -74,9 +80,44 @@ const BoardChange& Apply(BoardModel& model, const ModelEvent& e) {
     case ModelEvent::Kind::Hint:
       if (e.cell >= 0) model.ChooseHint({static_cast<size_t>(e.cell)});
       break;
+    case ModelEvent::Kind::Release:
+    case ModelEvent::Kind::Undo:
+    case ModelEvent::Kind::Redo: break;
+  }
+  return kNothing;
+}
+
+const BoardChange& Apply(PlaySession& session, const ModelEvent& e) {
+  static const BoardChange kNothing;
+  switch (e.kind) {
+    case ModelEvent::Kind::Press: return session.Press(e.cell);
+    case ModelEvent::Kind::Drag: return session.MoveTo(e.cell);
+    case ModelEvent::Kind::End: return session.Release();
+    case ModelEvent::Kind::Undo: return session.Undo();
+    case ModelEvent::Kind::Redo: return session.Redo();
+    case ModelEvent::Kind::Hint:
+      if (e.cell >= 0) session.Hint({static_cast<size_t>(e.cell)});
+      break;
     case ModelEvent::Kind::Release: break;
   }
   return kNothing;
+}
+
+BoardChange Play(PlaySession& session, std::string_view script) {
+  BoardChange last;
+  for (const ModelEvent& e : ParseScript(script)) last = Apply(session, e);
+  return last;
+}
+
+void StartSession(PlaySession& session, std::string_view stageText, int32_t stageNumber) {
+  const StageDataResult parsed = ParseStageText(stageText, "test");
+  if (!parsed) {
+    ADD_FAILURE() << parsed.error();
+    return;
+  }
+  StageData stage = *parsed;
+  stage.stage = stageNumber;
+  EXPECT_EQ(session.Start(stage, kPairPaletteSize), "");
 }
 
 BoardChange Play(BoardModel& model, std::string_view script) {

@@ -1,4 +1,5 @@
-// Soak: a million seeded random events on random solvable stages, every rule checked after every event.
+// Soak: a million seeded random events (undo and redo among them) on random solvable stages, every
+// rule checked after every event.
 // A failure prints the stage and the script that replays it (model_script.h; or a board's gesture script).
 #include <gtest/gtest.h>
 
@@ -41,6 +42,11 @@ class Player {
       return e;
     }
     const int cells = m.cellCount(), n = m.boardSize();
+    if (Pick(60) == 0) {
+      // Undo more often than redo, so histories both grow and shrink.
+      e.kind = Pick(3) ? ModelEvent::Kind::Undo : ModelEvent::Kind::Redo;
+      return e;
+    }
     if (Pick(300) == 0) {
       e.kind = ModelEvent::Kind::Hint;
       e.cell = Pick(static_cast<int>(stage_.lines.size()));
@@ -134,7 +140,7 @@ TEST(Soak, AMillionRandomEventsKeepEveryRule) {
   std::mt19937_64 rng(seed);
   const auto started = std::chrono::steady_clock::now();
   int64_t events = 0, moves = 0, commits = 0;
-  int boards = 0, cleared = 0, warned = 0, onHint = 0;
+  int boards = 0, cleared = 0, warned = 0, onHint = 0, restored = 0;
   double generating = 0;
   std::vector<CellState> before;
   std::vector<uint8_t> listed;
@@ -145,8 +151,9 @@ TEST(Soak, AMillionRandomEventsKeepEveryRule) {
     const auto t0 = std::chrono::steady_clock::now();
     const StageData stage = board_test::RandomStage(n, pairs, rng);
     generating += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    BoardModel m;
-    ASSERT_EQ(m.Reset(stage, kPairPaletteSize), "");
+    PlaySession session;
+    ASSERT_EQ(session.Start(stage, kPairPaletteSize), "");
+    const BoardModel& m = session.model();
     ++boards;
     Player player(stage, rng);
     std::vector<ModelEvent> script;
@@ -154,14 +161,20 @@ TEST(Soak, AMillionRandomEventsKeepEveryRule) {
       script.push_back(player.Next(m));
       before = m.cells();
       const bool ends = script.back().kind == ModelEvent::Kind::End;
+      const bool restores = script.back().kind == ModelEvent::Kind::Undo || script.back().kind == ModelEvent::Kind::Redo;
       if (ends) expected = RecountFromScratch(m);
-      const BoardChange& c = Apply(m, script.back());
+      const BoardChange& c = Apply(session, script.back());
       std::string bad = CheckChange(before, m, c, listed);
       if (bad.empty()) bad = CheckInvariants(m);
       if (bad.empty() && ends && c.accepted &&
           (c.flowCount != expected.flowCount || c.pairsLinked != expected.pairsLinked ||
            c.hintsOnSolution != expected.hintsOnSolution))
         bad = "the recount differs from one over every flow; ";
+      if (bad.empty() && restores && c.accepted) {
+        ++restored;
+        if (c.flowCount != RecountFromScratch(m).flowCount) bad = "the count after an undo or redo is wrong; ";
+        if (m.activePair() != 0) bad += "a gesture outlived an undo or redo; ";
+      }
       if (!bad.empty()) {
         FAIL() << "seed " << seed << ", board " << boards << " (" << board_test::StageText(stage) << "), event "
                << k + 1 << ": " << bad << "\nreplay:\n"
@@ -178,12 +191,14 @@ TEST(Soak, AMillionRandomEventsKeepEveryRule) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("model soak: seed %llu, %lld events on %d boards (%d cleared, %d warned of empty cells, %d drag ends "
-              "with a hinted pair on its solution), %lld commits, %lld moves, in %.2f s (%.2f s making stages)\n",
+              "with a hinted pair on its solution), %lld commits, %lld moves, %d undos and redos, in %.2f s (%.2f s making "
+              "stages)\n",
               static_cast<unsigned long long>(seed), static_cast<long long>(events), boards, cleared, warned, onHint,
-              static_cast<long long>(commits), static_cast<long long>(moves), seconds, generating);
+              static_cast<long long>(commits), static_cast<long long>(moves), restored, seconds, generating);
   EXPECT_GT(cleared, 0) << "the soak never reached a cleared stage";
   EXPECT_GT(warned, 0) << "the soak never reached an all-linked board with an empty cell";
   EXPECT_GT(onHint, 0) << "the soak never linked a hinted pair along its solution";
+  EXPECT_GT(restored, 0) << "the soak never undid or redid a gesture";
 }
 
 }  // namespace
