@@ -80,7 +80,14 @@ void GameController::StartGame() {
   made->onMoveCountChanged = [this] { OnMoved(); };
   made->onFlowCountChanged = [this] { OnFlowCountChanged(); };
   made->onGameFinished = [this] { OnGameFinished(); };
-  made->session().onCleared = [this] { OnStageCleared(); };
+  made->session().onCleared = [this] {
+    // The session has counted the clearing move; the game state mirrors it before it is recorded.
+    if (Board* b = board.get()) {
+      GameData::Instance()->moveCount = b->session().moveCount();
+      GameData::Instance()->playtime = b->session().playTime();
+    }
+    OnStageCleared();
+  };
   play_hud::BindKeys(made, [this] { UseHint(); }, [this] { RestartGame(); });
 
   const int32_t stage = st.stageData.stage;
@@ -169,11 +176,6 @@ void GameController::OnFlowCountChanged() {
 
 void GameController::OnStageCleared() {
   auto* gd = GameData::Instance();
-  // The session counted the clearing move already; the game state mirrors it before it is recorded.
-  if (Board* b = board.get()) {
-    gd->moveCount = b->session().moveCount();
-    gd->playtime = b->session().playTime();
-  }
   const auto& stage = Static::Instance().stageData;
   // Read before this clear is recorded: the property is the level reached before it.
   eng::Analytics::SetUserProperty("Level", std::to_string(DataController::Instance().GetLastClearedStage()));
