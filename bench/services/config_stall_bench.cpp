@@ -1,6 +1,7 @@
 // The frame loop's pace while a configuration fetch hangs on a loopback server that never
-// answers, against the same frames with no fetch at all. The fetch runs on its worker thread,
-// so the two should cost the same; "worst_frame_ms" shows the longest single frame.
+// answers, against the same frames with no fetch at all. The fetch goes through the network
+// port (curl's own thread on the desktop), so the two should cost the same; "worst_frame_ms"
+// shows the longest single frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/platform/desktop/curl_network.h"
 #include "loopback_server.h"
 #include "services/config_manager.h"
 #include "services/http_remote_config.h"
@@ -25,6 +27,7 @@ void Frames(benchmark::State& state, bool stalled) {
   });
   const auto dir = std::filesystem::temp_directory_path() / ("tether-stall-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
+  eng::Network::Install(std::make_shared<eng::desktop::CurlNetwork>());
   eng::World::Reset();
   ConfigManager* c = ConfigManager::Instance();
   std::shared_ptr<ServiceTask> task;
@@ -45,6 +48,7 @@ void Frames(benchmark::State& state, bool stalled) {
   state.counters["worst_frame_ms"] = worst;
   state.counters["fetch_pending"] = task && !task->finished() ? 1 : 0;
   eng::World::Reset();
+  eng::Network::Install(nullptr);
   server.Stop();
   std::filesystem::remove_all(dir);
 }

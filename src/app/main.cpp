@@ -6,6 +6,7 @@
 #include "app_options.h"
 #include "app_run.h"
 #include "resource_roots.h"
+#include "engine/platform/desktop/curl_network.h"
 #include "engine/platform/desktop/thread_background_work.h"
 #include "engine/prefs/file_size_limit.h"
 #include "startup_clock.h"
@@ -25,8 +26,11 @@ int main(int argc, char** argv) {
   }
   app::AddResourceRoots(app::ExecutablePath(argc > 0 ? argv[0] : nullptr));
   eng::BackgroundWork::Install(std::make_shared<eng::desktop::ThreadBackgroundWork>());
+  eng::Network::Install(std::make_shared<eng::desktop::CurlNetwork>());
   const int rc = parsed.options.headless ? app::RunHeadless(parsed.options) : app::RunWindowed(parsed.options);
-  // What is still running is asked to stop; the exit waits for it only briefly.
+  // Transfers end at once (whatever a server does); what still runs in the background is asked
+  // to stop, and the exit waits for it only briefly.
+  eng::Network::Get().Stop();
   eng::BackgroundWork::Get().Stop(0.5);
   return rc;
 }

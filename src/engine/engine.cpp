@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/pacing.h"
 #include "engine/ports/background.h"
+#include "engine/ports/network.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 
@@ -328,8 +329,9 @@ void World::Step(double realDelta) {
   for (auto& notice : notices)
     for (size_t i = 0; i < components_.size(); ++i)
       if (Component* c = components_[i]) notice(*c);
-  // Finished background work hands its results over here, on the main thread.
+  // Finished background work and network answers are handed over here, on the main thread.
   BackgroundWork::Get().Deliver();
+  Network::Get().Deliver();
 
   RunStarts();
   ForEachActive(kRunning | kStarted, [](size_t, Component& c) {

@@ -3,7 +3,7 @@
 //   0. a pending scene load is applied (old scene destroyed, new one built)
 //   1. input events: queued pointer and key events are dispatched (UI event system),
 //      then pause/focus/quit notices reach every component, then finished background work
-//      is delivered (ports/background.h)
+//      and network answers are delivered (ports/background.h, ports/network.h)
 //   2. first-frame starts: Start() of every component that has not started yet
 //   3. updates: Update() of every active component, in tree order
 //   4. routines due this frame (next frame, seconds elapsed, condition met)

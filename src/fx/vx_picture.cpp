@@ -16,7 +16,7 @@
 #include "engine/data_file.h"
 #include "engine/images.h"
 #include "engine/log.h"
-#include "engine/net/http_client.h"
+#include "engine/ports/network.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/tween/tw.h"
 #include "engine/ui/image.h"
@@ -83,34 +83,25 @@ bool WriteWhole(const fs::path& file, const std::string& bytes, std::string& err
 
 std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
-// Worker thread.
-void Fetch(const std::string& url, const fs::path& cacheFile, bool cache, double timeout, size_t limit,
-           const eng::CancelFlag& cancel, Fetched& out) {
+// Background work: the cached copy, if there is one that still decodes; one that does not is dropped.
+void ReadCached(const fs::path& cacheFile, size_t limit, Fetched& out) {
   std::error_code ec;
-  if (cache) {
-    eng::DataFileRead cached = eng::ReadDataFile(cacheFile, limit, "VxPicture: cached picture");
-    if (!cached.note.empty()) out.notes.push_back(std::move(cached.note));
-    if (cached.bytes) {
-      std::string why;
-      if (auto image = eng::Images::Decode(Bytes(*cached.bytes), why)) {
-        out.image = std::move(image);
-        out.fromCache = true;
-        return;
-      }
-      // Damaged since it was written (it decoded then): fetched again.
-      fs::remove(cacheFile, ec);
+  eng::DataFileRead cached = eng::ReadDataFile(cacheFile, limit, "VxPicture: cached picture");
+  if (!cached.note.empty()) out.notes.push_back(std::move(cached.note));
+  if (cached.bytes) {
+    std::string why;
+    if (auto image = eng::Images::Decode(Bytes(*cached.bytes), why)) {
+      out.image = std::move(image);
+      out.fromCache = true;
+      return;
     }
+    // Damaged since it was written (it decoded then): fetched again.
+    fs::remove(cacheFile, ec);
   }
-  if (cancel) {
-    out.error = "cancelled";
-    return;
-  }
-  eng::HttpRequest request;
-  request.url = url;
-  request.timeoutSeconds = timeout;
-  request.maxBytes = limit;
-  request.cancel = &cancel;
-  eng::HttpResponse response = eng::HttpPerform(request);
+}
+
+// Background work: the answer's picture, kept in the cache only when it decodes.
+void DecodeAnswer(const eng::NetResponse& response, const fs::path& cacheFile, bool cache, Fetched& out) {
   if (!response.ok) {
     out.error = response.error;
     return;
@@ -225,6 +216,8 @@ void VxPicture::CancelLoad() {
   activeLoads_ = 0;
   for (eng::WorkId job : jobs_) eng::BackgroundWork::Get().Cancel(job);
   jobs_.clear();
+  for (eng::RequestId request : requests_) eng::Network::Get().Cancel(request);
+  requests_.clear();
   EndIndicator();
 }
 
@@ -251,6 +244,18 @@ std::function<bool()> VxPicture::Arrived(const bool* arrived) {
   return [arrived] { return *arrived; };
 }
 
+eng::WorkId VxPicture::StartWork(std::function<void(const eng::CancelFlag&)> job, const std::shared_ptr<Fetched>& fetched) {
+  fetched->arrived = false;
+  const eng::WorkId id = eng::BackgroundWork::Get().Start(std::move(job), [fetched] { fetched->arrived = true; });
+  if (id == 0) {
+    fetched->error = "the game is closing";
+    fetched->arrived = true;
+  } else {
+    jobs_.push_back(id);
+  }
+  return id;
+}
+
 eng::Routine VxPicture::Load(ImageType type, std::string url, uint64_t generation) {
   while (loadingCount > maxLoading && isLoading) co_await eng::WaitSeconds(0.1);
   co_await eng::EndOfFrame();
@@ -261,17 +266,39 @@ eng::Routine VxPicture::Load(ImageType type, std::string url, uint64_t generatio
   std::erase(url, '\\');
   const fs::path cacheFile = CacheFolder() / CacheFileName(url);
   auto fetched = std::make_shared<Fetched>();
-  const eng::WorkId job = eng::BackgroundWork::Get().Start(
-      [url, cacheFile, cache = useCache, timeout = timeoutSeconds, limit = maxBytes, fetched](
-          const eng::CancelFlag& cancel) { Fetch(url, cacheFile, cache, timeout, limit, cancel, *fetched); },
-      [fetched] { fetched->arrived = true; });
-  if (job == 0) fetched->error = "the game is closing";
-  fetched->arrived = job == 0;
-  jobs_.push_back(job);
-  // A plain pointer: the frame holds `fetched`, and a predicate with a shared_ptr inside a
-  // co_await operand is destroyed twice by this compiler.
-  co_await eng::WaitUntil(Arrived(&fetched->arrived));
-  std::erase(jobs_, job);
+  // The cache first, read and decoded off the main thread.
+  if (useCache) {
+    const eng::WorkId read = StartWork(
+        [cacheFile, limit = maxBytes, fetched](const eng::CancelFlag&) { ReadCached(cacheFile, limit, *fetched); }, fetched);
+    co_await eng::WaitUntil(Arrived(&fetched->arrived));
+    std::erase(jobs_, read);
+  }
+  if (!fetched->image && fetched->error.empty()) {
+    fetched->arrived = false;
+    eng::NetRequest request;
+    request.url = url;
+    request.timeoutSeconds = timeoutSeconds;
+    request.maxBytes = maxBytes;
+    auto answer = std::make_shared<eng::NetResponse>();
+    const eng::RequestId sent = eng::Network::Get().Send(std::move(request), [fetched, answer](eng::NetResponse res) {
+      *answer = std::move(res);
+      fetched->arrived = true;
+    });
+    if (!sent) fetched->error = "the game is closing";
+    fetched->arrived = sent == 0;
+    if (sent) requests_.push_back(sent);
+    co_await eng::WaitUntil(Arrived(&fetched->arrived));
+    std::erase(requests_, sent);
+    if (fetched->error.empty()) {
+      const eng::WorkId decode = StartWork(
+          [answer, cacheFile, cache = useCache, fetched](const eng::CancelFlag&) {
+            DecodeAnswer(*answer, cacheFile, cache, *fetched);
+          },
+          fetched);
+      co_await eng::WaitUntil(Arrived(&fetched->arrived));
+      std::erase(jobs_, decode);
+    }
+  }
   co_await eng::EndOfFrame();
 
   const bool latest = generation == generation_;

@@ -1,5 +1,5 @@
 // Shows a picture fetched by URL on its object's UI image or sprite renderer. The download
-// and the decode run off the main thread; every good picture is kept in a cache folder
+// goes through the network port, reading and decoding through background work; every good picture is kept in a cache folder
 // in the data folder, and later loads of the same file name read that copy.
 #pragma once
 
@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "engine/ports/background.h"
+#include "engine/ports/network.h"
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/ui/sprite_renderer.h"
+
+struct VxPictureFetched;
 
 enum class ImageType : int32_t { UIImage = 0, Sprite2D = 1 };
 
@@ -64,6 +67,7 @@ class VxPicture : public eng::Component {
  private:
   eng::Routine Load(ImageType type, std::string url, uint64_t generation);
   static std::function<bool()> Arrived(const bool* arrived);
+  eng::WorkId StartWork(std::function<void(const eng::CancelFlag&)> job, const std::shared_ptr<VxPictureFetched>& fetched);
   void StartIndicator();
   void EndIndicator();
   void Show(ImageType type, const std::string& texture, int width, int height);
@@ -72,7 +76,8 @@ class VxPicture : public eng::Component {
   std::function<void()> _loadFunction;
   uint64_t generation_ = 0;  // of the latest SetPicture: only its load shows its picture
   int activeLoads_ = 0;      // loads of this picture counted in loadingCount
-  std::vector<eng::WorkId> jobs_;  // fetches of this picture still out
+  std::vector<eng::WorkId> jobs_;  // reads and decodes of this picture still out
+  std::vector<eng::RequestId> requests_;  // its downloads in flight
   std::string texture_;
   std::string lastError_;
 };

@@ -1,4 +1,4 @@
-// JSON-lines analytics file with rotation, and the optional batch sender to a collector.
+// JSON-lines analytics file with rotation, and the optional batches to a collector with their outbox.
 #include "services/analytics_file_sink.h"
 
 #include <cstdio>
@@ -7,114 +7,6 @@
 
 #include "engine/data_file.h"
 #include "engine/log.h"
-#include "services/http_client.h"
-
-// Posts queued lines as one JSON array per batch. Worker thread; nothing is retried.
-class AnalyticsBatchSender {
- public:
-  AnalyticsBatchSender(std::string url, double batchSeconds, size_t maxQueued)
-      : url_(std::move(url)), batchSeconds_(batchSeconds), maxQueued_(maxQueued) {
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~AnalyticsBatchSender() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    cancel_ = true;
-    wake_.notify_all();
-    thread_.join();
-  }
-  void Add(std::string line) {
-    std::lock_guard lock(mutex_);
-    if (queue_.size() >= maxQueued_) {  // collector away for long: the oldest go first
-      queue_.pop_front();
-      ++stats_.droppedLines;
-      ++overflow_;
-    }
-    queue_.push_back(std::move(line));
-  }
-  void FlushNow() {
-    std::unique_lock lock(mutex_);
-    const long long target = ++flushRequests_;
-    wake_.notify_all();
-    done_.wait(lock, [&] { return flushesDone_ >= target || stop_; });
-  }
-  AnalyticsFileSink::Stats stats() const {
-    std::lock_guard lock(mutex_);
-    return stats_;
-  }
-  std::vector<std::string> TakeNotes() {
-    std::lock_guard lock(mutex_);
-    std::vector<std::string> n;
-    n.swap(notes_);
-    if (overflow_) {
-      n.push_back("Analytics collector queue full: " + std::to_string(overflow_) + " reports dropped");
-      overflow_ = 0;
-    }
-    return n;
-  }
-
- private:
-  void Run() {
-    std::unique_lock lock(mutex_);
-    auto next = std::chrono::steady_clock::now() + std::chrono::duration<double>(batchSeconds_);
-    while (!stop_) {
-      wake_.wait_until(lock, next, [&] { return stop_ || flushRequests_ > flushesDone_; });
-      if (stop_) break;
-      const long long serving = flushRequests_;
-      std::vector<std::string> batch(queue_.begin(), queue_.end());
-      queue_.clear();
-      lock.unlock();
-      if (!batch.empty()) Send(batch);
-      lock.lock();
-      flushesDone_ = serving;
-      done_.notify_all();
-      next = std::chrono::steady_clock::now() + std::chrono::duration<double>(batchSeconds_);
-    }
-    flushesDone_ = flushRequests_;
-    done_.notify_all();
-  }
-  void Send(const std::vector<std::string>& batch) {
-    std::string body = "[";
-    for (size_t i = 0; i < batch.size(); ++i) body += (i ? "," : "") + batch[i];
-    body += "]";
-    HttpRequest req;
-    req.url = url_;
-    req.method = "POST";
-    req.body = std::move(body);
-    req.headers = {"Content-Type: application/json"};
-    req.timeoutSeconds = 10;
-    req.maxBytes = 64 * 1024;
-    req.cancel = &cancel_;
-    HttpResponse res = HttpPerform(req);
-    std::lock_guard lock(mutex_);
-    if (res.ok && res.status >= 200 && res.status < 300) {
-      ++stats_.sentBatches;
-      stats_.sentLines += static_cast<long long>(batch.size());
-    } else {
-      ++stats_.droppedBatches;
-      stats_.droppedLines += static_cast<long long>(batch.size());
-      notes_.push_back("Analytics batch of " + std::to_string(batch.size()) + " reports dropped (" +
-                       (res.ok ? "HTTP status " + std::to_string(res.status) : res.error) + "); " +
-                       std::to_string(stats_.droppedBatches) + " dropped so far");
-    }
-  }
-
-  std::string url_;
-  double batchSeconds_;
-  size_t maxQueued_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  std::deque<std::string> queue_;
-  std::vector<std::string> notes_;
-  long long overflow_ = 0;
-  long long flushRequests_ = 0, flushesDone_ = 0;
-  bool stop_ = false;
-  std::atomic<bool> cancel_{false};
-  AnalyticsFileSink::Stats stats_;
-  std::thread thread_;
-};
 
 namespace {
 
@@ -145,18 +37,16 @@ AnalyticsFileSink::AnalyticsFileSink(Options options) : options_(std::move(optio
     out_.open(options_.file, std::ios::binary | std::ios::app);
     if (!out_) eng::Log::Error("Analytics: cannot open " + options_.file.string() + "; reports are not kept");
   }
-  if (!options_.collectorUrl.empty())
-    sender_ = std::make_unique<AnalyticsBatchSender>(options_.collectorUrl, options_.batchSeconds,
-                                                     options_.maxQueuedLines);
+  if (!options_.collectorUrl.empty()) {
+    if (options_.outbox.empty() && !options_.file.empty()) options_.outbox = options_.file.string() + ".outbox";
+    lastBatch_ = std::chrono::steady_clock::now();
+    LoadOutbox();
+  }
 }
 
 AnalyticsFileSink::~AnalyticsFileSink() {
-  if (sender_) {
-    sender_->FlushNow();
-    WriteNotes();
-    auto s = sender_->stats();
-    if (s.droppedBatches) eng::Log::Error("Analytics: " + std::to_string(s.droppedBatches) + " batches dropped");
-  }
+  if (inFlight_ && network_) network_->Cancel(inFlight_);
+  if (stats_.droppedBatches) eng::Log::Error("Analytics: " + std::to_string(stats_.droppedBatches) + " batches dropped");
 }
 
 std::string AnalyticsFileSink::Stamp() const {
@@ -214,10 +104,7 @@ void AnalyticsFileSink::Write(const std::string& line) {
     }
     size_ += static_cast<long long>(line.size()) + 1;
   }
-  if (sender_) {
-    sender_->Add(line);
-    WriteNotes();
-  }
+  if (!options_.collectorUrl.empty()) Queue(line);
 }
 
 void AnalyticsFileSink::Rotate() {
@@ -232,16 +119,117 @@ void AnalyticsFileSink::Rotate() {
   size_ = 0;
 }
 
-void AnalyticsFileSink::WriteNotes() {
-  if (!sender_) return;
-  for (const auto& n : sender_->TakeNotes()) eng::Log::Error(n);
+AnalyticsFileSink::Stats AnalyticsFileSink::stats() const { return stats_; }
+
+void AnalyticsFileSink::Queue(std::string line) {
+  if (queue_.size() >= options_.maxQueuedLines && queue_.size() > (inFlight_ ? inFlightLines_ : 0)) {
+    // The collector away for long: the oldest not yet in flight go first.
+    queue_.erase(queue_.begin() + static_cast<long>(inFlight_ ? inFlightLines_ : 0));
+    ++stats_.droppedLines;
+    if (overflow_++ == 0) eng::Log::Error("Analytics collector queue full: the oldest reports are dropped");
+    queue_.push_back(std::move(line));
+    SaveOutbox();
+  } else {
+    queue_.push_back(std::move(line));
+    // Appended, not rewritten: the outbox is rewritten only when a batch is answered.
+    if (!options_.outbox.empty()) {
+      std::ofstream out(options_.outbox, std::ios::binary | std::ios::app);
+      out << queue_.back() << '\n';
+      if (!out && !outboxWarned_) {
+        outboxWarned_ = true;
+        eng::Log::Error("Analytics: cannot write " + options_.outbox.string() + "; unsent reports are not kept");
+      }
+    }
+  }
+  MaybeSend();
 }
 
-AnalyticsFileSink::Stats AnalyticsFileSink::stats() const { return sender_ ? sender_->stats() : Stats{}; }
-
 void AnalyticsFileSink::FlushCollector() {
-  if (sender_) {
-    sender_->FlushNow();
-    WriteNotes();
+  flushWanted_ = true;
+  MaybeSend();
+}
+
+void AnalyticsFileSink::MaybeSend() {
+  if (inFlight_ || queue_.empty() || options_.collectorUrl.empty()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!flushWanted_ && now - lastBatch_ < std::chrono::duration<double>(options_.batchSeconds)) return;
+  std::string body = "[";
+  for (size_t i = 0; i < queue_.size(); ++i) body += (i ? "," : "") + queue_[i];
+  body += "]";
+  eng::NetRequest req;
+  req.url = options_.collectorUrl;
+  req.method = "POST";
+  req.body = std::move(body);
+  req.headers = {"Content-Type: application/json"};
+  req.timeoutSeconds = 10;
+  req.maxBytes = 64 * 1024;  // of the answer, which is not read
+  const size_t lines = queue_.size();
+  network_ = eng::Network::Shared();
+  inFlight_ = network_->Send(std::move(req), [this, lines](eng::NetResponse res) { Answered(lines, res); });
+  if (!inFlight_) return;  // the platform is stopping: the lines wait in the outbox
+  inFlightLines_ = lines;
+  flushWanted_ = false;
+  lastBatch_ = now;
+}
+
+void AnalyticsFileSink::Answered(size_t lines, const eng::NetResponse& res) {
+  inFlight_ = 0;
+  inFlightLines_ = 0;
+  lines = std::min(lines, queue_.size());
+  // A collector that said 2xx took the batch, whatever came after the status line (a long
+  // answer cut at the limit, a connection closed early).
+  if (res.status >= 200 && res.status < 300) {
+    ++stats_.sentBatches;
+    stats_.sentLines += static_cast<long long>(lines);
+  } else {
+    ++stats_.droppedBatches;
+    stats_.droppedLines += static_cast<long long>(lines);
+    eng::Log::Error("Analytics batch of " + std::to_string(lines) + " reports dropped (" +
+                    (res.ok || res.status ? "HTTP status " + std::to_string(res.status) : res.error) + "); " +
+                    std::to_string(stats_.droppedBatches) + " dropped so far");
   }
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(lines));
+  SaveOutbox();
+  if (flushWanted_) MaybeSend();
+}
+
+void AnalyticsFileSink::LoadOutbox() {
+  std::error_code ec;
+  if (options_.outbox.empty() || !std::filesystem::is_regular_file(options_.outbox, ec)) return;
+  std::ifstream in(options_.outbox, std::ios::binary);
+  size_t bad = 0;
+  for (std::string line; std::getline(in, line);) {
+    // Only whole reports go out again: a line cut by a crash, or garbage, is left behind.
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      ++bad;
+      continue;
+    }
+    queue_.push_back(std::move(line));
+    if (queue_.size() > options_.maxQueuedLines) queue_.pop_front();
+  }
+  if (bad) eng::Log::Error("Analytics: " + std::to_string(bad) + " unreadable lines left out of " + options_.outbox.string());
+  if (!queue_.empty()) eng::Log::Info("Analytics: " + std::to_string(queue_.size()) + " reports from the last run wait for the collector");
+  SaveOutbox();
+}
+
+void AnalyticsFileSink::SaveOutbox() {
+  if (options_.outbox.empty()) return;
+  std::error_code ec;
+  if (queue_.empty()) {
+    std::filesystem::remove(options_.outbox, ec);
+    return;
+  }
+  const auto tmp = options_.outbox.string() + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    for (const auto& l : queue_) out << l << '\n';
+    if (!out) {
+      if (!outboxWarned_) eng::Log::Error("Analytics: cannot write " + tmp + "; unsent reports are not kept");
+      outboxWarned_ = true;
+      std::filesystem::remove(tmp, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(tmp, options_.outbox, ec);
 }

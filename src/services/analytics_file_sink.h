@@ -1,24 +1,22 @@
 // Analytics and attribution reports as JSON lines in the data folder, one report a line:
 //   {"time":"2026-12-23T21:40:00.123Z","kind":"event","name":"ad_impression","params":{...}}
 // The file is rotated at a size limit (the previous one kept as "<name>.1"). When a collector
-// address is set, lines also go to it in batches from a background thread: send and forget,
-// a failed batch is dropped and counted in the log, never retried.
+// address is set, lines also go to it in batches through the network port: a batch goes with
+// the first report written once the batch interval has passed. A batch the collector refuses
+// is dropped and counted in the log, never retried; lines not yet answered wait in an outbox
+// file beside the log, so the exit never waits for the collector and the next launch sends them.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/analytics.h"
-
-class AnalyticsBatchSender;
+#include "engine/ports/network.h"
 
 class AnalyticsFileSink : public eng::AnalyticsSink, public eng::AttributionSink {
  public:
@@ -28,9 +26,11 @@ class AnalyticsFileSink : public eng::AnalyticsSink, public eng::AttributionSink
     std::string collectorUrl;  // empty: file only
     double batchSeconds = 30;
     size_t maxQueuedLines = 2000;
+    std::filesystem::path outbox;  // empty: "<file>.outbox"
     std::function<std::chrono::system_clock::time_point()> now;  // null: system clock
   };
   explicit AnalyticsFileSink(Options options);
+  // Cancels a batch in flight: its lines stay in the outbox for the next launch.
   ~AnalyticsFileSink() override;
 
   void LogEvent(std::string_view name, const std::vector<eng::AnalyticsParameter>& parameters) override;
@@ -42,18 +42,34 @@ class AnalyticsFileSink : public eng::AnalyticsSink, public eng::AttributionSink
     long long sentBatches = 0, sentLines = 0, droppedBatches = 0, droppedLines = 0;
   };
   Stats stats() const;
-  // Hands the queued lines to the collector now and waits for that one attempt (tests, quit).
+  // Sends the queued lines now, or as soon as the batch in flight is answered (tests).
   void FlushCollector();
+  // Lines waiting for the collector, in flight included.
+  size_t queuedLines() const { return queue_.size(); }
+  bool batchInFlight() const { return inFlight_ != 0; }
 
  private:
   void Write(const std::string& line);
   void Rotate();
   std::string Stamp() const;
-  void WriteNotes();
+  void Queue(std::string line);
+  void MaybeSend();
+  void Answered(size_t lines, const eng::NetResponse& res);
+  void LoadOutbox();
+  void SaveOutbox();
 
   Options options_;
   std::ofstream out_;
   long long size_ = 0;
   bool warned_ = false;
-  std::unique_ptr<AnalyticsBatchSender> sender_;
+  // The collector's side, main thread only.
+  std::deque<std::string> queue_;
+  std::shared_ptr<eng::Network> network_;  // the one the batch in flight went through
+  eng::RequestId inFlight_ = 0;
+  size_t inFlightLines_ = 0;  // the first lines of queue_
+  bool flushWanted_ = false;
+  bool outboxWarned_ = false;
+  long long overflow_ = 0;
+  std::chrono::steady_clock::time_point lastBatch_;
+  Stats stats_;
 };

@@ -15,8 +15,8 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-// Worker thread only: libnotify is not used from anywhere else.
-std::vector<NotifyNotification*>& Shown() {
+// Background work only, one job at a time: libnotify is not used from anywhere else.
+std::vector<NotifyNotification*>& ShownNotes() {
   static std::vector<NotifyNotification*> v;
   return v;
 }
@@ -33,36 +33,35 @@ std::string ShowWithLibnotify(const std::string& appName, const LocalNotificatio
     why = error && error->message ? error->message : "the notification service refused it";
     g_object_unref(note);
   } else {
-    Shown().push_back(note);
+    ShownNotes().push_back(note);
   }
   if (error) g_error_free(error);
   return why;
 }
 
 void CloseShown() {
-  for (NotifyNotification* n : Shown()) {
+  for (NotifyNotification* n : ShownNotes()) {
     notify_notification_close(n, nullptr);
     g_object_unref(n);
   }
-  Shown().clear();
+  ShownNotes().clear();
 }
 
 }  // namespace
 
 DesktopNotificationService::DesktopNotificationService(Options options) : options_(std::move(options)) {}
 
-// The worker starts with the first reminder to show: most runs never need one.
-void DesktopNotificationService::StartWorker() {
-  if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
-}
-
 DesktopNotificationService::~DesktopNotificationService() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  if (showing_) eng::BackgroundWork::Get().Cancel(showing_);
+  // What this process showed goes with it; left to a job, as every libnotify call is.
+  if (usedLibnotify_ && !showing_)
+    eng::BackgroundWork::Get().Start(
+        [](const eng::CancelFlag&) {
+          for (NotifyNotification* n : ShownNotes()) g_object_unref(n);
+          ShownNotes().clear();
+          if (notify_is_initted()) notify_uninit();
+        },
+        nullptr);
 }
 
 std::string DesktopNotificationService::OperatingSystemDescription() const {
@@ -90,12 +89,11 @@ void DesktopNotificationService::Initialize() {
 void DesktopNotificationService::CancelAll() {
   pending_.clear();
   Save();
-  // Nothing was shown by this process unless its worker ran.
-  if (!worker_.joinable()) return;
-  std::lock_guard lock(mutex_);
   queue_.clear();
+  // Nothing was shown by this process unless a reminder went out.
+  if (!usedLibnotify_ && !showing_) return;
   closeShown_ = true;
-  wake_.notify_all();
+  StartNext();
 }
 
 void DesktopNotificationService::Schedule(const LocalNotification& n) {
@@ -119,70 +117,51 @@ void DesktopNotificationService::Pump(Clock::time_point now) {
     }
   }
   if (changed) Save();
-  std::vector<std::string> notes;
-  {
-    std::lock_guard lock(mutex_);
-    notes.swap(notes_);
-  }
-  for (auto& n : notes) eng::Log::Error(n);
 }
 
 void DesktopNotificationService::Enqueue(const LocalNotification& n) {
-  StartWorker();
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(n);
-  }
-  wake_.notify_all();
+  queue_.push_back(n);
+  StartNext();
 }
 
-void DesktopNotificationService::WaitShown() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [&] { return queue_.empty() && !busy_ && !closeShown_; });
+void DesktopNotificationService::StartNext() {
+  if (showing_) return;
+  eng::BackgroundWork& work = eng::BackgroundWork::Get();
+  if (closeShown_) {
+    closeShown_ = false;
+    if (options_.show) return;
+    showing_ = work.Start([](const eng::CancelFlag&) { CloseShown(); }, [this] {
+      showing_ = 0;
+      StartNext();
+    });
+    return;
+  }
+  if (queue_.empty()) return;
+  auto error = std::make_shared<std::string>();
+  LocalNotification n = queue_.front();
+  queue_.pop_front();
+  if (!options_.show) usedLibnotify_ = true;
+  showing_ = work.Start(
+      [error, n, show = options_.show, appName = options_.appName](const eng::CancelFlag&) {
+        *error = show ? show(n) : ShowWithLibnotify(appName, n);
+      },
+      [this, error] {
+        showing_ = 0;
+        Shown(*error);
+        StartNext();
+      });
 }
 
-int DesktopNotificationService::shownCount() const {
-  std::lock_guard lock(mutex_);
-  return shown_;
+void DesktopNotificationService::Shown(const std::string& error) {
+  if (error.empty()) {
+    ++shown_;
+  } else if (!failedOnce_) {
+    failedOnce_ = true;
+    eng::Log::Error("Reminder not shown: " + error + " (further failures are not logged)");
+  }
 }
 
-void DesktopNotificationService::Run() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    wake_.wait(lock, [&] { return stop_ || !queue_.empty() || closeShown_; });
-    if (stop_) break;
-    if (closeShown_) {
-      closeShown_ = false;
-      busy_ = true;
-      lock.unlock();
-      if (!options_.show) CloseShown();
-      lock.lock();
-      busy_ = false;
-      idle_.notify_all();
-      continue;
-    }
-    LocalNotification n = queue_.front();
-    queue_.pop_front();
-    busy_ = true;
-    lock.unlock();
-    std::string error = options_.show ? options_.show(n) : ShowWithLibnotify(options_.appName, n);
-    lock.lock();
-    busy_ = false;
-    if (error.empty()) {
-      ++shown_;
-    } else if (!failedOnce_) {
-      failedOnce_ = true;
-      notes_.push_back("Reminder not shown: " + error + " (further failures are not logged)");
-    }
-    idle_.notify_all();
-  }
-  lock.unlock();
-  if (!options_.show) {
-    for (NotifyNotification* n : Shown()) g_object_unref(n);
-    Shown().clear();
-    if (notify_is_initted()) notify_uninit();
-  }
-}
+int DesktopNotificationService::shownCount() const { return shown_; }
 
 void DesktopNotificationService::Load() {
   pending_.clear();

@@ -1,5 +1,5 @@
-// Remote configuration over HTTP: the worker fetches and polls; the main thread activates,
-// reads and receives notices in DispatchPending.
+// Remote configuration over HTTP: one request at a time through the network port; fetches
+// queue behind it, polls start from DispatchPending.
 #include "services/http_remote_config.h"
 
 #include <charconv>
@@ -9,22 +9,13 @@
 
 #include "engine/data_file.h"
 #include "engine/log.h"
-#include "services/http_client.h"
 #include "services/remote_config_values.h"
 
 
-HttpRemoteConfig::HttpRemoteConfig(Options options) : options_(std::move(options)) {
-  worker_ = std::thread([this] { Run(); });
-}
+HttpRemoteConfig::HttpRemoteConfig(Options options) : options_(std::move(options)) {}
 
 HttpRemoteConfig::~HttpRemoteConfig() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  cancel_ = true;
-  wake_.notify_all();
-  worker_.join();
+  if (inFlight_) eng::Network::Get().Cancel(inFlight_);
   // Tasks still queued end as failed so no waiter is left hanging.
   for (auto& j : jobs_) j.task->Fail("configuration service stopped");
 }
@@ -34,15 +25,7 @@ double HttpRemoteConfig::NowSeconds() const {
   return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
 
-void HttpRemoteConfig::Note(std::string line) {
-  std::lock_guard lock(mutex_);
-  notes_.push_back(std::move(line));
-}
-
-int HttpRemoteConfig::requestsSent() const {
-  std::lock_guard lock(mutex_);
-  return requests_;
-}
+int HttpRemoteConfig::requestsSent() const { return requests_; }
 
 std::shared_ptr<ServiceTask> HttpRemoteConfig::SetDefaultsAsync(const std::map<std::string, RemoteDefault>& d) {
   defaults_ = d;
@@ -51,21 +34,14 @@ std::shared_ptr<ServiceTask> HttpRemoteConfig::SetDefaultsAsync(const std::map<s
 
 std::shared_ptr<ServiceTask> HttpRemoteConfig::FetchAsync(std::chrono::seconds minimumCacheAge) {
   auto task = ServiceTask::Make();
-  {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back({minimumCacheAge, task});
-  }
-  wake_.notify_all();
+  jobs_.push_back({minimumCacheAge, task});
+  if (!inFlight_) StartNext();
   return task;
 }
 
-LastFetchStatus HttpRemoteConfig::lastFetchStatus() const {
-  std::lock_guard lock(mutex_);
-  return status_;
-}
+LastFetchStatus HttpRemoteConfig::lastFetchStatus() const { return status_; }
 
 std::shared_ptr<ServiceTask> HttpRemoteConfig::ActivateAsync() {
-  std::lock_guard lock(mutex_);
   active_ = fetched_;
   return ServiceTask::Done();
 }
@@ -98,134 +74,60 @@ bool HttpRemoteConfig::GetBool(const std::string& key) const {
 
 int HttpRemoteConfig::AddUpdateListener(UpdateHandler handler) {
   listeners_.emplace_back(++lastListener_, std::move(handler));
-  {
-    std::lock_guard lock(mutex_);
-    polling_ = true;
-  }
-  wake_.notify_all();
+  if (!polling_) nextPoll_ = NowSeconds() + options_.pollSeconds;
+  polling_ = true;
   return lastListener_;
 }
 
 void HttpRemoteConfig::RemoveUpdateListener(int id) {
   std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-  if (listeners_.empty()) {
-    std::lock_guard lock(mutex_);
-    polling_ = false;
-  }
+  if (listeners_.empty()) polling_ = false;
 }
 
 void HttpRemoteConfig::DispatchPending() {
-  std::vector<ConfigUpdateEventArgs> notices;
-  std::vector<std::string> notes;
-  {
-    std::lock_guard lock(mutex_);
-    notices.swap(notices_);
-    notes.swap(notes_);
-  }
-  for (const auto& n : notes) eng::Log::Error(n);
-  for (const auto& n : notices) {
-    auto copy = listeners_;
-    for (auto& l : copy) l.second(n);
-  }
+  if (polling_ && !inFlight_ && jobs_.empty() && NowSeconds() >= nextPoll_) StartPoll();
 }
 
-// --- worker ---
-
-void HttpRemoteConfig::Run() {
-  double nextPoll = NowSeconds() + options_.pollSeconds;
-  std::unique_lock lock(mutex_);
-  while (!stop_) {
-    if (!jobs_.empty()) {
-      Job job = jobs_.front();
-      jobs_.pop_front();
-      lock.unlock();
-      DoFetch(job);
-      lock.lock();
-      nextPoll = NowSeconds() + options_.pollSeconds;
-      continue;
-    }
-    if (polling_ && NowSeconds() >= nextPoll) {
-      lock.unlock();
-      DoPoll();
-      lock.lock();
-      nextPoll = NowSeconds() + options_.pollSeconds;
-      continue;
-    }
-    // Real time; the poll clock is the wall clock (a fake one in tests just moves the deadline).
-    double wait = polling_ ? std::min(1.0, std::max(0.01, nextPoll - NowSeconds())) : 1.0;
-    wake_.wait_for(lock, std::chrono::duration<double>(wait));
-  }
-}
-
-bool HttpRemoteConfig::LoadCache(double* fetchedAt) {
-  if (options_.cacheFile.empty()) return false;
-  constexpr const char* kWhat = "Remote config: cache file";
-  eng::DataFileRead read = eng::ReadDataFile(options_.cacheFile, options_.maxBytes * 2, kWhat);
-  if (!read.note.empty()) Note(read.note);
-  if (!read.bytes) return false;
-  auto cache = ParseConfigCache(*read.bytes);
-  if (!cache) {
-    Note(eng::SetAsideDataFile(options_.cacheFile, kWhat, cache.error()));
-    return false;
-  }
-  // A cache of another address is not this configuration.
-  if (cache->url != options_.url) return false;
-  *fetchedAt = cache->fetchedAt;
-  std::lock_guard lock(mutex_);
-  fetched_ = std::move(cache->values);
-  etag_ = std::move(cache->etag);
-  return true;
-}
-
-void HttpRemoteConfig::SaveCache() {
-  if (options_.cacheFile.empty()) return;
-  nlohmann::json j;
-  {
-    std::lock_guard lock(mutex_);
-    j = {{"url", options_.url}, {"fetchedAt", NowSeconds()}, {"etag", etag_}, {"values", fetched_}};
-  }
-  if (std::string line = eng::ClearDataFilePath(options_.cacheFile, "Remote config: cache file"); !line.empty())
-    Note(line);
-  auto tmp = options_.cacheFile;
-  tmp += ".tmp";
-  std::error_code ec;
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << j.dump();
-    if (!out) {
-      Note("Remote config: cannot write the cache file");
-      std::filesystem::remove(tmp, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(tmp, options_.cacheFile, ec);
-  if (ec) Note("Remote config: cannot write the cache file: " + ec.message());
-}
-
-void HttpRemoteConfig::DoFetch(const Job& job) {
-  double fetchedAt = 0;
-  // Copies of the cached values stay loaded even when stale, so a later poll can diff.
-  bool cached = LoadCache(&fetchedAt);
-  const double age = NowSeconds() - fetchedAt;
-  if (cached && age >= 0 && age < static_cast<double>(job.minimumAge.count())) {
-    {
-      std::lock_guard lock(mutex_);
-      status_ = LastFetchStatus::Success;
-    }
-    job.task->Succeed();
-    return;
-  }
-  HttpRequest req;
+eng::NetRequest HttpRemoteConfig::Request() const {
+  eng::NetRequest req;
   req.url = options_.url;
   req.timeoutSeconds = options_.timeoutSeconds;
   req.maxBytes = options_.maxBytes;
-  req.cancel = &cancel_;
   req.headers = {"Accept: application/json"};
-  {
-    std::lock_guard lock(mutex_);
+  return req;
+}
+
+// Fetches run one after another: each is answered from the cache or by one request.
+void HttpRemoteConfig::StartNext() {
+  while (!jobs_.empty() && !inFlight_) {
+    Job job = jobs_.front();
+    double fetchedAt = 0;
+    // The cached values stay loaded even when stale, so a later poll can diff.
+    const bool cached = LoadCache(&fetchedAt);
+    const double age = NowSeconds() - fetchedAt;
+    if (cached && age >= 0 && age < static_cast<double>(job.minimumAge.count())) {
+      jobs_.pop_front();
+      status_ = LastFetchStatus::Success;
+      job.task->Succeed();
+      continue;
+    }
     ++requests_;
+    inFlight_ = eng::Network::Get().Send(Request(), [this, job](eng::NetResponse res) {
+      inFlight_ = 0;
+      jobs_.pop_front();
+      Fetched(job, res);
+      nextPoll_ = NowSeconds() + options_.pollSeconds;
+      StartNext();
+    });
+    if (!inFlight_) {  // the platform is stopping
+      jobs_.pop_front();
+      status_ = LastFetchStatus::Failure;
+      job.task->Succeed();
+    }
   }
-  HttpResponse res = HttpPerform(req);
+}
+
+void HttpRemoteConfig::Fetched(const Job& job, const eng::NetResponse& res) {
   nlohmann::json doc;
   std::string why;
   bool good = false;
@@ -243,39 +145,33 @@ void HttpRemoteConfig::DoFetch(const Job& job) {
     }
   }
   if (!good) {
-    Note("Remote config fetch failed: " + why);
-    {
-      std::lock_guard lock(mutex_);
-      status_ = LastFetchStatus::Failure;
-    }
+    eng::Log::Error("Remote config fetch failed: " + why);
+    status_ = LastFetchStatus::Failure;
     job.task->Succeed();
     return;
   }
-  {
-    std::lock_guard lock(mutex_);
-    fetched_ = std::move(doc);
-    etag_ = res.etag;
-    status_ = LastFetchStatus::Success;
-  }
+  fetched_ = std::move(doc);
+  etag_ = res.etag;
+  status_ = LastFetchStatus::Success;
   SaveCache();
   job.task->Succeed();
 }
 
-void HttpRemoteConfig::DoPoll() {
-  HttpRequest req;
-  req.url = options_.url;
-  req.timeoutSeconds = options_.timeoutSeconds;
-  req.maxBytes = options_.maxBytes;
-  req.cancel = &cancel_;
-  req.headers = {"Accept: application/json"};
-  {
-    std::lock_guard lock(mutex_);
-    ++requests_;
-    if (!etag_.empty()) req.headers.push_back("If-None-Match: " + etag_);
-  }
-  HttpResponse res = HttpPerform(req);
+void HttpRemoteConfig::StartPoll() {
+  eng::NetRequest req = Request();
+  if (!etag_.empty()) req.headers.push_back("If-None-Match: " + etag_);
+  ++requests_;
+  inFlight_ = eng::Network::Get().Send(std::move(req), [this](eng::NetResponse res) {
+    inFlight_ = 0;
+    nextPoll_ = NowSeconds() + options_.pollSeconds;
+    Polled(res);
+    StartNext();
+  });
+  if (!inFlight_) polling_ = false;
+}
+
+void HttpRemoteConfig::Polled(const eng::NetResponse& res) {
   if (res.ok && res.status == 304) {
-    std::lock_guard lock(mutex_);
     pollFailed_ = false;
     return;
   }
@@ -285,25 +181,21 @@ void HttpRemoteConfig::DoPoll() {
   if (res.ok && res.status == 200) {
     auto parsed = ParseConfigDocument(res.body);
     good = parsed.ok();
-    if (good) doc = std::move(*parsed);
-    else why = parsed.error();
-  }
-  if (!good) {
-    if (why.empty()) why = res.ok ? "HTTP status " + std::to_string(res.status) : res.error;
-    std::lock_guard lock(mutex_);
-    // One notice per outage, not one per poll.
-    if (!pollFailed_ && !stop_) {
-      ConfigUpdateEventArgs args;
-      args.error = 1;
-      args.errorName = "ConfigServerUnavailable (" + why + ")";
-      notices_.push_back(std::move(args));
-    }
-    pollFailed_ = true;
-    return;
+    if (good)
+      doc = std::move(*parsed);
+    else
+      why = parsed.error();
   }
   ConfigUpdateEventArgs args;
-  {
-    std::lock_guard lock(mutex_);
+  if (!good) {
+    if (why.empty()) why = res.ok ? "HTTP status " + std::to_string(res.status) : res.error;
+    // One notice per outage, not one per poll.
+    const bool first = !pollFailed_;
+    pollFailed_ = true;
+    if (!first) return;
+    args.error = 1;
+    args.errorName = "ConfigServerUnavailable (" + why + ")";
+  } else {
     pollFailed_ = false;
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (!fetched_.contains(it.key()) || fetched_[it.key()] != *it) args.updatedKeys.push_back(it.key());
@@ -313,8 +205,48 @@ void HttpRemoteConfig::DoPoll() {
     if (args.updatedKeys.empty()) return;
     fetched_ = std::move(doc);
     status_ = LastFetchStatus::Success;
+    SaveCache();
   }
-  SaveCache();
-  std::lock_guard lock(mutex_);
-  notices_.push_back(std::move(args));
+  auto copy = listeners_;
+  for (auto& l : copy) l.second(args);
+}
+
+bool HttpRemoteConfig::LoadCache(double* fetchedAt) {
+  if (options_.cacheFile.empty()) return false;
+  constexpr const char* kWhat = "Remote config: cache file";
+  eng::DataFileRead read = eng::ReadDataFile(options_.cacheFile, options_.maxBytes * 2, kWhat);
+  if (!read.note.empty()) eng::Log::Error(read.note);
+  if (!read.bytes) return false;
+  auto cache = ParseConfigCache(*read.bytes);
+  if (!cache) {
+    eng::Log::Error(eng::SetAsideDataFile(options_.cacheFile, kWhat, cache.error()));
+    return false;
+  }
+  // A cache of another address is not this configuration.
+  if (cache->url != options_.url) return false;
+  *fetchedAt = cache->fetchedAt;
+  fetched_ = std::move(cache->values);
+  etag_ = std::move(cache->etag);
+  return true;
+}
+
+void HttpRemoteConfig::SaveCache() {
+  if (options_.cacheFile.empty()) return;
+  nlohmann::json j = {{"url", options_.url}, {"fetchedAt", NowSeconds()}, {"etag", etag_}, {"values", fetched_}};
+  if (std::string line = eng::ClearDataFilePath(options_.cacheFile, "Remote config: cache file"); !line.empty())
+    eng::Log::Error(line);
+  auto tmp = options_.cacheFile;
+  tmp += ".tmp";
+  std::error_code ec;
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << j.dump();
+    if (!out) {
+      eng::Log::Error("Remote config: cannot write the cache file");
+      std::filesystem::remove(tmp, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(tmp, options_.cacheFile, ec);
+  if (ec) eng::Log::Error("Remote config: cannot write the cache file: " + ec.message());
 }

@@ -1,20 +1,19 @@
 // Remote configuration from a JSON document on any static host or CDN:
 //   {"ADS_TIME_LIMIT": 10, "ADS_BANNER": true, ...}
-// fetched by a worker thread with libcurl, kept in a cache file in the data folder (the
-// minimum fetch age is measured from it, across launches), and watched for changes by a
-// conditional GET (ETag) every poll interval once a listener is registered.
+// fetched through the network port, kept in a cache file in the data folder (the minimum
+// fetch age is measured from it, across launches), and watched for changes by a conditional
+// GET (ETag) every poll interval once a listener is registered. Main thread only: answers
+// come in during the frame, and the poll clock is looked at in DispatchPending.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
-#include <thread>
 
+#include "engine/ports/network.h"
 #include "services/remote_config_service.h"
 
 class HttpRemoteConfig : public RemoteConfigService {
@@ -28,7 +27,7 @@ class HttpRemoteConfig : public RemoteConfigService {
     std::function<std::chrono::system_clock::time_point()> now;  // null: the system clock
   };
   explicit HttpRemoteConfig(Options options);
-  // Stops the worker: a transfer in flight is cancelled.
+  // A request in flight is cancelled; fetches still queued end as failed.
   ~HttpRemoteConfig() override;
 
   std::shared_ptr<ServiceTask> SetDefaultsAsync(const std::map<std::string, RemoteDefault>& defaults) override;
@@ -49,34 +48,28 @@ class HttpRemoteConfig : public RemoteConfigService {
     std::chrono::seconds minimumAge;
     std::shared_ptr<ServiceTask> task;
   };
-  void Run();
-  void DoFetch(const Job& job);
-  void DoPoll();
+  void StartNext();
+  void Fetched(const Job& job, const eng::NetResponse& res);
+  void StartPoll();
+  void Polled(const eng::NetResponse& res);
+  eng::NetRequest Request() const;
   bool LoadCache(double* fetchedAt);
   void SaveCache();
   double NowSeconds() const;
-  void Note(std::string line);  // worker: queued for the main thread's log
 
   Options options_;
-  // Shared with the worker, under mutex_.
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> jobs_;
-  bool stop_ = false;
+  std::deque<Job> jobs_;   // fetches waiting for the one in flight
+  eng::RequestId inFlight_ = 0;
   bool polling_ = false;
   bool pollFailed_ = false;
+  double nextPoll_ = 0;
   nlohmann::json fetched_ = nlohmann::json::object();
   std::string etag_;
   LastFetchStatus status_ = LastFetchStatus::NoFetchYet;
-  std::vector<ConfigUpdateEventArgs> notices_;
-  std::vector<std::string> notes_;
   int requests_ = 0;
-  std::atomic<bool> cancel_{false};
-  // Main thread only.
   nlohmann::json active_ = nlohmann::json::object();
   std::map<std::string, RemoteDefault> defaults_;
   std::vector<std::pair<int, UpdateHandler>> listeners_;
   int lastListener_ = 0;
   mutable std::vector<std::string> warned_;
-  std::thread worker_;
 };

@@ -8,15 +8,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <thread>
 #include <cerrno>
 #include <cctype>
 #include <cstring>
 
 #include "engine/log.h"
+#include "engine/ports/background.h"
 #include "engine/prefs/pref_store.h"
 #include "state/define.h"
 
@@ -38,7 +39,24 @@ std::string& DataFolderSlot() {
 }
 
 // Starts argv[0] from PATH with the given arguments. Some openers stay until the browser
-// closes, so a small thread reaps the child instead of the main thread waiting for it.
+// closes, so background work reaps the child instead of the main thread waiting for it: one
+// quick look a job, the next job started from the frame, until the child has gone or the game
+// stops (the exit reaps what is left).
+void Reap(pid_t pid) {
+  auto gone = std::make_shared<bool>(false);
+  eng::BackgroundWork::Get().Start(
+      [pid, gone](const eng::CancelFlag&) {
+        int status = 0;
+        pid_t r;
+        while ((r = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+        }
+        *gone = r != 0;
+      },
+      [pid, gone] {
+        if (!*gone) Reap(pid);
+      });
+}
+
 bool SpawnDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return false;
   std::vector<char*> args;
@@ -46,11 +64,7 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
   args.push_back(nullptr);
   pid_t pid = 0;
   if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  Reap(pid);
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/images.h"
 #include "engine/log.h"
+#include "engine/platform/desktop/curl_network.h"
 #include "engine/platform/desktop/thread_background_work.h"
 #include "engine/platform/sdl/sdl_renderer.h"
 #include "engine/platform/sdl/sdl_system.h"
@@ -52,6 +53,7 @@ class PictureTest : public ::testing::Test {
     eng::World::Reset();
     eng::Tweens::Install();
     eng::BackgroundWork::Install(std::make_shared<eng::desktop::ThreadBackgroundWork>());
+    eng::Network::Install(std::make_shared<eng::desktop::CurlNetwork>());
     base = fs::temp_directory_path() / ("vxpicture-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(base);
@@ -91,6 +93,7 @@ class PictureTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    eng::Network::Install(nullptr);
     eng::BackgroundWork::Install(nullptr);
     eng::Log::SetSink(nullptr);
     eng::World::Reset();

@@ -1,14 +1,19 @@
 // The analytics file: one JSON line a report, rotation at the size limit, and the collector:
-// batches posted by the worker, a failed batch dropped and counted, never resent.
+// batches posted through the network port, a refused batch dropped and counted, never resent;
+// a collector that never answers holds neither the frames nor the exit, and what it did not
+// answer goes at the next launch.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "common/damaged_file.h"
 #include "engine/log.h"
+#include "common/desktop_ports.h"
 #include "loopback_server.h"
 #include "services/analytics_file_sink.h"
 
@@ -23,6 +28,15 @@ std::vector<nlohmann::json> Lines(const fs::path& file) {
   return out;
 }
 
+// Sends what is queued and delivers answers until the collector has answered it (or 10 s).
+void Flush(AnalyticsFileSink& sink) {
+  sink.FlushCollector();
+  for (int i = 0; i < 5000 && (sink.batchInFlight() || sink.queuedLines()); ++i) {
+    eng::Network::Get().Deliver();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 class AnalyticsSinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,6 +49,7 @@ class AnalyticsSinkTest : public ::testing::Test {
     eng::Log::SetSink(nullptr);
     fs::remove_all(dir);
   }
+  DesktopPorts ports;
   fs::path dir;
   std::vector<std::string> log;
 };
@@ -109,13 +124,13 @@ TEST_F(AnalyticsSinkTest, TheCollectorGetsBatchesAndFailedOnesAreDropped) {
   AnalyticsFileSink sink(o);
   sink.LogEvent("FirstInstall", {});
   sink.SetUserProperty("Locale", "DE");
-  sink.FlushCollector();
+  Flush(sink);
   status = 503;
   sink.LogEvent("RVComplete", {});
-  sink.FlushCollector();
+  Flush(sink);
   status = 200;
   sink.LogEvent("StrictRetentionDay1", {});
-  sink.FlushCollector();
+  Flush(sink);
   std::lock_guard lock(m);
   ASSERT_EQ(batches.size(), 3u);
   EXPECT_EQ(batches[0].size(), 2u);
@@ -131,6 +146,56 @@ TEST_F(AnalyticsSinkTest, TheCollectorGetsBatchesAndFailedOnesAreDropped) {
   for (auto& l : log) logged |= l.find("Analytics batch of 1 reports dropped (HTTP status 503)") != std::string::npos;
   EXPECT_TRUE(logged);
   EXPECT_EQ(Lines(o.file).size(), 4u);  // the file keeps everything regardless
+}
+
+TEST_F(AnalyticsSinkTest, AHungCollectorHoldsNeitherFramesNorTheExitAndItsLinesGoNextLaunch) {
+  LoopbackServer hung;
+  std::atomic<int> accepted{0};
+  hung.server.Post("/collect", [&](const httplib::Request&, httplib::Response& res) {
+    ++accepted;
+    while (!hung.releasing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    res.status = 200;
+  });
+  AnalyticsFileSink::Options o;
+  o.file = dir / "analytics.jsonl";
+  o.collectorUrl = hung.Url("/collect");
+  o.batchSeconds = 3600;
+  auto sink = std::make_unique<AnalyticsFileSink>(o);
+  sink->LogEvent("FirstInstall", {});
+  sink->LogEvent("RVComplete", {});
+  sink->FlushCollector();
+  for (int i = 0; i < 2000 && accepted == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(accepted, 1);
+  eng::Network::Get().Deliver();
+  EXPECT_TRUE(sink->batchInFlight());
+  // The exit: the sink goes and the network stops, neither waiting for the answer.
+  sink.reset();
+  eng::Network::Get().Stop();
+  EXPECT_EQ(Lines(dir / "analytics.jsonl.outbox").size(), 2u);
+
+  // The next launch, with a collector that answers: the two lines go first.
+  eng::Network::Install(std::make_shared<eng::desktop::CurlNetwork>());
+  LoopbackServer good;
+  std::vector<nlohmann::json> batches;
+  std::mutex m;
+  good.server.Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(m);
+    batches.push_back(nlohmann::json::parse(req.body));
+    // Far longer than the 64 KB the sink reads of an answer: the batch still counts as delivered.
+    res.set_content(std::string(200 * 1024, 'x'), "text/plain");
+  });
+  o.collectorUrl = good.Url("/collect");
+  AnalyticsFileSink next(o);
+  next.LogEvent("StrictRetentionDay1", {});
+  Flush(next);
+  std::lock_guard lock(m);
+  ASSERT_EQ(batches.size(), 1u);
+  ASSERT_EQ(batches[0].size(), 3u);
+  EXPECT_EQ(batches[0][0]["name"], "FirstInstall");
+  EXPECT_EQ(batches[0][2]["name"], "StrictRetentionDay1");
+  EXPECT_EQ(next.stats().sentBatches, 1);
+  EXPECT_EQ(next.stats().droppedBatches, 0);
+  EXPECT_FALSE(fs::exists(dir / "analytics.jsonl.outbox"));  // nothing left to send
 }
 
 }  // namespace

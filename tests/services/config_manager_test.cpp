@@ -11,6 +11,7 @@
 #include "common/damaged_file.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "common/desktop_ports.h"
 #include "loopback_server.h"
 #include "services/config_manager.h"
 #include "services/http_remote_config.h"
@@ -75,6 +76,7 @@ class RemoteConfig : public ::testing::Test {
     return false;
   }
 
+  DesktopPorts ports;
   fs::path dir;
   LoopbackServer server;
   std::atomic<int> hits{0};

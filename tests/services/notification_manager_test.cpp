@@ -2,6 +2,8 @@
 // texts, and the desktop service: the schedule file rebuilt each launch, reminders shown as they
 // come due or at the next start, and a desktop without a notification daemon.
 #include <gtest/gtest.h>
+
+#include <thread>
 #include <unistd.h>
 
 #include <chrono>
@@ -81,6 +83,13 @@ class Reminders : public ::testing::Test {
     return nullptr;
   }
   FakeNotificationService* fake() const { return *fake_; }
+  // The reminders handed to the desktop service are shown through background work.
+  void WaitShown() {
+    for (int i = 0; i < 2000 && desktop()->busy(); ++i) {
+      eng::BackgroundWork::Get().Deliver();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
   DesktopNotificationService::Options DesktopOptions() {
     DesktopNotificationService::Options o;
     o.scheduleFile = dir / "reminders.json";
@@ -245,7 +254,7 @@ TEST_F(Reminders, DueRemindersAreShownWhileRunningOrAtTheNextStart) {
   // Two hours on, the first one comes due while the game runs.
   now += 2h + 1s;
   eng::World::Get().Step(1.0 / 60);
-  desktop()->WaitShown();
+  WaitShown();
   EXPECT_EQ(shown.size(), 1u);
   EXPECT_EQ(ScheduleFile().size(), 10u);
   // The game closes; three days pass. At the next start the latest missed reminder is shown
@@ -255,7 +264,7 @@ TEST_F(Reminders, DueRemindersAreShownWhileRunningOrAtTheNextStart) {
   eng::World::Reset();
   NotificationManager::Instance();
   eng::World::Get().Step(1.0 / 60);
-  desktop()->WaitShown();
+  WaitShown();
   EXPECT_EQ(shown.size(), 1u);
   EXPECT_EQ(ScheduleFile().size(), 11u);
 }
@@ -268,7 +277,7 @@ TEST_F(Reminders, NoNotificationDaemonIsLoggedOnceAndTheGameGoesOn) {
   for (int hours : {3, 7}) {
     now = kDay + 8h + std::chrono::hours(hours);
     eng::World::Get().Step(1.0 / 60);
-    desktop()->WaitShown();
+    WaitShown();
     eng::World::Get().Step(1.0 / 60);  // notes from the worker are logged on the main thread
   }
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
