@@ -15,7 +15,7 @@ mkdir -p "$out"
 sed -n '/^wait 1.2/,/^shot stage_mid_play/p' scripts/stage_mode.script | grep -v '^shot' > "$work/script"
 printf 'shot mid\nquit\n' >> "$work/script"
 
-sizes="540x960 720x1280 1080x1920 768x1024 1280x720 1920x1080 400x1000"
+sizes="540x960 720x1280 1080x1920 768x1024 1280x720 1920x1080 400x1000 1920x500"
 for size in $sizes; do
   "$tether" --headless --stage 1 --size "$size" --data-dir "$work/hints-$size" --script "$work/script" \
     --out "$work/hints-$size" > /dev/null 2>&1 &

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "core/board.h"
+#include "core/board_keyboard.h"
 #include "engine/input.h"
 #include "engine/l10n/localization.h"
 #include "engine/log.h"
@@ -118,6 +119,10 @@ void BlackholeScene::StartGame() {
   board->onGameFinished = [this] { OnGameFinished(); };
   board->session().onCleared = [this] { OnStageCleared(); };
   play_hud::BindKeys(board, [this] { UseHint(); }, [this] { RestartGame(); });
+  if (auto* keys = board->object()->GetComponent<BoardKeyboard>()) {
+    // An ended run leaves its board to fall: no key plays on it, undo included.
+    keys->blocked = [this, covered = keys->blocked] { return run_.over() || (covered && covered()); };
+  }
 
   if (blackScoreTxt) blackScoreTxt->text = std::to_string(run_.score());
 
@@ -147,6 +152,7 @@ void BlackholeScene::StartGame() {
 
 void BlackholeScene::Update() {
   auto* gd = GameData::Instance();
+  play_hud::RefreshUndo(btnUndo, run_.over() ? nullptr : board_.get());
   if (gd->isRecordingTime && isIdle) {
     idleTime += eng::Time::deltaTime();
     if (idleTime > kIdleHighlightSeconds)
@@ -190,6 +196,12 @@ void BlackholeScene::OnMoved() {
   GameData::Instance()->moveCount = run_.budget();
   shownMoves_ = run_.budget();
   SetCount(moveCountText, shownMoves_);
+}
+
+void BlackholeScene::UndoMove() {
+  if (run_.over()) return;  // the board is falling apart: nothing to take back
+  if (Board* b = board_.get()) b->Undo();
+  play_hud::RefreshUndo(btnUndo, run_.over() ? nullptr : board_.get());
 }
 
 void BlackholeScene::OnFlowCountChanged() {

@@ -60,6 +60,7 @@ class BlackholeScene : public eng::Component {
   eng::ParticleSystem* starBoom = nullptr;
   eng::Button* btnMenu = nullptr;
   eng::Button* btnHint = nullptr;
+  eng::Button* btnUndo = nullptr;
 
   bool isIdle = false;
   float idleTime = 0.f;
@@ -75,6 +76,8 @@ class BlackholeScene : public eng::Component {
   // Board notifications.
   void OnIdleStatusChanged(bool idle);
   void OnMoved();
+  // The undo button: takes back the board's last change; the budget is not refunded.
+  void UndoMove();
   void OnFlowCountChanged();
   void OnGameFinished();
   // The move that cleared the board: the clear scores and a raised top score is on disk at once.

@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "modes/blackhole_popups.h"
 #include "modes/blackhole_scene.h"
+#include "modes/play_hud.h"
 #include "shell/popup_parts.h"
 
 namespace {
@@ -137,6 +138,9 @@ void BlackholeScene::BuildScene() {
   using popup_parts::RoundButton;
   scene->btnMenu = RoundButton(bottom, "Menu", 170, {-300, 0}, eng::Color(1, 1, 1, 0.16f), "Sprites/icon_menu",
                                [scene] { scene->ShowMenu(); });
+
+  scene->btnUndo =
+      play_hud::MakeUndoButton(bottom, 170, {0, 0}, eng::Color(1, 1, 1, 0.16f), [scene] { scene->UndoMove(); });
 
   // The highlight behind the hint button after a long idle spell: a pulsing glow and a turning spark.
   eng::Object* highlight = eng::CreateUIObject("HintHighlighter", bottom);

@@ -144,6 +144,7 @@ void GameController::Tick(float dt) {
 
 void GameController::Update() {
   Tick(eng::Time::deltaTime());
+  play_hud::RefreshUndo(btnUndo, board.get());
   if (!eng::Input::GetKeyUp(eng::Key::Back)) return;
   if (VxPopup::RouteBackKey()) return;
   if (play_hud::RouteBackToBoard(board.get())) return;
@@ -168,6 +169,11 @@ void GameController::OnMoved() {
   auto* gd = GameData::Instance();
   if (Board* b = board.get()) gd->moveCount = b->session().moveCount();
   if (moveCountText) moveCountText->text = std::to_string(gd->moveCount);
+}
+
+void GameController::UndoMove() {
+  if (Board* b = board.get()) b->Undo();
+  play_hud::RefreshUndo(btnUndo, board.get());
 }
 
 void GameController::OnFlowCountChanged() {

@@ -62,6 +62,7 @@ class GameController : public eng::Component {
   eng::ParticleSystem* starBoom = nullptr;
   eng::Button* btnMenu = nullptr;
   eng::Button* btnHint = nullptr;
+  eng::Button* btnUndo = nullptr;
 
   // Buttons.
   void UseHint();
@@ -75,6 +76,8 @@ class GameController : public eng::Component {
   // The board's notifications.
   void OnIdleStatusChanged(bool idle);
   void OnMoved();
+  // The undo button: takes back the board's last change (no move, and none given back).
+  void UndoMove();
   void OnFlowCountChanged();
   void OnGameFinished();
   // The play session's completion event, raised by the drag end that cleared the stage: the clear is

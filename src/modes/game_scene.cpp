@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "modes/game_controller.h"
+#include "modes/play_hud.h"
 #include "modes/stage_button_position.h"
 #include "modes/stage_helpers.h"
 #include "modes/theme_backdrop.h"
@@ -221,6 +222,8 @@ GameController* GameController::BuildScene() {
   gc->uiBottom->transform().sizeDelta = {0.f, 360.f};
   gc->btnMenu = popup_parts::RoundButton(gc->uiBottom, "Menu", 170, {-330, 0}, eng::Color(1, 1, 1, 0.18f),
                                          "Sprites/icon_menu", [gc] { gc->ShowMenu(); });
+
+  gc->btnUndo = play_hud::MakeUndoButton(gc->uiBottom, 170, {0, 0}, eng::Color(1, 1, 1, 0.18f), [gc] { gc->UndoMove(); });
 
   gc->hintHighlighter = Picture(gc->uiBottom, "HintHighlighter", "Sprites/stage_glow", {300, 300}, {330, 0},
                                 eng::Color(1.f, 0.85f, 0.35f, 0.9f))

@@ -9,14 +9,20 @@
 #include "engine/screen.h"
 #include "engine/tween/tw.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "state/game_data.h"
 #include "services/ads_manager.h"
 #include "shell/common_popup.h"
+#include "shell/popup_parts.h"
 #include "shell/vx_popup.h"
 
 namespace play_hud {
+
+namespace {
+constexpr float kUndoRestingAlpha = 0.35f;
+}  // namespace
 
 void UseHint(Board* board, const HintButton& hint, const std::function<void()>& showHintPopup) {
   auto* gd = GameData::Instance();
@@ -33,6 +39,23 @@ void UseHint(Board* board, const HintButton& hint, const std::function<void()>& 
   eng::Tweens::Kill(o);
   o->transform().localScale = {1.f, 1.f, 1.f};
   eng::tw::PunchScale(o, 0.2f, 0.5f, 5, 1.f);
+}
+
+eng::Button* MakeUndoButton(eng::Object* parent, float diameter, glm::vec2 pos, eng::Color color,
+                            std::function<void()> onClick) {
+  eng::Button* undo = popup_parts::RoundButton(parent, "Undo", diameter, pos, color, "Sprites/icon_undo", std::move(onClick));
+  undo->object()->AddComponent<eng::CanvasGroup>();
+  RefreshUndo(undo, nullptr);
+  return undo;
+}
+
+void RefreshUndo(eng::Button* undo, const Board* board) {
+  if (!undo) return;
+  const bool can = board && board->session().CanUndo() && !board->session().cleared();
+  if (undo->interactable == can) return;
+  undo->interactable = can;
+  // Faded, the icon too, so it reads as resting rather than pressed.
+  if (auto* group = undo->object()->GetComponent<eng::CanvasGroup>()) group->alpha = can ? 1.f : kUndoRestingAlpha;
 }
 
 void SetHintCount(const HintButton& hint, int32_t value) {

@@ -7,6 +7,10 @@
 #include <initializer_list>
 #include <string>
 
+#include <glm/glm.hpp>
+
+#include "engine/color.h"
+
 class Board;
 namespace eng {
 class Button;
@@ -26,6 +30,13 @@ struct HintButton {
 // With no hint left, `showHintPopup`; else a hint on the board (null: none), paid for when it
 // showed. The button punches either way, from a clean scale.
 void UseHint(Board* board, const HintButton& hint, const std::function<void()>& showHintPopup);
+// The undo button of both play scenes: a round button like the others in the bottom row, between
+// menu and hint. Pressing it takes back the board's last change.
+eng::Button* MakeUndoButton(eng::Object* parent, float diameter, glm::vec2 pos, eng::Color color,
+                            std::function<void()> onClick);
+// Dims the button and stops it taking presses while the board has nothing to undo (none, or a
+// cleared stage). Cheap to call every frame: it changes the button only when the state changes.
+void RefreshUndo(eng::Button* undo, const Board* board);
 // The count, or the free label when it is 0 or less.
 void SetHintCount(const HintButton& hint, int32_t value);
 // Keyboard play: H and R call the scene's hint and restart; the keys rest while a popup or a

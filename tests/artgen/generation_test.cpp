@@ -31,7 +31,7 @@ const Expected kSprites[] = {
     {"icon_restart", 128, 128, true},   {"icon_menu", 128, 128, true},
     {"icon_back", 128, 128, true},      {"icon_music", 128, 128, true},
     {"icon_sound", 128, 128, true},     {"icon_close", 128, 128, true},
-    {"icon_play", 128, 128, true},
+    {"icon_play", 128, 128, true},      {"icon_undo", 128, 128, true},
     {"stage_circle", 176, 176, false},  {"stage_glow", 176, 176, false},
     {"stage_locked", 176, 176, false},  {"stars_1", 168, 64, false},
     {"stars_2", 168, 64, false},        {"stars_3", 168, 64, false},

@@ -31,6 +31,7 @@ const std::vector<SpriteSpec>& SpriteCatalog() {
       {"icon_hint", 128, 128, true, DrawIconHint},
       {"icon_restart", 128, 128, true, DrawIconRestart},
       {"icon_menu", 128, 128, true, DrawIconMenu},
+      {"icon_undo", 128, 128, true, DrawIconUndo},
       {"icon_back", 128, 128, true, DrawIconBack},
       {"icon_music", 128, 128, true, DrawIconMusic},
       {"icon_sound", 128, 128, true, DrawIconSound},

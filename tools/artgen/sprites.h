@@ -52,6 +52,7 @@ Image DrawLock();
 Image DrawIconHint();
 Image DrawIconRestart();
 Image DrawIconMenu();
+Image DrawIconUndo();
 Image DrawIconBack();
 Image DrawIconMusic();
 Image DrawIconSound();

@@ -64,6 +64,18 @@ Image DrawIconRestart() {
   });
 }
 
+// Undo: a shaft leaving a left-pointing head, bending round on the right and coming back below.
+Image DrawIconUndo() {
+  return Icon([](V2 p) {
+    const V2 c{74, 70};
+    const float R = 24;
+    const float bend = std::min({SdCapsule(p, {40, 46}, {74, 46}, kStroke), SdArc(p, c, R, Deg(-90), Deg(90), kStroke),
+                                 SdCapsule(p, {74, 94}, {50, 94}, kStroke)});
+    const std::vector<V2> head{{20, 46}, {44, 26}, {44, 66}};
+    return std::min(bend, SdPolygon(p, head) - 2.5f);
+  });
+}
+
 Image DrawIconMenu() {
   return Icon([](V2 p) {
     return std::min({SdCapsule(p, {30, 38}, {98, 38}, kStroke), SdCapsule(p, {30, 64}, {98, 64}, kStroke),
