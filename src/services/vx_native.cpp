@@ -7,14 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <memory>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
-#include <cerrno>
-#include <cctype>
-#include <cstring>
+#include <string_view>
 
 #include "engine/log.h"
 #include "engine/ports/background.h"
@@ -94,12 +95,53 @@ std::string Encode(const std::string& s, const char* keep = "") {
   return out;
 }
 
+bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Percent-encoded text: unreserved characters, `extra`, and %XX escapes; no separators of the link.
+bool PlainEncoded(std::string_view s, const char* extra) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '%') {
+      if (i + 2 >= s.size() || !IsHex(s[i + 1]) || !IsHex(s[i + 2])) return false;
+      i += 2;
+    } else if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || std::strchr(extra, c))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// mailto: with at most one address and only "subject" and "body", each once: mail programs act on other
+// fields (some attach the local file an "attach" names).
+bool PlainMailto(std::string_view url) {
+  std::string_view rest = url.substr(7);
+  const size_t q = rest.find('?');
+  const std::string_view to = rest.substr(0, q);
+  if (!PlainEncoded(to, "@+")) return false;
+  if (q == std::string_view::npos) return true;
+  bool seen[2] = {false, false};
+  std::string_view query = rest.substr(q + 1);
+  while (true) {
+    const size_t amp = query.find('&');
+    const std::string_view field = query.substr(0, amp);
+    const size_t eq = field.find('=');
+    if (eq == std::string_view::npos) return false;
+    const std::string_view key = field.substr(0, eq);
+    const int which = key == "subject" ? 0 : key == "body" ? 1 : -1;
+    if (which < 0 || seen[which] || !PlainEncoded(field.substr(eq + 1), "")) return false;
+    seen[which] = true;
+    if (amp == std::string_view::npos) return true;
+    query = query.substr(amp + 1);
+  }
+}
+
 bool SafeLink(const std::string& url) {
   if (url.empty() || url.size() > 8192) return false;
   for (unsigned char c : url)
     if (c < 0x20 || c == 0x7f) return false;
   // A leading '-' would read as an option of the opener.
-  return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+  if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) return true;
+  return url.rfind("mailto:", 0) == 0 && PlainMailto(url);
 }
 
 }  // namespace
@@ -180,9 +222,9 @@ void VxNative::ShareTextNative(const std::string& text) {
 }
 
 void VxNative::ShareImageNative(const std::string& text, const std::string& path) {
-  // Mail clients that honour "attach" take the file; the others still get the text and path.
+  // The path goes in the text: an "attach" field would let a link name any local file to send.
   std::string body = text.empty() ? path : text + "\n" + path;
-  if (!OpenURL("mailto:?body=" + Encode(body) + "&attach=" + Encode(path)))
+  if (!OpenURL("mailto:?body=" + Encode(body)))
     eng::Log::Error("ShareImageNative: no desktop opener");
 }
 

@@ -107,13 +107,20 @@ TEST_F(NativeBridge, ShareMailAndReviewGoThroughTheOpenerWithoutAShell) {
   EXPECT_EQ(opened[0][1],
             "mailto:support@example.com?subject=Hi%20%26%20bye&body=line%20one%0Aline%20two%3B%20%24%28rm%20-rf%20~%29");
   EXPECT_EQ(opened[1][1], "mailto:?body=I%20linked%20every%20pair%21");
-  EXPECT_EQ(opened[2][1], "mailto:?body=Look%0A%2Fdata%2Fshot%20one.jpg&attach=%2Fdata%2Fshot%20one.jpg");
+  EXPECT_EQ(opened[2][1], "mailto:?body=Look%0A%2Fdata%2Fshot%20one.jpg");
 
-  // Links the opener could mistake for options or other programs are refused.
+  // Links the opener could mistake for options or other programs are refused, and so are mail links
+  // with any field but a subject and a body (some mail programs attach the file "attach" names).
   opened.clear();
-  for (const char* bad : {"-e rm", "javascript:alert(1)", "file:///etc/passwd", "https://x.org/\nrm", ""})
+  for (const char* bad : {"-e rm", "javascript:alert(1)", "file:///etc/passwd", "https://x.org/\nrm", "",
+                          "mailto:a@b.org?attach=/home/me/.ssh/id_rsa", "mailto:?body=x&attach=%2Fetc%2Fpasswd",
+                          "mailto:?body=x&Attach=/etc/passwd", "mailto:?attachment=/x", "mailto:?cc=x@y.org",
+                          "mailto:?body=a&body=b", "mailto:?subject", "mailto:a@b.org?body=%zz",
+                          "mailto:a@b.org?body=x?attach=/x", "mailto:a b@c.org", "mailto:a@b.org,c@d.org"})
     EXPECT_FALSE(VxNative::OpenURL(bad)) << bad;
   EXPECT_TRUE(opened.empty());
+  for (const char* good : {"mailto:", "mailto:a@b.org", "mailto:?body=x", "mailto:a+b@c.org?subject=Hi&body=%0A"})
+    EXPECT_TRUE(VxNative::OpenURL(good)) << good;
   EXPECT_TRUE(VxNative::OpenURL("https://example.com/tether"));
   EXPECT_EQ(opened.back(), (std::vector<std::string>{"xdg-open", "https://example.com/tether"}));
 

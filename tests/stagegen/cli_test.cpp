@@ -143,6 +143,10 @@ TEST_F(Cli, BoundsTurnIntoGaveUp) {
   EXPECT_EQ(Run({"solve", "--timeout", "0.2", huge}), kExitGaveUp);
   EXPECT_NE(out_.str().find("gave up (time limit)"), std::string::npos) << out_.str();
   EXPECT_EQ(Run({"solve", "--first", "--timeout", "0.2", "--strategy", "search", huge}), kExitGaveUp);
+  // Without --timeout the default bound stops it (shortened here; 60 s in use).
+  out_.str("");
+  EXPECT_EQ(RunCli({"solve", huge}, out_, err_, 0.2), kExitGaveUp);
+  EXPECT_NE(out_.str().find("gave up (time limit)"), std::string::npos) << out_.str();
   for (const char* bad : {"0", "-1", "x", "1e99"}) EXPECT_EQ(Run({"solve", "--timeout", bad, huge}), kExitError) << bad;
   EXPECT_EQ(Run({"solve", "--memory", "0", huge}), kExitError);
   // check: one stage that cannot be settled in time no longer keeps the

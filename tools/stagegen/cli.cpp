@@ -35,6 +35,7 @@ constexpr const char* kUsage =
     "      sparse makes few long winding paths and wide empty areas\n"
     "  stagegen solve [--first] [--print] [--json] [--timeout SECONDS] [--memory MB]\n"
     "                 [--strategy auto|search|frontier|construct] FILE...\n"
+    "      (--timeout defaults to 60 seconds a file)\n"
     "      solves stage texts or plain grids ('.' empty, a letter or digit per pair), one line each;\n"
     "      --first stops at a solution without proving it unique, --print draws it;\n"
     "      construct only finds solutions (with --first) and proves nothing\n"
@@ -484,8 +485,9 @@ int Worst(int a, int b) {
   return rank(b) > rank(a) ? b : a;
 }
 
-int SolveFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int SolveFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, double solve_seconds) {
   SolveArgs a;
+  a.options.time_limit = solve_seconds;
   if (!ParseSolveArgs(args, a, err)) return kExitError;
   int code = kExitUnique;
   if (a.json) out << "[";
@@ -532,13 +534,13 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, double solve_seconds) {
   if (args.empty() || args[0] == "help" || args[0] == "--help") {
     (args.empty() ? err : out) << kUsage;
     return args.empty() ? kExitError : 0;
   }
   if (args[0] == "generate") return Generate(args, out, err);
-  if (args[0] == "solve") return SolveFile(args, out, err);
+  if (args[0] == "solve") return SolveFile(args, out, err, solve_seconds);
   if (args[0] == "check") return Check(args, out, err);
   err << "stagegen: unknown command '" << args[0] << "'\n" << kUsage;
   return kExitError;
