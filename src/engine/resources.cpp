@@ -103,6 +103,7 @@ std::optional<Template> Resources::LoadTemplate(const std::string& path) {
 
 void Resources::ClearTemplates() { Store().templates.clear(); }
 void Resources::RegisterText(const std::string& path, std::string text) { Store().texts[path] = std::move(text); }
+bool Resources::HasRegisteredText(const std::string& path) { return Store().texts.count(path) > 0; }
 void Resources::ClearTexts() { Store().texts.clear(); }
 
 }  // namespace eng

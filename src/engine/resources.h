@@ -50,6 +50,7 @@ class Resources {
 
   // Text assets registered in memory take precedence over files (tests, tools).
   static void RegisterText(const std::string& path, std::string text);
+  static bool HasRegisteredText(const std::string& path);
   static void ClearTexts();
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/l10n/localization.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -26,6 +27,8 @@ void StartPopup::SetStage(int32_t stage) {
     txtBoardSize->text =
         loaded_ ? eng::FormatText("{0}x{0}", {n}) : eng::Localization::Translate("ErrorStageLoad");
   }
+  // Nothing to play: Play would only close, so the close button is all it offers.
+  if (btnPlay) btnPlay->object()->SetActive(loaded_);
 }
 
 void StartPopup::StartGame() {
@@ -56,7 +59,7 @@ eng::Template StartPopup::Template() {
             }
             self->txtBoardSize = Label(panel, "BoardSize", {720, 90}, {0, -60}, 60, kBodyColor, "Quicksand-Light");
             eng::Text* caption = nullptr;
-            PillButton(panel, "Play", {520, 150}, {0, -260}, kPrimary, [self] { self->StartGame(); }, &caption,
+            self->btnPlay = PillButton(panel, "Play", {520, 150}, {0, -260}, kPrimary, [self] { self->StartGame(); }, &caption,
                        "Sprites/icon_play");
             stage_helpers::BindTerm(caption, "Play");
             RoundButton(panel, "Close", 110, {370, 390}, kNeutral, "Sprites/icon_close", [self] { self->OnClickClose(); });

@@ -9,6 +9,7 @@
 
 namespace eng {
 class Animator;
+class Button;
 class Image;
 class Text;
 }  // namespace eng
@@ -19,6 +20,7 @@ class StartPopup : public VxPopup {
   eng::Text* txtStage = nullptr;
   eng::Text* txtBoardSize = nullptr;
   std::array<eng::Image*, 3> stars{};
+  eng::Button* btnPlay = nullptr;  // hidden for a stage that cannot be loaded: only the way back stays
 
   // Loads the stage into Static.stageData unless it is already there, and shows it.
   void SetStage(int32_t stage);

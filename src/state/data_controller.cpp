@@ -2,10 +2,17 @@
 #include "state/data_controller.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <tuple>
 
 #include "engine/prefs/pref_store.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "model/stage_manifest.h"
 
 namespace {
 std::string StarKey(int32_t stage) { return "stage_star_" + std::to_string(stage); }
@@ -18,10 +25,49 @@ std::string LegacyScoreKey(int32_t stage) {
 }
 }  // namespace
 
+namespace {
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return std::move(out).str();
+}
+
+// The manifest beside a pack folder, read once per folder.
+Result<std::map<std::string, std::string>> ManifestOf(const std::filesystem::path& folder) {
+  using R = Result<std::map<std::string, std::string>>;
+  // Keyed by the file's time and size too, so a pack rewritten while the game runs is read again.
+  const std::filesystem::path file = folder / kStageManifestName;
+  std::error_code ec;
+  const long long stamp = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  static std::tuple<std::filesystem::path, long long, uintmax_t> cachedKey;
+  static std::optional<R> cached;
+  const auto key = std::tuple(folder, stamp, size);
+  if (cached && cachedKey == key) return *cached;
+  auto text = ReadFile(file);
+  cached = text ? ParseStageManifest(*text) : R::Fail(std::string("the pack has no ") + kStageManifestName);
+  cachedKey = key;
+  return *cached;
+}
+
+}  // namespace
+
 Result<std::string> StageDataController::GetNormalStage(int32_t stage) {
   std::string name = StageResourceName(stage);
-  auto text = eng::Resources::LoadText(name);
-  if (!text) return Result<std::string>::Fail("stage '" + name + "': resource not found");
+  auto fail = [&](const std::string& why) { return Result<std::string>::Fail("stage '" + name + "': " + why); };
+  // Texts set in memory (tests, tools) are what they are; files of the pack must match its manifest.
+  if (eng::Resources::HasRegisteredText(name)) return *eng::Resources::LoadText(name);
+  auto file = eng::Resources::Locate(name, {".txt"});
+  if (!file) return fail("resource not found");
+  auto text = ReadFile(*file);
+  if (!text) return fail("cannot be read");
+  auto manifest = ManifestOf(file->parent_path());
+  if (!manifest) return fail(manifest.error());
+  if (std::string why = CheckAgainstManifest(*manifest, file->filename().string(), *text); !why.empty())
+    return fail(why);
   return std::move(*text);
 }
 

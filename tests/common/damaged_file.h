@@ -22,7 +22,8 @@ inline std::vector<Damage> Kinds(const std::string& good, const std::vector<std:
   std::string cut = good.substr(0, good.size() / 2);
   if (!cut.empty() && cut.back() == '\n') cut.pop_back();  // cut inside a line
   out.push_back({"cut short", cut});
-  out.push_back({"garbage", std::string("\x00\xff\xfe{[\"\x01\x80 junk", 15)});
+  static constexpr char kGarbage[] = "\x00\xff\xfe{[\"\x01\x80 junk";
+  out.push_back({"garbage", std::string(kGarbage, sizeof kGarbage - 1)});
   out.push_back({"a folder in its place", {}, true});
   return out;
 }

@@ -1,8 +1,13 @@
 // Stage loaders: numbered and black-hole loads, and the score bands at their bounds.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "model/stage_manifest.h"
 #include "state/data_controller.h"
 
 namespace {
@@ -81,6 +86,66 @@ TEST(StagePack, EveryStageLoads) {
     EXPECT_EQ(d->stage, n);
   }
   eng::Resources::ClearSearchRoots();
+}
+
+// The checked-in manifest lists every pack file exactly as it is.
+TEST(StagePack, TheManifestMatchesEveryFile) {
+  const std::filesystem::path folder = std::filesystem::path(TETHER_SOURCE_DIR) / "assets" / "Stage";
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int n = 1; n <= 900; ++n) {
+    const std::string name = "stage_" + std::to_string(n) + ".txt";
+    std::ifstream in(folder / name, std::ios::binary);
+    files.emplace_back(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  std::ifstream in(folder / kStageManifestName, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), FormatStageManifest(files))
+      << "rebuild it with stagegen generate, or fix the file it names";
+}
+
+// A pack file that differs from the manifest is refused, never played as another board.
+TEST(StagePack, AFileThatDiffersFromTheManifestIsRefused) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("tether-pack-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "Stage");
+  const std::filesystem::path real = std::filesystem::path(TETHER_SOURCE_DIR) / "assets" / "Stage";
+  std::ifstream in(real / "stage_7.txt", std::ios::binary);
+  const std::string good(std::istreambuf_iterator<char>(in), {});
+  std::string altered = good;
+  std::swap(altered[altered.find(';') - 1], altered[altered.find(';') + 1]);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool manifest = true;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"cut mid-line", good.substr(0, good.size() * 2 / 3), true, "damaged or altered"},
+      {"empty", "", true, "damaged or altered"},
+      {"two cells swapped", altered, true, "damaged or altered"},
+      {"a final line break lost", good.substr(0, good.size() - 1), true, "damaged or altered"},
+      {"no manifest beside it", good, false, "the pack has no SHA256SUMS"},
+  };
+  eng::Resources::ClearTexts();
+  eng::Resources::ClearSearchRoots();
+  eng::Resources::AddSearchRoot(root);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(root / "Stage" / kStageManifestName);
+    if (c.manifest) std::filesystem::copy_file(real / kStageManifestName, root / "Stage" / kStageManifestName);
+    std::ofstream(root / "Stage" / "stage_7.txt", std::ios::binary | std::ios::trunc) << c.text;
+    const StageDataResult d = DataController::Instance().LoadNormalStage(7);
+    ASSERT_FALSE(d);
+    EXPECT_EQ(d.error().rfind("stage 'Stage/stage_7': ", 0), 0u) << d.error();
+    EXPECT_NE(d.error().find(c.why), std::string::npos) << d.error();
+  }
+  // The file as the pack has it loads.
+  std::filesystem::copy_file(real / kStageManifestName, root / "Stage" / kStageManifestName,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(root / "Stage" / "stage_7.txt", std::ios::binary | std::ios::trunc) << good;
+  EXPECT_TRUE(DataController::Instance().LoadNormalStage(7));
+  eng::Resources::ClearSearchRoots();
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

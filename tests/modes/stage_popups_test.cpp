@@ -1,6 +1,8 @@
 // The start, success and fail popups of a stage.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -55,6 +57,37 @@ TEST_F(StagePopups, StartPopupShowsTheStageAndEntersTheGame) {
   Seconds(1.2);
   EXPECT_EQ(eng::SceneManager::activeSceneName(), "Game");
   EXPECT_EQ(VxPopup::GetPopupCount(), 0);
+}
+
+// A stage that cannot be loaded (an empty file, a pack file altered on disk) says so and offers only the
+// way back: no Play into an empty scene.
+TEST_F(StagePopups, AStageThatCannotBeLoadedOffersOnlyTheWayBack) {
+  const std::filesystem::path root = dir / "root";
+  std::filesystem::create_directories(root / "Stage");
+  std::filesystem::copy_file(TETHER_SOURCE_DIR "/assets/Stage/SHA256SUMS", root / "Stage" / "SHA256SUMS");
+  std::ofstream(root / "Stage" / "stage_5.txt") << "5::0,1,2,3,4;5,6,7,8,9;10,11,12,13,14,19,24,23,22,21,20;15";
+  eng::Resources::ClearSearchRoots();
+  eng::Resources::AddSearchRoot(root);
+  eng::Resources::AddSearchRoot(TETHER_SOURCE_DIR "/assets");
+  eng::Resources::RegisterText("Stage/stage_13", "");
+  for (int stage : {5, 13}) {
+    SCOPED_TRACE(stage);
+    eng::SceneManager::LoadSceneNow("Launch");
+    Steps(1);
+    auto* p = VxPopup::Create<StartPopup>(PrefabPool::Instance()->PREFAB_POPUP_GAME_START,
+                                          eng::World::Get().roots()[0].get());
+    ASSERT_NE(p, nullptr);
+    p->SetStage(stage);
+    EXPECT_EQ(p->txtBoardSize->text, "Stage could not be loaded.");
+    ASSERT_NE(p->btnPlay, nullptr);
+    EXPECT_FALSE(p->btnPlay->object()->activeInHierarchy());
+    Steps(30);
+    const int open = VxPopup::GetPopupCount();  // the launch scene's own popup is under it
+    p->StartGame();  // the keyboard's way to Play, should it come: the popup only closes
+    Seconds(1.2);
+    EXPECT_EQ(eng::SceneManager::activeSceneName(), "Launch");
+    EXPECT_EQ(VxPopup::GetPopupCount(), open - 1);
+  }
 }
 
 TEST_F(StagePopups, SuccessStarsComeInOneByOneAndOnlyTheEarnedOnes) {

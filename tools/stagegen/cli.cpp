@@ -19,6 +19,7 @@
 #include "solver/rng.h"
 #include "solver/solver.h"
 #include "solver_names.h"
+#include "model/stage_manifest.h"
 #include "stage_text.h"
 
 namespace stagegen {
@@ -120,6 +121,24 @@ bool WriteStage(const std::string& dir, const BuiltStage& s, std::ostream& err) 
   const std::string path = dir + "/stage_" + std::to_string(s.stage) + ".txt";
   std::ofstream f(path, std::ios::binary);
   f << FormatStage(s.size, s.solution);
+  if (!f) err << "stagegen generate: cannot write " << path << "\n";
+  return static_cast<bool>(f);
+}
+
+// SHA256SUMS over every stage file of the pack in `dir`, so the game can tell a damaged file.
+bool WriteManifest(const std::string& dir, std::ostream& err) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int n = 1; n <= kStages; ++n) {
+    const std::string name = "stage_" + std::to_string(n) + ".txt";
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    files.emplace_back(name, std::move(text).str());
+  }
+  const std::string path = dir + "/" + kStageManifestName;
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << FormatStageManifest(files);
   if (!f) err << "stagegen generate: cannot write " << path << "\n";
   return static_cast<bool>(f);
 }
@@ -242,6 +261,7 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
       if (!WriteStage(dir, s, err)) return kExitError;
       ++written;
     }
+    if (!WriteManifest(dir, err)) return kExitError;
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   out << "wrote " << written << (boards ? " boards" : " stages") << " to " << dir << " in " << secs << " s\n";
