@@ -41,6 +41,9 @@ class Input {
   static bool GetKeyDown(Key key);
   // True during the frame in which the key was released (the back key acts on release).
   static bool GetKeyUp(Key key);
+  // Takes the key's press and release out of this frame: what acted on it (the top popup) is the only
+  // reader that sees it.
+  static void Consume(Key key);
   // While captured, keys reach only GetCapturedKeyDown/Up: a full-screen overlay that covers
   // the game (an ad) answers the back key, and the scene and popups below never hear it.
   static void SetKeysCaptured(bool captured) { captured_ = captured; }

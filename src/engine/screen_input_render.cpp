@@ -50,6 +50,10 @@ void Input::PushKeyUp(Key key) { keyUpQueue_.push_back(key); }
 void Input::PushWheel(float notches) { wheelQueue_ += notches; }
 bool Input::GetKeyDown(Key key) { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
 bool Input::GetKeyUp(Key key) { return std::find(keysUp_.begin(), keysUp_.end(), key) != keysUp_.end(); }
+void Input::Consume(Key key) {
+  std::erase(keysDown_, key);
+  std::erase(keysUp_, key);
+}
 bool Input::GetCapturedKeyDown(Key key) {
   return std::find(capturedDown_.begin(), capturedDown_.end(), key) != capturedDown_.end();
 }

@@ -32,6 +32,7 @@
 #include "services/vx_native.h"
 #include "shell/music_manager.h"
 #include "registry/prefab_pool.h"
+#include "shell/key_focus.h"
 #include "shell/vx_popup.h"
 
 namespace {
@@ -74,6 +75,7 @@ void StageScene::OnDisable() {
 }
 
 void StageScene::Start() {
+  KeyFocus::SetSceneScope(object(), /*tabOnly=*/true);  // the strip has its own keys; Tab reaches the rest
   if (stageScroll) stageScroll->onValueChanged.AddListener([this](glm::vec2 p) { OnScroll(p); });
   StartRoutine(StartUp());
 }
@@ -329,6 +331,8 @@ void StageScene::HandleKeys() {
     }
   }
   if (SideViewOpen()) return;
+  // After a Tab the keys move among the map's buttons (KeyFocus); an arrow brings them back to the strip.
+  if (KeyFocus::Instance()->focused()) return;
   int delta = 0;
   if (Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::Up)) delta = -1;
   if (Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::Down)) delta = 1;
@@ -340,13 +344,10 @@ void StageScene::HandleKeys() {
   if (delta != 0) MoveFocus(delta);
   if (Input::GetKeyDown(Key::Enter)) {
     if (UIStageButton* b = ButtonOf(focusStage)) {
-      if (!focusShown_) {
-        // The first key shows where the focus is before Enter acts on it.
-        focusShown_ = true;
-        PlaceFocusRing();
-      } else {
-        b->Open();
-      }
+      // The focus starts on the next stage to play: Enter opens it at once.
+      focusShown_ = true;
+      PlaceFocusRing();
+      b->Open();
     }
   }
 }

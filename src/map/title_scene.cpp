@@ -19,6 +19,7 @@
 #include "modes/theme_backdrop.h"
 #include "shell/music_manager.h"
 #include "registry/prefab_pool.h"
+#include "shell/key_focus.h"
 #include "shell/sb_button.h"
 #include "shell/vx_popup.h"
 
@@ -37,16 +38,12 @@ void TitleScene::Prepare() {
 
 void TitleScene::Start() {
   Prepare();
+  KeyFocus::SetSceneScope(object());  // Enter plays: the play button is the widest control
   if (MusicManager* music = MusicManager::Instance()) music->Play();
 }
 
 void TitleScene::Update() {
-  if (!eng::Input::GetKeyUp(eng::Key::Back)) {
-    if (VxPopup::GetPopupCount() == 0 &&
-        (eng::Input::GetKeyDown(eng::Key::Enter) || eng::Input::GetKeyDown(eng::Key::Space)))
-      OnClickPlay();
-    return;
-  }
+  if (!eng::Input::GetKeyUp(eng::Key::Back)) return;
   if (VxPopup::RouteBackKey()) return;
   VxPopup::Create(PrefabPool::Instance()->PREFAB_POPUP_QUIT, uiPopup);
 }

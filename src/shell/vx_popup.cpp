@@ -5,6 +5,7 @@
 
 #include "engine/analytics.h"
 #include "engine/engine.h"
+#include "shell/key_focus.h"
 
 namespace {
 void Prune() {
@@ -53,6 +54,7 @@ void VxPopup::Start() {
   t.SetLocalPosition({0.f, 0.f, 0.f});
   t.sizeDelta = {0.f, 0.f};
   listPopup.push_back(RefTo(this));
+  KeyFocus::Instance();  // every popup takes the keys while it is on top
 }
 
 void VxPopup::Leave() {

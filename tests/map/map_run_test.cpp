@@ -66,3 +66,40 @@ TEST_F(MapRun, TitleToMapLockedStageRoadMapStageOneAndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// scripts/keyboard_run.script: from the title to stage 2 by keys alone.
+TEST_F(MapRun, TitleToTheSecondStageByKeysAlone) {
+  std::ifstream in(TETHER_SOURCE_DIR "/scripts/keyboard_run.script");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = eng::headless::ParseScript(text.str());
+  ASSERT_FALSE(parsed.error) << parsed.error->message;
+  using Kind = eng::headless::ScriptCommand::Kind;
+  std::vector<eng::headless::ScriptCommand> commands;
+  for (const auto& c : parsed.script.commands) {
+    ASSERT_TRUE(c.kind != Kind::Down && c.kind != Kind::Up && c.kind != Kind::Move && c.kind != Kind::Drag &&
+                c.kind != Kind::Hover && c.kind != Kind::Wheel)
+        << "line " << c.line << ": the run must not touch the pointer";
+    if (c.kind != Kind::Shot && c.kind != Kind::Quit) commands.push_back(c);
+  }
+  eng::PrefStore::Instance().DeleteAll();
+  Static::isFirstStageScene = true;
+  eng::SceneManager::LoadSceneNow("Title");
+  eng::headless::FrameRunner runner;
+  eng::headless::Script s;
+  s.commands = std::move(commands);
+  eng::headless::ScriptPlayer player(runner, ::testing::TempDir());
+  player.quitAtEnd = false;
+  player.Run(s);
+
+  EXPECT_EQ(GameData::Instance()->HintCount(), 13) << "the day's bonus collected";
+  EXPECT_EQ(DataController::Instance().GetLastClearedStage(), 1);
+  EXPECT_EQ(DataController::Instance().GetStageStar(1), 3) << "four moves on four pairs";
+  EXPECT_EQ(eng::SceneManager::activeSceneName(), "Game");
+  EXPECT_EQ(Static::Instance().stageData.stage, 2) << "Next Stage";
+  EXPECT_EQ(VxPopup::GetPopupCount(), 0);
+}
+
+}  // namespace
