@@ -12,6 +12,7 @@
 
 #include "solver/generator.h"
 #include "grid_text.h"
+#include "model/board_code.h"
 #include "pack_build.h"
 #include "pack_check.h"
 #include "pack_plan.h"
@@ -35,9 +36,10 @@ constexpr const char* kUsage =
     "      C boards of N x N (5..25) with P pairs, each proved unique, outside the pack;\n"
     "      sparse makes few long winding paths and wide empty areas\n"
     "  stagegen solve [--first] [--print] [--json] [--timeout SECONDS] [--memory MB]\n"
-    "                 [--strategy auto|search|frontier|construct] FILE...\n"
+    "                 [--strategy auto|search|frontier|construct] [--code CODE]... FILE...\n"
     "      (--timeout defaults to 60 seconds a file)\n"
-    "      solves stage texts or plain grids ('.' empty, a letter or digit per pair), one line each;\n"
+    "      solves stage texts or plain grids ('.' empty, a letter or digit per pair), one line each,\n"
+    "      and board codes given with --code (docs/board-codes.md);\n"
     "      --first stops at a solution without proving it unique, --print draws it;\n"
     "      construct only finds solutions (with --first) and proves nothing\n"
     "      exit 0 unique (or found), 2 no solution, 3 several, 4 gave up, 1 bad input\n"
@@ -338,6 +340,7 @@ struct SolveArgs {
   SolveOptions options;
   bool first = false, print = false, json = false;
   std::vector<std::string> files;
+  std::vector<std::string> codes;  // boards given as codes, solved before the files
 };
 
 bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& a, std::ostream& err) {
@@ -349,6 +352,12 @@ bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& a, std::ost
       a.print = true;
     } else if (k == "--json") {
       a.json = true;
+    } else if (k == "--code") {
+      if (i + 1 >= args.size()) {
+        err << "stagegen solve: --code needs a board code\n" << kUsage;
+        return false;
+      }
+      a.codes.push_back(args[++i]);
     } else if (k == "--timeout" || k == "--memory" || k == "--strategy") {
       bool ok = false;
       if (i + 1 < args.size()) {
@@ -374,8 +383,8 @@ bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& a, std::ost
       a.files.push_back(k);
     }
   }
-  if (a.files.empty()) {
-    err << "stagegen solve: no file given\n" << kUsage;
+  if (a.files.empty() && a.codes.empty()) {
+    err << "stagegen solve: no file or code given\n" << kUsage;
     return false;
   }
   if (a.first) a.options.limit = 1;
@@ -386,8 +395,10 @@ bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& a, std::ost
   return true;
 }
 
-// Solves one file; writes its line (and picture) to out, problems to err.
-int SolveOne(const SolveArgs& a, const std::string& file, std::ostream& out, std::ostream& err, bool comma) {
+// Solves one file, or one board code when `code` is set; writes its line (and picture) to out, problems
+// to err.
+int SolveOne(const SolveArgs& a, const std::string& file, std::ostream& out, std::ostream& err, bool comma,
+             bool isCode = false) {
   const std::string name = Shown(file);
   auto fail = [&](const std::string& message) {
     if (a.json)
@@ -395,23 +406,35 @@ int SolveOne(const SolveArgs& a, const std::string& file, std::ostream& out, std
           << ", \"result\": \"error\", \"error\": " << Json(message) << "}";
     return kExitError;
   };
+  Puzzle puzzle;
+  std::string kind;
+  std::vector<std::vector<int>> lines;
+  if (isCode) {
+    auto board = board_code::Decode(file);
+    if (!board) {
+      const std::string message = board_code::Message(board.error());
+      err << "stagegen solve: code " << name << ": " << message << "\n";
+      return fail(message);
+    }
+    kind = "board code";
+    puzzle.width = puzzle.height = board->size;
+    for (const auto& e : board->ends) puzzle.ends.push_back({e[0], e[1]});
+  }
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
+  if (!isCode && std::filesystem::is_directory(file, ec)) {
     err << "stagegen solve: " << name << " is a folder; give a stage file or a plain grid\n";
     return fail("is a folder");
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::ifstream in;
+  if (!isCode) in.open(file, std::ios::binary);
+  if (!isCode && !in) {
     err << "stagegen solve: cannot read " << name << "\n";
     return fail("cannot read");
   }
   std::ostringstream buf;
-  buf << in.rdbuf();
-  Puzzle puzzle;
-  std::string kind;
-  std::vector<std::vector<int>> lines;
+  if (!isCode) buf << in.rdbuf();
   std::ostringstream why;
-  if (!LoadBoard(name, buf.str(), puzzle, kind, &lines, why)) {
+  if (!isCode && !LoadBoard(name, buf.str(), puzzle, kind, &lines, why)) {
     err << why.str();
     std::string message = why.str();
     if (!message.empty() && message.back() == '\n') message.pop_back();
@@ -511,7 +534,9 @@ int SolveFile(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!ParseSolveArgs(args, a, err)) return kExitError;
   int code = kExitUnique;
   if (a.json) out << "[";
-  for (size_t i = 0; i < a.files.size(); ++i) code = Worst(code, SolveOne(a, a.files[i], out, err, i > 0));
+  size_t n = 0;
+  for (const std::string& c : a.codes) code = Worst(code, SolveOne(a, c, out, err, n++ > 0, true));
+  for (const std::string& f : a.files) code = Worst(code, SolveOne(a, f, out, err, n++ > 0));
   if (a.json) out << "\n]\n";
   return code;
 }
