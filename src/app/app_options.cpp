@@ -33,6 +33,9 @@ std::string UsageText() {
          "  --headless       no window: run --script FILE offscreen and exit\n"
          "  --out DIR        folder for the script's screenshots (default: current folder)\n"
          "  --size WxH       window size, or offscreen picture size (default 540x960)\n"
+         "  --code-of N      print stage N's board code and exit\n"
+         "  --daily-code YYYY-MM-DD  print the daily board's code of that date and exit\n"
+         "  --play-code CODE play the board of a code (in the window, or headless with --script)\n"
          "  --help           show this help\n"
          "Without a display, run 'tether --headless --script FILE' or 'xvfb-run -a ./run.sh'.\n";
 }
@@ -55,7 +58,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       }
     const bool flag = name == "--help" || name == "-h" || name == "--headless";
     const bool takesValue = name == "--data-dir" || name == "--stage" || name == "--seed" || name == "--script" ||
-                            name == "--out" || name == "--size";
+                            name == "--out" || name == "--size" || name == "--code-of" || name == "--daily-code" ||
+                            name == "--play-code";
     if (!flag && !takesValue) return fail("unknown option '" + args[i] + "'");
     if (flag && inlineValue) return fail("option '" + name + "' takes no value");
     if (takesValue && !inlineValue) {
@@ -84,11 +88,21 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       if (!ParseInt(value, uint64_t{0}, UINT64_MAX, &n))
         return fail("--seed needs a whole number from 0 to 18446744073709551615, got '" + value + "'");
       o.seed = n;
+    } else if (name == "--code-of") {
+      int n = 0;
+      if (!ParseInt(value, 1, kLastStage, &n))
+        return fail("--code-of needs a stage number from 1 to " + std::to_string(kLastStage) + ", got '" + value + "'");
+      o.codeOf = n;
+    } else if (name == "--daily-code") {
+      o.dailyCodeDate = value;
+    } else if (name == "--play-code") {
+      o.playCode = value;
     } else if (name == "--size") {
       if (!ParseSize(value, &o.width, &o.height))
         return fail("--size needs WIDTHxHEIGHT with each from 16 to 8192, like 540x960, got '" + value + "'");
     }
   }
+  if (o.playCode && o.stage) return fail("--play-code and --stage each choose the board; give one");
   if (!r.help && o.headless && !o.script)
     return fail("--headless needs --script FILE (a run with no script never ends)");
   return r;

@@ -20,6 +20,9 @@ struct AppOptions {
   std::optional<std::filesystem::path> script;
   std::filesystem::path outDir = ".";
   int width = 540, height = 960;  // window units, or offscreen pixels when headless
+  std::optional<int> codeOf;         // print stage N's board code and exit
+  std::optional<std::string> dailyCodeDate;  // print the daily board's code of a date (YYYY-MM-DD) and exit
+  std::optional<std::string> playCode;       // open a board from its code (checked when the game starts)
 };
 
 struct ParsedOptions {

@@ -41,6 +41,8 @@ const Expected kSprites[] = {
     {"icon_like", 128, 128, true},      {"icon_trophy", 128, 128, true},
     {"icon_records", 128, 128, true},   {"icon_globe", 128, 128, true},
     {"icon_gift", 128, 128, true},      {"icon_video", 128, 128, true},
+    {"icon_calendar", 128, 128, true},  {"icon_code", 128, 128, true},
+    {"icon_edit", 128, 128, true},      {"icon_share", 128, 128, true},
     {"app_icon", 256, 256, false},
     {"symbol_0", 96, 96, true},
     {"symbol_1", 96, 96, true},

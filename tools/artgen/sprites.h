@@ -80,6 +80,10 @@ Image DrawIconRecords();
 Image DrawIconGlobe();
 Image DrawIconGift();
 Image DrawIconVideo();
+Image DrawIconCalendar();
+Image DrawIconCode();
+Image DrawIconEdit();
+Image DrawIconShare();
 // Digits 0-9 (sprites_digits.cpp).
 Image DrawDigit(int d);
 

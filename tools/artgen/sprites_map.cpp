@@ -245,3 +245,52 @@ Image DrawIconVideo() {
 }
 
 }  // namespace artgen
+
+namespace artgen {
+
+Image DrawIconCalendar() {
+  return Icon([](V2 p) {
+    const float frame = std::fabs(SdRoundBox(p, {64, 70}, {40, 36}, 8)) - 5.0f;
+    const float band = SdRoundBox(p, {64, 44}, {40, 8}, 4);
+    const float rings = std::min(SdCapsule(p, {44, 22}, {44, 38}, 5.0f), SdCapsule(p, {84, 22}, {84, 38}, 5.0f));
+    float dots = 1e9f;
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 3; ++c) dots = std::min(dots, SdRoundBox(p, {44.f + 20.f * c, 68.f + 20.f * r}, {6, 6}, 2));
+    return std::min({frame, band, rings, dots});
+  });
+}
+
+Image DrawIconCode() {
+  // A hash sign: a board code is a short run of characters.
+  return Icon([](V2 p) {
+    const float a = SdCapsule(p, {54, 26}, {44, 102}, 6.0f);
+    const float b = SdCapsule(p, {86, 26}, {76, 102}, 6.0f);
+    const float c = SdCapsule(p, {28, 50}, {104, 50}, 6.0f);
+    const float d = SdCapsule(p, {24, 78}, {100, 78}, 6.0f);
+    return std::min({a, b, c, d});
+  });
+}
+
+Image DrawIconEdit() {
+  // A pencil over a line.
+  return Icon([](V2 p) {
+    const float body = SdCapsule(p, {40, 88}, {92, 36}, 10.0f);
+    const float tip = SdPolygon(p, {{26, 102}, {32, 80}, {48, 96}});
+    const float cap = SdCapsule(p, {90, 38}, {98, 30}, 11.0f);
+    const float gap = -SdCapsule(p, {82, 46}, {86, 42}, 3.0f);
+    const float base = SdCapsule(p, {60, 108}, {104, 108}, 4.0f);
+    return std::min({std::max(std::min(body, cap), gap), tip, base});
+  });
+}
+
+Image DrawIconShare() {
+  // Three linked dots.
+  return Icon([](V2 p) {
+    const V2 a{38, 64}, b{90, 34}, c{90, 94};
+    const float dots = std::min({SdCircle(p, a, 15), SdCircle(p, b, 15), SdCircle(p, c, 15)});
+    const float links = std::min(SdCapsule(p, a, b, 5.0f), SdCapsule(p, a, c, 5.0f));
+    return std::min(dots, links);
+  });
+}
+
+}  // namespace artgen
