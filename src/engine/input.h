@@ -2,6 +2,7 @@
 // frame loop hands them out in its input step.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,8 +11,10 @@ namespace eng {
 
 // Plus is '+' or '=' (the same key unshifted) or the keypad's; Zero is '0' on either.
 // Enter is either Return or the keypad's Enter; Back is Escape (or a phone's back button). Z and Y are
-// read with the modifiers held (Ctrl+Z undoes).
-enum class Key { Back, Space, Enter, Tab, F11, Left, Right, Up, Down, PageUp, PageDown, Home, End, H, R, Plus, Minus, Zero, Z, Y };
+// read with the modifiers held (Ctrl+Z undoes). Backspace takes back a typed character; Paste is Ctrl+V (or
+// Shift+Insert): the clipboard's text is wanted.
+enum class Key { Back, Space, Enter, Tab, F11, Left, Right, Up, Down, PageUp, PageDown, Home, End, H, R, Plus, Minus, Zero, Z, Y,
+                 Backspace, Paste };
 
 // Primary is the left mouse button or a finger: it presses, clicks and drags the UI. The event
 // system ignores the others; a component that wants them reads framePointerEvents().
@@ -64,6 +67,11 @@ class Input {
   static void SetModifiers(Modifiers m) { modifiersQueue_ = m; }
   static Modifiers modifiers() { return modifiersFrame_; }
 
+  // Typed text (UTF-8) as the platform's text input gives it, apart from the keys above.
+  static void PushText(const std::string& text) { textQueue_ += text; }
+  // What was typed during this frame.
+  static const std::string& frameText() { return textFrame_; }
+
   // Frame loop only: moves the queue into this frame's view.
   static void BeginFrame();
   // The pointer events of this frame, in order (the UI event system consumes them).
@@ -78,6 +86,7 @@ class Input {
   static inline float wheelQueue_ = 0.f, wheelFrame_ = 0.f, wheelXQueue_ = 0.f, wheelXFrame_ = 0.f;
   static inline glm::vec2 mouseQueue_{0.f}, mouseFrame_{0.f};
   static inline Modifiers modifiersQueue_{}, modifiersFrame_{};
+  static inline std::string textQueue_, textFrame_;
 };
 
 }  // namespace eng

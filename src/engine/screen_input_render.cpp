@@ -74,6 +74,9 @@ void Input::BeginFrame() {
   wheelXQueue_ = 0.f;
   mouseFrame_ = mouseQueue_;
   modifiersFrame_ = modifiersQueue_;
+  textFrame_ = std::move(textQueue_);
+  textQueue_.clear();
+  if (captured_) textFrame_.clear();
   capturedDown_.clear();
   capturedUp_.clear();
   if (captured_) {
@@ -97,6 +100,8 @@ void Input::Reset() {
   wheelQueue_ = wheelFrame_ = wheelXQueue_ = wheelXFrame_ = 0.f;
   mouseQueue_ = mouseFrame_ = {0.f, 0.f};
   modifiersQueue_ = modifiersFrame_ = {};
+  textQueue_.clear();
+  textFrame_.clear();
 }
 
 }  // namespace eng

@@ -169,9 +169,10 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
         {"down", Key::Down},         {"pageup", Key::PageUp}, {"pagedown", Key::PageDown},
         {"home", Key::Home},         {"end", Key::End},     {"h", Key::H},         {"r", Key::R},
         {"plus", Key::Plus},         {"minus", Key::Minus}, {"zero", Key::Zero},    {"z", Key::Z},
-        {"y", Key::Y}};
+        {"y", Key::Y},               {"backspace", Key::Backspace}, {"paste", Key::Paste}};
     static constexpr const char* kNames =
-        "back, space, enter, tab, f11, left, right, up, down, pageup, pagedown, home, end, h, r, plus, minus, zero, z or y";
+        "back, space, enter, tab, f11, left, right, up, down, pageup, pagedown, home, end, h, r, plus, minus, zero, z, y, backspace or "
+        "paste";
     cmd.kind = Kind::Key;
     const Token* k = p.Arg(1, (std::string("key name (") + kNames + ")").c_str());
     if (!k) return std::nullopt;
@@ -203,6 +204,13 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
       return std::nullopt;
     }
     cmd.focused = f->text == "in";
+    argc = 2;
+  } else if (word == "type") {
+    // The rest of the line, as typed text (no blanks in it: a code has none).
+    cmd.kind = Kind::Type;
+    const Token* t = p.Arg(1, "text to type");
+    if (!t) return std::nullopt;
+    cmd.name = std::string(t->text);
     argc = 2;
   } else if (word == "wheel") {
     cmd.kind = Kind::Wheel;

@@ -9,6 +9,7 @@
 //   key NAME [ctrl] [shift] [alt]    a key tapped within one frame, with those modifiers held:
 //                                      back, space, enter, tab, f11, arrows, page and zoom keys, z, y (kKeys)
 //   focus out|in                       the window loses or regains the focus
+//   type TEXT                          TEXT (no blanks) arrives as typed text in one frame
 //   wheel NOTCHES [ctrl] [shift] [alt]  at the mouse, with those modifiers held for its frame
 //   wait SECONDS | frames N
 //   shot NAME                          NAME.png in the output folder (letters, digits, _ - .)
@@ -30,7 +31,7 @@
 namespace eng::headless {
 
 struct ScriptCommand {
-  enum class Kind { Down, Move, Up, Drag, Middle, Pinch, Hover, Key, Focus, Wheel, Wait, Frames, Shot, Seed, Call, Quit };
+  enum class Kind { Down, Move, Up, Drag, Middle, Pinch, Hover, Key, Focus, Type, Wheel, Wait, Frames, Shot, Seed, Call, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   glm::vec2 from{0.f}, to{0.f};  // canvas units; `from` for single-point commands
@@ -42,7 +43,7 @@ struct ScriptCommand {
   double seconds = 0;
   long long frames = 0;
   uint64_t seed = 0;
-  std::string name;  // shot, call
+  std::string name;  // shot, call, type
 };
 
 struct ScriptError {

@@ -99,6 +99,10 @@ int ScriptPlayer::Run(const Script& script) {
         World::Get().NotifyFocus(cmd.focused);
         runner_.Step();
         break;
+      case Kind::Type:
+        Input::PushText(cmd.name);
+        runner_.Step();
+        break;
       case Kind::Wheel: {
         const Modifiers held = Input::modifiers();
         Input::SetModifiers(cmd.modifiers);

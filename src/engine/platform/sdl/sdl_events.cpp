@@ -173,6 +173,9 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
         if (e.wheel.x) Input::PushWheelX(static_cast<float>(flip * e.wheel.x));
       }
       break;
+    case SDL_TEXTINPUT:
+      if (userInput) Input::PushText(e.text.text);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (!userInput) break;
@@ -201,6 +204,15 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
           break;
         case SDLK_h:
           push(Key::H);
+          break;
+        case SDLK_BACKSPACE:
+          push(Key::Backspace);
+          break;
+        case SDLK_v:
+          if (SDL_GetModState() & KMOD_CTRL) push(Key::Paste);
+          break;
+        case SDLK_INSERT:
+          if (SDL_GetModState() & KMOD_SHIFT) push(Key::Paste);
           break;
         case SDLK_r:
           push(Key::R);
