@@ -1,5 +1,4 @@
 // SDL start-up and shutdown, with the hints the front end relies on.
-#include "engine/clipboard.h"
 #include "engine/platform/sdl/sdl_system.h"
 #include "engine/platform/sdl/sdl_image_decoder.h"
 
