@@ -24,6 +24,10 @@ void StartGame(const AppOptions& options) {
     game.stage = *options.stage;
     game.directStage = true;
   }
+  if (options.playCode) {
+    game.playCode = *options.playCode;
+    game.directStage = true;
+  }
   // Scripts are timed from the title; the boot's own run is covered by its test.
   game.boot = !options.script;
   game.dataFolder = eng::DataDirectory(options.dataDir);

@@ -121,10 +121,11 @@ void GameSetup(const GameOptions& options) {
   });
   // A launch straight into a stage (--stage) starts at that stage's start popup.
   const int firstStage = options.stage;
-  eng::SceneManager::Register(kLaunchScene, [firstStage] {
+  const std::string firstCode = options.playCode;
+  eng::SceneManager::Register(kLaunchScene, [firstStage, firstCode] {
     SFXManager::Instance()->Touch();
     MusicManager::Instance()->Play();
-    LaunchScene::BuildScene(firstStage);
+    LaunchScene::BuildScene(firstStage, firstCode);
   });
   eng::SceneManager::Register(Define::SCENE_TITLE, [] { TitleScene::BuildScene(); });
   eng::SceneManager::Register(Define::SCENE_STAGE, [] {

@@ -18,6 +18,7 @@ struct GameOptions {
   bool boot = true;              // start with the boot scene; scripted runs begin at the title
   // The platform's reminder service; null: the desktop's.
   std::function<std::unique_ptr<NotificationService>()> notificationService;
+  std::string playCode;          // with directStage: offer this board code instead of a stage
 };
 
 // Registers every template and scene. Call once after each World::Reset().

@@ -5,6 +5,7 @@
 
 #include "app_options.h"
 #include "app_run.h"
+#include "code_commands.h"
 #include "resource_roots.h"
 #include "engine/platform/desktop/curl_network.h"
 #include "engine/platform/desktop/thread_background_work.h"
@@ -25,6 +26,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   app::AddResourceRoots(app::ExecutablePath(argc > 0 ? argv[0] : nullptr));
+  const app::AppOptions& o = parsed.options;
+  if (o.codeOf) return app::PrintStageCode(*o.codeOf);
+  if (o.dailyCodeDate) return app::PrintDailyCode(*o.dailyCodeDate);
+  if (o.playCode)
+    if (std::string fault = app::CodeFault(*o.playCode); !fault.empty()) {
+      std::cerr << "tether: bad board code: " << fault << "\n";
+      return 2;
+    }
   eng::BackgroundWork::Install(std::make_shared<eng::desktop::ThreadBackgroundWork>());
   eng::Network::Install(std::make_shared<eng::desktop::CurlNetwork>());
   const int rc = parsed.options.headless ? app::RunHeadless(parsed.options) : app::RunWindowed(parsed.options);

@@ -83,6 +83,7 @@ bool BlackholeScene::LoadStage(int32_t score) {
     return false;
   }
   Static::Instance().stageData = std::move(loaded).value();
+  Static::Instance().codePlay = {};
   return true;
 }
 

@@ -25,6 +25,7 @@
 #include "state/define.h"
 #include "state/game_data.h"
 #include "state/game_static.h"
+#include "modes/code_board.h"
 #include "modes/play_hud.h"
 #include "modes/stage_button_position.h"
 #include "modes/stage_helpers.h"
@@ -91,9 +92,18 @@ void GameController::StartGame() {
   play_hud::BindKeys(made, [this] { UseHint(); }, [this] { RestartGame(); });
 
   const int32_t stage = st.stageData.stage;
+  const bool codeBoard = code_board::Playing();
   ScrollToStage(stage, !backgroundInited);
 
-  for (eng::Text* t : {stageText, txtCurrentStage}) stage_helpers::BindStageTitle(t, stage, "Quicksand-Light");
+  for (eng::Text* t : {stageText, txtCurrentStage}) {
+    if (codeBoard)
+      code_board::BindTitle(t, "Quicksand-Light");
+    else
+      stage_helpers::BindStageTitle(t, stage, "Quicksand-Light");
+  }
+  if (txtBoardNote) txtBoardNote->text = codeBoard ? code_board::Note(st.codePlay) : std::string();
+  // A board whose solution the solver could not find has nothing for a hint to show.
+  if (btnHint) btnHint->object()->SetActive(!codeBoard || st.codePlay.solved);
   if (moveCountText) moveCountText->text = std::to_string(gd->moveCount);
   if (flowCountText) flowCountText->text = "0";
   if (flowCountMaxText) flowCountMaxText->text = std::to_string(st.stageData.lines.size());
@@ -112,7 +122,7 @@ void GameController::StartGame() {
     idleTime = 0.f;
   });
   clockStart_.SetTarget(this);
-  if (stage == 1 || stage == 2) made->ShowTutorial();
+  if (!codeBoard && (stage == 1 || stage == 2)) made->ShowTutorial();
 }
 
 void GameController::RestartGame() {
@@ -185,8 +195,10 @@ void GameController::OnStageCleared() {
   const auto& stage = Static::Instance().stageData;
   // Read before this clear is recorded: the property is the level reached before it.
   eng::Analytics::SetUserProperty("Level", std::to_string(DataController::Instance().GetLastClearedStage()));
-  lastClear = stage_result::RecordClear(stage.stage, gd->moveCount, static_cast<int32_t>(stage.lines.size()),
-                                        gd->playtime);
+  const auto pairs = static_cast<int32_t>(stage.lines.size());
+  // A code board keeps its own record; the pack's progress is not touched.
+  lastClear = code_board::Playing() ? code_board::RecordClear(gd->moveCount, pairs, gd->playtime)
+                                    : stage_result::RecordClear(stage.stage, gd->moveCount, pairs, gd->playtime);
 }
 
 void GameController::OnGameFinished() {
@@ -200,7 +212,9 @@ void GameController::OnGameFinished() {
 void GameController::ShowSuccessPopup() {
   if (auto* popup = VxPopup::Create<SuccessPopup>(PrefabPool::Instance()->PREFAB_POPUP_GAME_SUCCESS, uiPopup))
     popup->Show(lastClear);
-  AdsManager::Instance()->ShowInterstitialAds(AdsManager::Placement::Game, nullptr, "Stage Clear");
+  // A board a player brought or made is not interrupted by an ad.
+  if (!code_board::Playing())
+    AdsManager::Instance()->ShowInterstitialAds(AdsManager::Placement::Game, nullptr, "Stage Clear");
 }
 
 void GameController::ShowHintPopup() { VxPopup::Create(PrefabPool::Instance()->PREFAB_POPUP_SHOP, uiPopup); }

@@ -51,6 +51,7 @@ class GameController : public eng::Component {
   eng::Text* moveCountText = nullptr;
   eng::Text* flowCountText = nullptr;
   eng::Text* flowCountMaxText = nullptr;
+  eng::Text* txtBoardNote = nullptr;  // a code board's note (several solutions), empty otherwise
   eng::Text* hintCountText = nullptr;
   eng::Text* hintFreeText = nullptr;
   eng::Object* hintBadge = nullptr;  // the disc behind hintCountText, shown with it

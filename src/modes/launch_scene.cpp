@@ -10,6 +10,7 @@
 #include "state/data_controller.h"
 #include "state/define.h"
 #include "modes/game_controller.h"
+#include "modes/play_code_popup.h"
 #include "modes/start_popup.h"
 #include "modes/theme_backdrop.h"
 #include "registry/prefab_pool.h"
@@ -18,6 +19,10 @@
 void LaunchScene::Start() { ShowStartPopup(); }
 
 void LaunchScene::ShowStartPopup() {
+  if (!code.empty()) {
+    if (auto* popup = VxPopup::Create<PlayCodePopup>(PlayCodePopup::Template(), uiPopup)) popup->SetCode(code);
+    return;
+  }
   if (auto* popup = VxPopup::Create<StartPopup>(PrefabPool::Instance()->PREFAB_POPUP_GAME_START, uiPopup))
     popup->SetStage(stage);
 }
@@ -28,11 +33,12 @@ void LaunchScene::Update() {
   ShowStartPopup();
 }
 
-LaunchScene* LaunchScene::BuildScene(int32_t stage) {
+LaunchScene* LaunchScene::BuildScene(int32_t stage, const std::string& code) {
   if (stage <= 0) stage = std::min(DataController::Instance().GetLastClearedStage() + 1, Define::STAGE_MAX);
   eng::Object* canvas = eng::CreateCanvas("Canvas", 0);
   auto* self = canvas->AddComponent<LaunchScene>();
   self->stage = stage;
+  self->code = code;
   // The same backdrop as the play scene, placed at once on the stage's theme.
   eng::Object* backdrop = eng::CreateUIObject("Backdrop", canvas);
   backdrop->transform().StretchToParent();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/object.h"
 
@@ -10,12 +11,14 @@ class LaunchScene : public eng::Component {
  public:
   eng::Object* uiPopup = nullptr;
   int32_t stage = 1;
+  std::string code;  // a board code to offer instead of the stage (--play-code)
 
   void Start() override;
   void Update() override;
-  // Opens the start popup of `stage` over the backdrop.
+  // Opens the start popup of `stage` (or the code popup of `code`) over the backdrop.
   void ShowStartPopup();
 
-  // `stage`: the stage to offer; the one after the last cleared stage when 0.
-  static LaunchScene* BuildScene(int32_t stage);
+  // `stage`: the stage to offer; the one after the last cleared stage when 0. A `code` is offered
+  // instead when given.
+  static LaunchScene* BuildScene(int32_t stage, const std::string& code = {});
 };

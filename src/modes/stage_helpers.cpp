@@ -26,6 +26,7 @@ std::optional<StageData> LoadStage(int32_t stage) {
 
 bool EnsureStage(int32_t stage) {
   auto& st = Static::Instance();
+  st.codePlay = {};  // a numbered stage is never a code board
   if (st.stageData.stage == stage && !st.stageData.lines.empty()) return true;
   auto loaded = LoadStage(stage);
   if (!loaded) return false;

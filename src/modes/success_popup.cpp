@@ -13,6 +13,7 @@
 #include "modes/game_controller.h"
 #include "state/game_data.h"
 #include "state/game_static.h"
+#include "modes/code_board.h"
 #include "modes/stage_helpers.h"
 #include "modes/stage_result.h"
 #include "shell/indicator.h"
@@ -23,9 +24,13 @@ void SuccessPopup::Show(const stage_result::Recorded& result) {
   const int32_t stage = result.stage;
   stage_ = stage;
   if (successStarBg) successStarBg->object()->SetActive(true);
+  const bool codeBoard = code_board::Playing();
   if (txtSuccessStage) {
     txtSuccessStage->object()->SetActive(true);
-    stage_helpers::BindStageTitle(txtSuccessStage, stage, "Quicksand-Bold");
+    if (codeBoard)
+      code_board::BindTitle(txtSuccessStage, "Quicksand-Bold");
+    else
+      stage_helpers::BindStageTitle(txtSuccessStage, stage, "Quicksand-Bold");
   }
   const float bestBefore = result.bestBefore;
   const stage_result::Recorded& r = result;
@@ -36,13 +41,16 @@ void SuccessPopup::Show(const stage_result::Recorded& result) {
   if (txtBestTime) {
     if (r.storedTime && bestBefore >= 0.f)
       txtBestTime->text = Localization::Translate("NewRecord");
-    else if (const float best = DataController::Instance().GetStageScore(stage); best > 0.f)
+    else if (const float best = codeBoard ? code_progress::GetBestTime(Static::Instance().codePlay.code)
+                                          : DataController::Instance().GetStageScore(stage);
+             best > 0.f)
       txtBestTime->text = eng::FormatText("{0}  {1}", {Localization::Translate("BestTime"), GameController::FormatClock(best)});
     else
       txtBestTime->text.clear();
   }
   // There is no stage after the last one: its clear offers the replay and the map only.
-  if (btnNext) btnNext->object()->SetActive(stage < Define::STAGE_MAX);
+  // A code board has no next one.
+  if (btnNext) btnNext->object()->SetActive(!codeBoard && stage < Define::STAGE_MAX);
 
   for (eng::Image* star : successStars)
     if (star) star->object()->SetActive(false);

@@ -8,6 +8,7 @@
 #include "model/stage_data.h"
 #include "engine/random.h"
 #include "engine/ref.h"
+#include "state/code_progress.h"
 #include "state/user.h"
 
 class GameController;
@@ -25,6 +26,8 @@ class Static {
   void SetUserData(const std::optional<User>& user);
 
   StageData stageData;
+  // Set when stageData came from a code (typed, the daily board, the editor); cleared for pack stages.
+  CodePlay codePlay;
   GameController* gameScene = nullptr;
   StageScene* stageScene = nullptr;
   BlackholeScene* blackScene = nullptr;
