@@ -1,6 +1,9 @@
 // Settings: switches tweened to their stored state, the language applied at once, scene buttons.
 #include "map/settings_popup.h"
 
+#include "map/board_popups.h"
+#include "model/board_code.h"
+
 #include "core/board.h"
 #include "engine/l10n/localization.h"
 #include "engine/l10n/localized_text.h"
@@ -55,7 +58,7 @@ void SettingsPopup::Start() {
 void SettingsPopup::Show(SceneType sceneType) {
   if (sceneType != SceneType::GAME && sceneType != SceneType::STAGE) return;
   const bool game = sceneType == SceneType::GAME;
-  for (eng::Object* o : {btnRestart, btnExit})
+  for (eng::Object* o : {btnRestart, btnExit, btnShare})
     if (o) o->SetActive(game);
   for (eng::Object* o : {btnAchievement, btnLeaderBoard})
     if (o) o->SetActive(!game);
@@ -77,6 +80,16 @@ void SettingsPopup::ExitToMap() {
   else if (st.blackScene)
     st.blackScene->ExitToMap();
   Close();
+}
+
+void SettingsPopup::ShareBoard() {
+  const std::string code = board_code::Encode(board_code::FromStage(Static::Instance().stageData));
+  if (code.empty()) return;  // a board no code can carry (none in the pack)
+  eng::Object* layer = object()->transform().parent() ? object()->transform().parent()->object() : nullptr;
+  auto tmpl = eng::Resources::LoadTemplate(SharePopup::kTemplatePath);
+  if (!layer || !tmpl) return;
+  if (auto* popup = VxPopup::Create<SharePopup>(*tmpl, layer)) popup->ShowCode(code);
+  PlayClose();
 }
 
 void SettingsPopup::SoundToggle() {
@@ -209,6 +222,10 @@ eng::Template SettingsPopup::Template() {
                                      [popup] { popup->RestartGame(); });
             popup->btnExit = pill("Exit", 205.f, popup_parts::kPrimary, "ExitToMap", "Sprites/icon_map",
                                   [popup] { popup->ExitToMap(); });
+            popup->btnShare = map_ui::Mirrored(map_ui::PillButton(panel, "Share", {0.f, -540.f}, {400.f, 120.f},
+                                                                   popup_parts::kNeutral, "Share",
+                                                                   [popup] { popup->ShareBoard(); }, "Sprites/icon_share")
+                                                    ->object());
             popup->btnAchievement = pill("Achievements", -205.f, popup_parts::kSecondary, "Achievements",
                                          "Sprites/icon_trophy", [popup] { popup->ShowAchievement(); });
             popup->btnLeaderBoard = pill("Records", 205.f, popup_parts::kPrimary, "Records", "Sprites/icon_records",
@@ -216,7 +233,7 @@ eng::Template SettingsPopup::Template() {
             popup->btnFacebookLogin = eng::CreateUIObject("FacebookLogin", panel);
             popup->btnFacebookLogin->SetActive(false);
 
-            eng::Text* support = map_ui::Label(panel, "SupportId", {0.f, -520.f}, {800.f, 60.f}, 32.f,
+            eng::Text* support = map_ui::Label(panel, "SupportId", {0.f, -575.f}, {800.f, 60.f}, 32.f,
                                                {0.7f, 0.74f, 0.86f, 1.f});
             map_ui::OneLine(support);
             popup->txtSupportId = support;

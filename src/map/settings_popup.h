@@ -26,6 +26,7 @@ class SettingsPopup : public MenuPopup {
 
   eng::Object* btnRestart = nullptr;
   eng::Object* btnExit = nullptr;
+  eng::Object* btnShare = nullptr;  // in play: the board's code
   eng::Object* btnAchievement = nullptr;
   eng::Object* btnLeaderBoard = nullptr;
   eng::Image* imgSound = nullptr;
@@ -46,6 +47,8 @@ class SettingsPopup : public MenuPopup {
   void Show(SceneType sceneType);
   void RestartGame();
   void ExitToMap();
+  // Opens the share popup with the code of the board on screen.
+  void ShareBoard();
   void SoundToggle();
   void MusicToggle();
   void SymbolsToggle();

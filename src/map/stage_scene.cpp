@@ -1,4 +1,6 @@
 // The stage map's controller: start-up decisions, the strip and theme scrolls, the side view, keys.
+#include "map/board_popups.h"
+#include "modes/play_code_popup.h"
 #include "map/stage_scene.h"
 
 #include <algorithm>
@@ -203,6 +205,16 @@ eng::Object* StageScene::OpenPopup(const eng::Template& tmpl) {
 
 void StageScene::ShowStartPopup(int stage) {
   if (auto* popup = VxPopup::Create<StartPopup>(pfStartPopup, uiPopup)) popup->SetStage(stage);
+}
+
+void StageScene::ShowDaily() { OpenPopup(eng::Resources::LoadTemplate(DailyPopup::kTemplatePath).value_or(eng::Template{})); }
+
+void StageScene::ShowPlayCode() {
+  OpenPopup(eng::Resources::LoadTemplate(PlayCodePopup::kTemplatePath).value_or(eng::Template{}));
+}
+
+void StageScene::ShowEditor() {
+  if (eng::SceneManager::Has(Define::SCENE_EDITOR)) map_nav::LoadScene(Define::SCENE_EDITOR);
 }
 
 void StageScene::ShowBlackhole() {

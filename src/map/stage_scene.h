@@ -68,6 +68,10 @@ class StageScene : public eng::Component {
   void OnScroll(glm::vec2 position);
   void ShowStartPopup(int stage);
   void ShowBlackhole();
+  // Boards beyond the pack: today's board, a typed or pasted code, the editor.
+  void ShowDaily();
+  void ShowPlayCode();
+  void ShowEditor();
   void ShowMenu();
   void ShowHintPopup();
   void ShowExitPopup();

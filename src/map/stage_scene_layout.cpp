@@ -111,6 +111,15 @@ void BuildTopBar(StageScene* scene, eng::Object* panel) {
   menu->transform().SetAnchoredPosition({-40.f - 62.f, -10.f});
   map_ui::Mirrored(menu->object());
   scene->btnMenu = menu->object();
+
+  // The like button waits in the top bar, beside the menu, when it shows at all.
+  SBButton* like = map_ui::RoundButton(top, "Like", {0.f, 0.f}, 110.f,
+                                       {0.26f, 0.4f, 0.82f, 1.f}, "Sprites/icon_like", [scene] { scene->FacebookLike(); });
+  like->transform().anchorMin = like->transform().anchorMax = {1.f, 0.5f};
+  like->transform().SetAnchoredPosition({-40.f - 124.f - 30.f - 55.f, -10.f});
+  map_ui::Mirrored(like->object());
+  like->object()->SetActive(false);
+  scene->btnFbLike = like->object();
 }
 
 void BuildBottomBar(StageScene* scene, eng::Object* panel) {
@@ -122,19 +131,22 @@ void BuildBottomBar(StageScene* scene, eng::Object* panel) {
     b->transform().anchorMin = b->transform().anchorMax = {anchorX, 0.5f};
     b->transform().SetAnchoredPosition({x, 22.f});
     map_ui::Mirrored(b->object());
-    eng::Text* t = Label(b->object(), "Caption", {0.f, -diameter * 0.5f - 30.f}, {300.f, 50.f}, 32.f,
+    eng::Text* t = Label(b->object(), "Caption", {0.f, -diameter * 0.5f - 30.f}, {205.f, 50.f}, 32.f,
                          map_ui::kLight, term);
     map_ui::OneLine(t);
     return b;
   };
-  iconWithCaption("RoadMap", 0.f, 130.f, 150.f, map_ui::kTeal, "Sprites/icon_map", "RoadMap",
+  // Five entries a fifth of the width apart; the black hole in the middle, larger.
+  iconWithCaption("RoadMap", 0.5f, -430.f, 136.f, map_ui::kTeal, "Sprites/icon_map", "RoadMap",
                   [scene] { scene->ShowRoadMap(); });
+  iconWithCaption("Daily", 0.5f, -215.f, 136.f, {0.93f, 0.6f, 0.26f, 1.f}, "Sprites/icon_calendar", "Daily",
+                  [scene] { scene->ShowDaily(); });
   iconWithCaption("BlackHole", 0.5f, 0.f, 176.f, {0.42f, 0.3f, 0.78f, 1.f}, "Sprites/icon_blackhole", "BlackHole",
                   [scene] { scene->ShowBlackhole(); });
-  SBButton* like = iconWithCaption("Like", 1.f, -130.f, 150.f, {0.26f, 0.4f, 0.82f, 1.f}, "Sprites/icon_like", "Like",
-                                   [scene] { scene->FacebookLike(); });
-  like->object()->SetActive(false);
-  scene->btnFbLike = like->object();
+  iconWithCaption("PlayCode", 0.5f, 215.f, 136.f, {0.3f, 0.58f, 0.86f, 1.f}, "Sprites/icon_code", "PlayACode",
+                  [scene] { scene->ShowPlayCode(); });
+  iconWithCaption("MakeBoard", 0.5f, 430.f, 136.f, map_ui::kGreen, "Sprites/icon_edit", "MakeABoard",
+                  [scene] { scene->ShowEditor(); });
 }
 
 void BuildSideView(StageScene* scene, eng::Object* screen) {

@@ -8,6 +8,7 @@ struct Define {
   static constexpr const char* SCENE_TITLE = "Title";
   static constexpr const char* SCENE_GAME = "Game";
   static constexpr const char* SCENE_STAGE = "Stage";
+  static constexpr const char* SCENE_EDITOR = "Editor";  // "Make a board"
   static constexpr const char* SCENE_BLACK_HOLE = "BlackHole";
   static constexpr const char* KEY_LAUNCH_COUNT = "LAUNCH_COUNT";
   static constexpr int DEFAULT_HINT = 5;
