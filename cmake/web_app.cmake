@@ -1,1 +1,32 @@
-# The browser's page and its glue: filled in with the web app.
+# The browser's app: the module (tether.js + tether.wasm), its packaged assets (tether.data) and
+# our own page, all in build-web/site/, which is everything a static host needs.
+set(site ${CMAKE_BINARY_DIR}/site)
+add_executable(tether_web web_main.cpp web_notifications.cpp game_hook.cpp)
+target_link_libraries(tether_web PRIVATE tether_app_options tether_game_setup tether_engine_web)
+set_target_properties(tether_web PROPERTIES OUTPUT_NAME tether SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site})
+
+# The assets: the checked-in ones and the desktop build's generated pictures and sounds, as one
+# package the page fetches beside the module.
+file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS ${TETHER_ASSET_DIR}/* ${TETHER_GEN_DIR}/*)
+set_property(TARGET tether_web APPEND PROPERTY LINK_DEPENDS ${web_asset_files})
+target_link_options(tether_web PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=1 -sMIN_WEBGL_VERSION=1
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINVOKE_RUN=1 -sFILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_htons','_ntohs']"
+  # SHELL: keeps CMake from folding the two --preload-file options into one.
+  "SHELL:--preload-file ${TETHER_ASSET_DIR}@/assets" "SHELL:--preload-file ${TETHER_GEN_DIR}@/assets")
+
+# The page and its glue, the fonts it ships (Quicksand; other scripts use the system's).
+file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
+     ${CMAKE_SOURCE_DIR}/web/*.json ${CMAKE_SOURCE_DIR}/web/*.css)
+list(FILTER web_page_files EXCLUDE REGEX "package(-lock)?\\.json$")
+set(web_fonts /usr/share/fonts/truetype/quicksand/Quicksand-Light.ttf /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf)
+add_custom_command(TARGET tether_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_page_files} ${site}/
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_fonts} ${site}/fonts/
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TETHER_GEN_DIR}/Sprites/app_icon.png ${site}/icon.png
+  # The service worker's cache is named after this build, so a new one replaces the old.
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -P ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
+  VERBATIM)

@@ -15,7 +15,7 @@ static_assert(app::kLastStage == Define::STAGE_MAX, "the command line must accep
 
 namespace app {
 
-void StartGame(const AppOptions& options) {
+void StartGame(const AppOptions& options, const std::function<void(GameOptions&)>& adjust) {
   eng::World::Reset();
   eng::UI::Install();
   eng::Tweens::Install();
@@ -32,6 +32,7 @@ void StartGame(const AppOptions& options) {
   game.boot = !options.script;
   game.dataFolder = eng::DataDirectory(options.dataDir);
   game.seed = options.seed;  // the game seeds eng::Random with it
+  if (adjust) adjust(game);
   GameSetup(game);
   eng::SceneManager::LoadSceneNow(GameFirstScene(game));
 }

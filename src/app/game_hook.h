@@ -2,10 +2,14 @@
 // set-up, and the first scene loaded.
 #pragma once
 
+#include <functional>
+
+#include "app/game_setup.h"
 #include "app_options.h"
 
 namespace app {
 
-void StartGame(const AppOptions& options);
+// `adjust` may change what the game is given before it starts (a platform's own services).
+void StartGame(const AppOptions& options, const std::function<void(GameOptions&)>& adjust = {});
 
 }  // namespace app

@@ -24,7 +24,6 @@ struct Body {
   std::vector<ShapeDesc> shapes;
 };
 
-float Rad(float deg) { return deg * glm::pi<float>() / 180.f; }
 float Deg(float rad) { return rad * 180.f / glm::pi<float>(); }
 float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 

@@ -1,0 +1,13 @@
+# Names the service worker's cache after the digest of what the site serves (cmake -P, SITE=...).
+file(READ ${SITE}/sw.js sw)
+set(parts "")
+foreach(f tether.js tether.wasm tether.data index.html tether-page.js manifest.json)
+  if(EXISTS ${SITE}/${f})
+    file(MD5 ${SITE}/${f} h)
+    string(APPEND parts ${h})
+  endif()
+endforeach()
+string(MD5 version "${parts}")
+string(SUBSTRING ${version} 0 12 version)
+string(REGEX REPLACE "const VERSION = '[^']*'" "const VERSION = '${version}'" sw "${sw}")
+file(WRITE ${SITE}/sw.js "${sw}")

@@ -1,0 +1,69 @@
+// tether in the browser: the page (web/tether.js) has loaded the packaged assets and the saved
+// data from IndexedDB into /data before main runs; main sets up the web platform, opens the
+// store, starts the game and hands its frames to the page's animation callback.
+#include <emscripten.h>
+
+#include "app/web_notifications.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/platform/web/web_audio.h"
+#include "engine/platform/web/web_frame_driver.h"
+#include "engine/platform/web/web_images.h"
+#include "engine/platform/web/web_renderer.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/resources.h"
+#include "engine/screen.h"
+#include "game_hook.h"
+
+namespace {
+
+std::unique_ptr<eng::web::WebRenderer> g_renderer;
+eng::web::WebFrameDriver g_driver;
+
+}  // namespace
+
+extern "C" {
+
+// The canvas is width x height device pixels at `ratio` of them to a CSS pixel.
+EMSCRIPTEN_KEEPALIVE void tether_web_resize(int width, int height, float ratio) {
+  eng::Screen::Set(width, height, 96.f * ratio);
+  if (g_renderer) g_renderer->Resize(width, height);
+}
+
+// Flushes what the game still holds (the page is being hidden or closed).
+EMSCRIPTEN_KEEPALIVE void tether_web_flush() { eng::PrefStore::Instance().Flush(); }
+
+// Frames that drew something (the test and the idle figures read it).
+EMSCRIPTEN_KEEPALIVE double tether_web_frames_drawn() { return g_renderer ? static_cast<double>(g_renderer->framesDrawn()) : 0; }
+
+}  // extern "C"
+
+int main() {
+  eng::Resources::AddSearchRoot("/assets");
+  eng::web::InstallImageDecoder();
+  g_renderer = eng::web::WebRenderer::Create();
+  if (!g_renderer) {
+    eng::Log::Error("web: no WebGL");
+    EM_ASM({ Module.tetherFail('webgl'); });
+    return 1;
+  }
+  eng::SetRenderer(g_renderer.get());
+  EM_ASM({ Module.tetherResize(); });
+  eng::Audio::SetBackend(std::make_unique<eng::web::WebAudioBackend>());
+
+  const bool writer = EM_ASM_INT({ return Module.tetherWriter ? 1 : 0; }) != 0;
+  app::AppOptions options;
+  options.dataDir = "/data";
+  // After each write the page copies /data to IndexedDB; a second tab (another has the store)
+  // plays on the copy it read and never copies it back, so it writes nothing that lasts.
+  if (writer) eng::PrefStore::SetWrittenHook([] { EM_ASM({ Module.tetherSync(); }); });
+  eng::PrefStore::Instance().Open("/data/prefs.sqlite");
+  app::StartGame(options, [](GameOptions& game) { game.notificationService = app::MakeWebNotificationService; });
+  g_driver.onFirstFrame = [] { EM_ASM({ Module.tetherFirstFrame(); }); };
+  g_driver.Run(eng::StepWorld, [] {
+    eng::World::Get().Quit();
+    eng::PrefStore::Instance().Flush();
+  });
+  return 0;
+}

@@ -1,0 +1,586 @@
+// WebRenderer: meshes batched by texture into one draw call per run, text as one texture per
+// (text, font, pixel size, wrap width) drawn by the page's canvas 2D and tinted by vertex colour,
+// clips as scissor rectangles. A frame whose list equals the last one draws nothing (the canvas
+// keeps its picture); otherwise only the rectangle around the items that changed is drawn again.
+#include "engine/platform/web/web_renderer.h"
+
+#include <GLES2/gl2.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "engine/images.h"
+#include "engine/log.h"
+#include "engine/platform/web/web_images.h"
+#include "engine/platform/web/web_text.h"
+#include "engine/resources.h"
+#include "engine/screen.h"
+
+namespace eng::web {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute vec4 aColor;
+uniform vec2 uSize;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+  gl_Position = vec4(aPos.x / uSize.x * 2.0 - 1.0, 1.0 - aPos.y / uSize.y * 2.0, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+})";
+
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uTex;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() { gl_FragColor = texture2D(uTex, vUv) * vColor; })";
+
+struct GpuVertex {
+  float x, y, u, v;
+  uint8_t r, g, b, a;
+};
+
+uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // top-left origin, exclusive ends
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  void Add(const PixelRect& o) {
+    if (o.empty()) return;
+    if (empty()) {
+      *this = o;
+      return;
+    }
+    x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0), x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+  }
+  PixelRect Intersect(const PixelRect& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+  long long area() const { return empty() ? 0 : 1LL * (x1 - x0) * (y1 - y0); }
+};
+
+// Colour of clear texels from their visible neighbours (two rings): bilinear filtering at a
+// sprite's edge then never mixes in black.
+void BleedClearTexels(uint8_t* rgba, int width, int height) {
+  std::vector<uint8_t> filled(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < filled.size(); ++i) filled[i] = rgba[i * 4 + 3] != 0;
+  std::vector<std::pair<size_t, std::array<uint8_t, 3>>> ring;
+  for (int pass = 0; pass < 2; ++pass) {
+    ring.clear();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const size_t i = static_cast<size_t>(y) * width + x;
+        if (filled[i]) continue;
+        unsigned sum[3] = {0, 0, 0}, weight = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            const size_t n = static_cast<size_t>(ny) * width + nx;
+            if (!filled[n]) continue;
+            const unsigned w = std::max<unsigned>(rgba[n * 4 + 3], 1);
+            for (int c = 0; c < 3; ++c) sum[c] += rgba[n * 4 + c] * w;
+            weight += w;
+          }
+        if (weight)
+          ring.push_back({i,
+                          {static_cast<uint8_t>(sum[0] / weight), static_cast<uint8_t>(sum[1] / weight),
+                           static_cast<uint8_t>(sum[2] / weight)}});
+      }
+    if (ring.empty()) break;
+    for (const auto& [i, c] : ring) {
+      std::copy(c.begin(), c.end(), rgba + i * 4);
+      filled[i] = 1;
+    }
+  }
+}
+
+struct Texture {
+  GLuint id = 0;
+  int width = 0, height = 0;
+};
+
+}  // namespace
+
+struct WebRenderer::Impl {
+  GLuint program = 0, vbo = 0, ibo = 0, white = 0;
+  GLint uSize = -1;
+  int width = 1, height = 1;
+  std::unordered_map<std::string, Texture> textures;  // by asset path; id 0: could not be loaded
+  struct TextEntry {
+    Texture tex;
+    float ascentPx = 0;
+    long long lastUsed = 0;
+  };
+  std::unordered_map<std::string, TextEntry> texts;
+  DrawList last;
+  bool haveLast = false;
+  long long frames = 0, redrawPixels = 0;
+
+  std::vector<GpuVertex> verts;
+  std::vector<uint16_t> indices;
+  GLuint batchTexture = 0;
+
+  const Texture* LoadTexture(const std::string& path);
+  const TextEntry* Text(const DrawText& t, int px, int wrapPx);
+  void Flush();
+  void Add(GLuint texture, const GpuVertex* v, int n, const int* idx, int ni);
+  bool ItemBounds(const DrawItem& item, PixelRect& out);
+  void DrawItem(const eng::DrawItem& item);
+  void SetClip(const std::optional<Rect>& clip, const PixelRect& area);
+};
+
+namespace {
+
+GLuint Compile(GLenum kind, const char* source) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[512];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("web: shader: ") + log);
+  }
+  return s;
+}
+
+std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+const Texture* WebRenderer::Impl::LoadTexture(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto it = textures.find(path);
+  if (it != textures.end()) return it->second.id ? &it->second : nullptr;
+  Texture& t = textures[path];
+  std::optional<RgbaImage> image;
+  std::string error;
+  if (path.starts_with("memory:")) {
+    if (auto held = Images::Find(path)) image = *held;
+    else error = "no longer held in memory";
+  } else if (auto file = Resources::Locate(path, {".png", ".webp", ""})) {
+    auto bytes = ReadFile(*file);
+    if (!bytes) {
+      error = "cannot read " + file->string();
+    } else if (auto size = WebpSize(*bytes)) {
+      // The browser decodes it into the texture later; until then it draws clear.
+      const uint8_t clear[4] = {0, 0, 0, 0};
+      glGenTextures(1, &t.id);
+      glBindTexture(GL_TEXTURE_2D, t.id);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+      t.width = size->x;
+      t.height = size->y;
+      DecodeWebpInto(t.id, *bytes);
+      return &t;
+    } else {
+      image = Images::Decode(*bytes, error);
+    }
+  } else {
+    error = "not found in the asset folders";
+  }
+  if (!image) {
+    Log::Error("texture '" + path + "': " + error);
+    return nullptr;
+  }
+  BleedClearTexels(image->rgba.data(), image->width, image->height);
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image->rgba.data());
+  t.width = image->width;
+  t.height = image->height;
+  return &t;
+}
+
+const WebRenderer::Impl::TextEntry* WebRenderer::Impl::Text(const DrawText& t, int px, int wrapPx) {
+  std::string key = t.font;
+  key += '\x1f' + std::to_string(px) + '\x1f' + std::to_string(wrapPx) + '\x1f' + std::to_string(t.lineSpacing) +
+         '\x1f' + std::to_string(static_cast<int>(t.alignH)) + '\x1f' + t.text;
+  auto it = texts.find(key);
+  if (it != texts.end()) {
+    it->second.lastUsed = frames;
+    return it->second.tex.id ? &it->second : nullptr;
+  }
+  TextEntry& e = texts[key];
+  e.lastUsed = frames;
+  glGenTextures(1, &e.tex.id);
+  glBindTexture(GL_TEXTURE_2D, e.tex.id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const TextBlock block = RenderTextInto(e.tex.id, t.text, t.font, px, wrapPx, t.lineSpacing, t.alignH);
+  if (block.width <= 0 || block.height <= 0) {
+    glDeleteTextures(1, &e.tex.id);
+    e.tex.id = 0;
+    return nullptr;
+  }
+  e.tex.width = block.width;
+  e.tex.height = block.height;
+  return &e;
+}
+
+void WebRenderer::Impl::Flush() {
+  if (indices.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, batchTexture ? batchTexture : white);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+               GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+  verts.clear();
+  indices.clear();
+}
+
+void WebRenderer::Impl::Add(GLuint texture, const GpuVertex* v, int n, const int* idx, int ni) {
+  if (texture != batchTexture || verts.size() + static_cast<size_t>(n) > 65535) {
+    Flush();
+    batchTexture = texture;
+  }
+  const auto base = static_cast<uint16_t>(verts.size());
+  verts.insert(verts.end(), v, v + n);
+  for (int i = 0; i < ni; ++i)
+    if (idx[i] >= 0 && idx[i] < n) indices.push_back(static_cast<uint16_t>(base + idx[i]));
+}
+
+namespace {
+
+// Where a text block of `w` x `h` pixels goes in its rectangle (top-left, pixels).
+glm::vec2 TextOrigin(const DrawText& t, float w, float h, float scale) {
+  const float bw = w / scale, bh = h / scale;
+  const float top = t.alignV == TextAlignV::Top      ? t.rect.y + t.rect.height
+                    : t.alignV == TextAlignV::Bottom ? t.rect.y + bh
+                                                     : t.rect.center().y + bh * 0.5f;
+  const float x = t.alignH == TextAlignH::Left    ? t.rect.x
+                  : t.alignH == TextAlignH::Right ? t.rect.x + t.rect.width - bw
+                                                  : t.rect.center().x - bw * 0.5f;
+  return Screen::WorldToScreen({x, top});
+}
+
+int TextPixels(const DrawText& t) {
+  return std::clamp(static_cast<int>(std::lround(t.fontSize * Screen::scale())), 1, 1024);
+}
+int WrapPixels(const DrawText& t) {
+  return t.wrap && t.rect.width > 0 ? std::max(1, static_cast<int>(std::floor(t.rect.width * Screen::scale()))) : 0;
+}
+
+constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+
+glm::vec2 Turn(glm::vec2 p, glm::vec2 centre, float degrees) {
+  const float r = -degrees * 3.14159265f / 180.f;  // screen y points down
+  const float c = std::cos(r), s = std::sin(r);
+  const glm::vec2 d = p - centre;
+  return centre + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+}
+
+// The corners of a text's quad in pixels, as drawn.
+void TextCorners(const DrawText& t, int w, int h, glm::vec2 out[4]) {
+  glm::vec2 o = TextOrigin(t, static_cast<float>(w), static_cast<float>(h), Screen::scale());
+  const bool turned = std::abs(t.rotationZ) > 1e-4f;
+  if (!turned) o = glm::round(o);  // whole pixels keep text one texel a pixel
+  out[0] = o;
+  out[1] = o + glm::vec2(w, 0);
+  out[2] = o + glm::vec2(w, h);
+  out[3] = o + glm::vec2(0, h);
+  if (turned) {
+    const glm::vec2 c = Screen::WorldToScreen(t.rect.center());
+    for (int k = 0; k < 4; ++k) out[k] = Turn(out[k], c, t.rotationZ);
+  }
+}
+
+}  // namespace
+
+bool WebRenderer::Impl::ItemBounds(const eng::DrawItem& item, PixelRect& out) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  auto add = [&](glm::vec2 p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  };
+  if (auto* m = std::get_if<DrawMesh>(&item.what)) {
+    for (const Vertex& v : m->vertices) add(Screen::WorldToScreen(v.pos));
+  } else {
+    const auto& t = std::get<DrawText>(item.what);
+    // A text's place is its rectangle and whatever its block covers beyond it.
+    add(Screen::WorldToScreen(t.rect.min()));
+    add(Screen::WorldToScreen(t.rect.max()));
+    if (const TextEntry* e = Text(t, TextPixels(t), WrapPixels(t))) {
+      glm::vec2 c[4];
+      TextCorners(t, e->tex.width, e->tex.height, c);
+      for (auto& p : c) add(p);
+    }
+  }
+  if (x1 < x0) return false;
+  out = {static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+         static_cast<int>(std::ceil(x1)) + 2, static_cast<int>(std::ceil(y1)) + 2};
+  if (item.clip) {
+    glm::vec2 a = Screen::WorldToScreen(item.clip->min()), b = Screen::WorldToScreen(item.clip->max());
+    out = out.Intersect({static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
+                         static_cast<int>(std::ceil(std::max(a.x, b.x))), static_cast<int>(std::ceil(std::max(a.y, b.y)))});
+  }
+  out = out.Intersect({0, 0, width, height});
+  return !out.empty();
+}
+
+void WebRenderer::Impl::SetClip(const std::optional<Rect>& clip, const PixelRect& area) {
+  PixelRect r = area;
+  if (clip) {
+    glm::vec2 a = Screen::WorldToScreen(clip->min()), b = Screen::WorldToScreen(clip->max());
+    r = r.Intersect({static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
+                     static_cast<int>(std::lround(std::max(a.x, b.x))), static_cast<int>(std::lround(std::max(a.y, b.y)))});
+  }
+  if (r.empty()) r = {0, 0, 0, 0};
+  // GL's scissor counts rows from the bottom.
+  glScissor(r.x0, height - r.y1, std::max(0, r.x1 - r.x0), std::max(0, r.y1 - r.y0));
+}
+
+void WebRenderer::Impl::DrawItem(const eng::DrawItem& item) {
+  if (auto* m = std::get_if<DrawMesh>(&item.what)) {
+    if (m->vertices.empty() || m->indices.empty()) return;
+    GLuint tex = 0;
+    if (!m->texture.empty()) {
+      const Texture* t = LoadTexture(m->texture);
+      if (!t) return;
+      tex = t->id;
+    }
+    static std::vector<GpuVertex> scratch;
+    scratch.clear();
+    for (const Vertex& v : m->vertices) {
+      const glm::vec2 p = Screen::WorldToScreen(v.pos);
+      scratch.push_back({p.x, p.y, v.uv.x, v.uv.y, Channel(v.color.r), Channel(v.color.g), Channel(v.color.b),
+                         Channel(v.color.a)});
+    }
+    Add(tex, scratch.data(), static_cast<int>(scratch.size()), m->indices.data(), static_cast<int>(m->indices.size()));
+    return;
+  }
+  const auto& t = std::get<DrawText>(item.what);
+  if (t.text.empty() || t.color.a <= 0.f) return;
+  const TextEntry* e = Text(t, TextPixels(t), WrapPixels(t));
+  if (!e) return;
+  glm::vec2 c[4];
+  TextCorners(t, e->tex.width, e->tex.height, c);
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  GpuVertex v[4];
+  for (int k = 0; k < 4; ++k)
+    v[k] = {c[k].x, c[k].y, uv[k][0], uv[k][1], Channel(t.color.r), Channel(t.color.g), Channel(t.color.b),
+            Channel(t.color.a)};
+  Add(e->tex.id, v, 4, kQuad, 6);
+}
+
+std::unique_ptr<WebRenderer> WebRenderer::Create() {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = false;
+  attrs.depth = false;
+  attrs.stencil = false;
+  attrs.antialias = false;
+  // Frames that draw only the changed places need last frame's pixels kept.
+  attrs.preserveDrawingBuffer = true;
+  attrs.majorVersion = 1;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attrs);
+  if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) return nullptr;
+  EM_ASM({ Module.ctx = GLctx; });
+  auto m = std::make_unique<Impl>();
+  m->program = glCreateProgram();
+  glAttachShader(m->program, Compile(GL_VERTEX_SHADER, kVertexShader));
+  glAttachShader(m->program, Compile(GL_FRAGMENT_SHADER, kFragmentShader));
+  glBindAttribLocation(m->program, 0, "aPos");
+  glBindAttribLocation(m->program, 1, "aUv");
+  glBindAttribLocation(m->program, 2, "aColor");
+  glLinkProgram(m->program);
+  GLint ok = 0;
+  glGetProgramiv(m->program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    Log::Error("web: the WebGL program does not link");
+    return nullptr;
+  }
+  glUseProgram(m->program);
+  m->uSize = glGetUniformLocation(m->program, "uSize");
+  glUniform1i(glGetUniformLocation(m->program, "uTex"), 0);
+  glGenBuffers(1, &m->vbo);
+  glGenBuffers(1, &m->ibo);
+  glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &m->white);
+  glBindTexture(GL_TEXTURE_2D, m->white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glEnable(GL_BLEND);
+  // Straight alpha, as the pictures are stored; the canvas keeps its own alpha at one.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glEnable(GL_SCISSOR_TEST);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  return std::unique_ptr<WebRenderer>(new WebRenderer(std::move(m)));
+}
+
+WebRenderer::WebRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WebRenderer::~WebRenderer() = default;
+
+void WebRenderer::Resize(int width, int height) {
+  impl_->width = std::max(1, width);
+  impl_->height = std::max(1, height);
+  impl_->haveLast = false;
+  // Text textures were drawn for the old scale.
+  for (auto& [key, e] : impl_->texts)
+    if (e.tex.id) glDeleteTextures(1, &e.tex.id);
+  impl_->texts.clear();
+}
+
+long long WebRenderer::framesDrawn() const { return impl_->frames; }
+long long WebRenderer::lastRedrawPixels() const { return impl_->redrawPixels; }
+
+namespace {
+
+bool Same(const Color& a, const Color& b) { return a == b; }
+bool Same(const Rect& a, const Rect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+bool Same(const DrawItem& x, const DrawItem& y) {
+  if (x.clip.has_value() != y.clip.has_value() || (x.clip && !Same(*x.clip, *y.clip))) return false;
+  if (x.what.index() != y.what.index()) return false;
+  if (auto* a = std::get_if<DrawMesh>(&x.what)) {
+    const auto& b = std::get<DrawMesh>(y.what);
+    if (a->texture != b.texture || a->indices != b.indices || a->vertices.size() != b.vertices.size()) return false;
+    for (size_t i = 0; i < a->vertices.size(); ++i) {
+      const Vertex &p = a->vertices[i], &q = b.vertices[i];
+      if (p.pos != q.pos || p.uv != q.uv || !Same(p.color, q.color)) return false;
+    }
+    return true;
+  }
+  const auto& a = std::get<DrawText>(x.what);
+  const auto& b = std::get<DrawText>(y.what);
+  return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize && Same(a.color, b.color) &&
+         Same(a.rect, b.rect) && a.rotationZ == b.rotationZ && a.alignH == b.alignH && a.alignV == b.alignV &&
+         a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
+}
+
+}  // namespace
+
+void WebRenderer::Render(const DrawList& list) {
+  Impl& m = *impl_;
+  const PixelRect whole{0, 0, m.width, m.height};
+  PixelRect dirty;
+  if (TakeTextureArrived()) m.haveLast = false;  // a picture decoded by the browser came in
+  if (!m.haveLast || !Same(list.clearColor, m.last.clearColor)) {
+    dirty = whole;
+  } else {
+    // Items paired in order; where the lists part (an item came or went) everything after is marked.
+    const size_t n = std::min(list.items.size(), m.last.items.size());
+    size_t i = 0;
+    for (; i < n; ++i) {
+      if (Same(list.items[i], m.last.items[i])) continue;
+      PixelRect b;
+      if (m.ItemBounds(list.items[i], b)) dirty.Add(b);
+      if (m.ItemBounds(m.last.items[i], b)) dirty.Add(b);
+      if (dirty.area() * 2 > whole.area()) break;
+    }
+    for (size_t k = i < n ? list.items.size() : n; k < list.items.size(); ++k) {
+      PixelRect b;
+      if (m.ItemBounds(list.items[k], b)) dirty.Add(b);
+    }
+    for (size_t k = i < n ? m.last.items.size() : n; k < m.last.items.size(); ++k) {
+      PixelRect b;
+      if (m.ItemBounds(m.last.items[k], b)) dirty.Add(b);
+    }
+    if (dirty.area() * 2 > whole.area()) dirty = whole;
+  }
+  if (dirty.empty()) return;  // the canvas keeps last frame's picture
+  ++m.frames;
+  m.redrawPixels = dirty.area();
+
+  glViewport(0, 0, m.width, m.height);
+  glUseProgram(m.program);
+  glUniform2f(m.uSize, static_cast<float>(m.width), static_cast<float>(m.height));
+  m.SetClip(std::nullopt, dirty);
+  glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const std::optional<Rect>* clip = nullptr;
+  for (const eng::DrawItem& item : list.items) {
+    if (dirty.area() != whole.area()) {
+      PixelRect b;
+      if (!m.ItemBounds(item, b) || b.Intersect(dirty).empty()) continue;
+    }
+    if (!clip || clip->has_value() != item.clip.has_value() || (item.clip && !Same(**clip, *item.clip))) {
+      m.Flush();
+      m.SetClip(item.clip, dirty);
+      clip = &item.clip;
+    }
+    m.DrawItem(item);
+  }
+  m.Flush();
+  m.last = list;
+  m.haveLast = true;
+  // Texts not drawn for a while go (the clock's every value would pile up).
+  if (m.frames % 120 == 0) {
+    for (auto it = m.texts.begin(); it != m.texts.end();) {
+      if (m.frames - it->second.lastUsed > 240) {
+        if (it->second.tex.id) glDeleteTextures(1, &it->second.tex.id);
+        it = m.texts.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+std::optional<glm::ivec2> WebRenderer::TextureSize(const std::string& texture) {
+  const Texture* t = impl_->LoadTexture(texture);
+  if (!t) return std::nullopt;
+  return glm::ivec2(t->width, t->height);
+}
+
+glm::vec2 WebRenderer::MeasureText(const DrawText& text, float maxWidth) {
+  const float scale = Screen::scale();
+  const int px = TextPixels(text);
+  const int wrapPx = maxWidth > 0 ? std::max(1, static_cast<int>(std::floor(maxWidth * scale))) : 0;
+  const TextBlock b = MeasureTextBlock(text.text, text.font, px, wrapPx, text.lineSpacing);
+  return {static_cast<float>(b.width) / scale, static_cast<float>(b.height) / scale};
+}
+
+bool WebRenderer::HasFont(const std::string&) { return true; }  // the browser falls back for any font
+
+size_t WebRenderer::ReleaseTexturesExcept(const std::unordered_set<std::string>& inUse) {
+  size_t n = 0;
+  for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
+    if (inUse.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (it->second.id) glDeleteTextures(1, &it->second.id);
+    it = impl_->textures.erase(it);
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace eng::web

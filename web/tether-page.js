@@ -1,0 +1,399 @@
+// The page's side of the browser build: the module's settings, saved data in IndexedDB, the
+// single-writer lock between tabs, the frame loop, input, text, sound and picture decoding.
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('canvas');
+  const status = document.getElementById('status');
+  const started = performance.now();
+
+  // The other-tab notice, in the game's 13 languages (the page's language picks one).
+  const OTHER_TAB = {
+    en: 'Tether is already open in another tab. Progress made here is not saved.',
+    ko: 'Tether가 이미 다른 탭에서 열려 있습니다. 여기서의 진행은 저장되지 않습니다.',
+    ja: 'Tether はすでに別のタブで開いています。ここでの進行は保存されません。',
+    es: 'Tether ya está abierto en otra pestaña. El progreso de aquí no se guarda.',
+    de: 'Tether ist schon in einem anderen Tab geöffnet. Fortschritt hier wird nicht gespeichert.',
+    th: 'Tether เปิดอยู่ในแท็บอื่นแล้ว ความคืบหน้าในแท็บนี้จะไม่ถูกบันทึก',
+    fr: 'Tether est déjà ouvert dans un autre onglet. La progression faite ici n\u2019est pas enregistrée.',
+    id: 'Tether sudah terbuka di tab lain. Kemajuan di sini tidak disimpan.',
+    'zh-CN': 'Tether 已在另一个标签页中打开。此处的进度不会保存。',
+    'zh-TW': 'Tether 已在另一個分頁中開啟。此處的進度不會儲存。',
+    ms: 'Tether sudah dibuka dalam tab lain. Kemajuan di sini tidak disimpan.',
+    ru: 'Tether уже открыта в другой вкладке. Прогресс здесь не сохраняется.',
+    ar: 'Tether مفتوحة بالفعل في علامة تبويب أخرى. لن يُحفظ التقدم هنا.',
+  };
+  function pageLanguage() {
+    const want = (navigator.language || 'en').toLowerCase();
+    if (want.startsWith('zh')) return /tw|hk|hant/.test(want) ? 'zh-TW' : 'zh-CN';
+    const short = want.split('-')[0];
+    return OTHER_TAB[short] ? short : 'en';
+  }
+  function notice(text, rtl) {
+    const n = document.getElementById('notice');
+    n.textContent = text;
+    n.dir = rtl ? 'rtl' : 'ltr';
+    n.hidden = false;
+  }
+
+  // ---- frames: one call into the game per animation frame, only while it wants them ----
+  const loop = {
+    timer: 0, raf: 0, running: false,
+    start() { this.running = true; this.request(0); },
+    request(delay) {
+      if (!this.running || this.raf) return;
+      if (delay <= 4) {
+        clearTimeout(this.timer); this.timer = 0;
+        this.raf = requestAnimationFrame(t => this.frame(t));
+      } else if (!this.timer) {
+        this.timer = setTimeout(() => { this.timer = 0; this.request(0); }, delay);
+      }
+    },
+    frame() {
+      this.raf = 0;
+      const delay = Module._tether_web_frame(performance.now());
+      if (delay < 0) { this.running = false; return; }
+      this.request(delay);
+    },
+    // An event: the next frame comes at once.
+    wake() {
+      Module._tether_web_event(performance.now());
+      clearTimeout(this.timer); this.timer = 0;
+      this.request(0);
+    },
+  };
+
+  // ---- text: the browser shapes and draws it; the module gets a texture ----
+  const textCanvas = document.createElement('canvas');
+  const tctx = textCanvas.getContext('2d', { willReadFrequently: false });
+  function cssFont(term, px) {
+    const weight = /Bold/i.test(term) ? 700 : /Light/i.test(term) ? 300 : 400;
+    const families = /^Quicksand/i.test(term) ? '"Quicksand", ' : '';
+    return `${weight} ${px}px ${families}"Noto Sans", "Noto Sans Arabic", "Noto Sans Thai", "Noto Sans CJK SC", ` +
+      `"Noto Sans CJK JP", "Noto Sans CJK KR", sans-serif`;
+  }
+  const RTL = /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufefc]/;
+  const NO_SPACES = /[\u0e00-\u0e7f\u3000-\u9fff\uac00-\ud7af\uf900-\ufaff\uff00-\uffef]/;
+  const segmenter = typeof Intl !== 'undefined' && Intl.Segmenter ? new Intl.Segmenter(undefined, { granularity: 'word' }) : null;
+  // Break chances: after spaces; around CJK characters and between Thai words.
+  function pieces(paragraph) {
+    if (!NO_SPACES.test(paragraph) || !segmenter) return paragraph.split(/(?<= )/);
+    const out = [];
+    for (const s of segmenter.segment(paragraph)) {
+      if (NO_SPACES.test(s.segment) && !/[\u0e00-\u0e7f]/.test(s.segment)) out.push(...s.segment);
+      else out.push(s.segment);
+    }
+    return out;
+  }
+  function lines(text, wrap) {
+    const out = [];
+    for (const paragraph of text.split('\n')) {
+      if (!wrap) { out.push(paragraph); continue; }
+      let line = '';
+      for (const piece of pieces(paragraph)) {
+        const next = line + piece;
+        if (line && tctx.measureText(next.trimEnd()).width > wrap) {
+          out.push(line.trimEnd());
+          line = piece.trimStart();
+          // A piece wider than the line alone breaks inside itself.
+          while (tctx.measureText(line).width > wrap && line.length > 1) {
+            let cut = line.length - 1;
+            while (cut > 1 && tctx.measureText(line.slice(0, cut)).width > wrap) cut--;
+            out.push(line.slice(0, cut));
+            line = line.slice(cut);
+          }
+        } else {
+          line = next;
+        }
+      }
+      out.push(line.trimEnd());
+    }
+    return out;
+  }
+  function layout(text, font, px, wrap, spacing) {
+    tctx.font = cssFont(font, px);
+    const ls = lines(text, wrap);
+    const lineH = Math.ceil(px * 1.3 * spacing);
+    let width = 0;
+    for (const l of ls) width = Math.max(width, tctx.measureText(l).width);
+    return { lines: ls, lineH, width: Math.min(4096, Math.ceil(width) + 2), height: Math.min(4096, lineH * ls.length) };
+  }
+  const tetherText = {
+    measure(text, font, px, wrap, spacing) {
+      const l = layout(text, font, px, wrap, spacing);
+      return { width: l.width, height: l.height };
+    },
+    render(texture, text, font, px, wrap, spacing, align) {
+      const l = layout(text, font, px, wrap, spacing);
+      if (l.width <= 2 || l.height <= 0) return { width: 0, height: 0 };
+      textCanvas.width = l.width;
+      textCanvas.height = l.height;
+      tctx.font = cssFont(font, px);
+      tctx.fillStyle = '#fff';
+      tctx.textBaseline = 'middle';
+      l.lines.forEach((line, i) => {
+        tctx.direction = RTL.test(line) ? 'rtl' : 'ltr';
+        tctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+        const x = align === 0 ? 1 : align === 2 ? l.width - 1 : l.width / 2;
+        tctx.fillText(line, x, i * l.lineH + l.lineH / 2);
+      });
+      const gl = Module.ctx;
+      gl.bindTexture(gl.TEXTURE_2D, texture);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, textCanvas);
+      return { width: l.width, height: l.height };
+    },
+  };
+
+  // ---- pictures the module cannot decode (WebP): the browser decodes them into the texture ----
+  function decodeInto(texture, bytes) {
+    createImageBitmap(new Blob([bytes], { type: 'image/webp' }), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
+      .then(bitmap => {
+        const gl = Module.ctx;
+        gl.bindTexture(gl.TEXTURE_2D, texture);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+        bitmap.close();
+        Module._tether_web_texture_ready();
+        loop.wake();
+      })
+      .catch(e => console.error('tether: cannot decode a picture: ' + e));
+  }
+
+  // ---- sound: Web Audio, unlocked by the first touch or key ----
+  const AudioCtx = window.AudioContext || window.webkitAudioContext;
+  const audio = {
+    ctx: AudioCtx ? new AudioCtx() : null,
+    clips: [], sources: [],
+    load(path) {
+      const id = this.clips.length;
+      this.clips.push(null);
+      if (!this.ctx) return id;
+      const data = Module.FS.readFile(path);
+      this.ctx.decodeAudioData(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength))
+        .then(buffer => { this.clips[id] = buffer; })
+        .catch(() => console.error('tether: cannot decode ' + path));
+      return id;
+    },
+    unlock() { if (this.ctx && this.ctx.state !== 'running') this.ctx.resume(); },
+    voice(buffer, volume, loop, offset) {
+      const node = this.ctx.createBufferSource();
+      node.buffer = buffer;
+      node.loop = loop;
+      const gain = this.ctx.createGain();
+      gain.gain.value = volume;
+      node.connect(gain).connect(this.ctx.destination);
+      node.start(0, offset || 0);
+      return { node, gain };
+    },
+    oneShot(clip, volume) {
+      const b = this.clips[clip];
+      if (b && this.ctx && this.ctx.state === 'running') this.voice(b, volume, false);
+    },
+    createSource() { this.sources.push({ volume: 1 }); return this.sources.length - 1; },
+    destroySource(s) { this.stop(s); this.sources[s] = { volume: 1 }; },
+    play(s, clip, loop, volume) {
+      this.stop(s);
+      const src = this.sources[s];
+      Object.assign(src, { clip, loop: !!loop, volume, playing: true, paused: false, offset: 0 });
+      this.begin(src);
+    },
+    begin(src) {
+      const b = this.clips[src.clip];
+      src.startedAt = this.ctx ? this.ctx.currentTime - (src.offset || 0) : 0;
+      if (!b || !this.ctx) { src.pendingStart = true; return; }  // decoded later: started then
+      src.pendingStart = false;
+      src.voice = this.voice(b, src.volume, src.loop, src.offset || 0);
+    },
+    stop(s) {
+      const src = this.sources[s];
+      if (!src) return;
+      if (src.voice) { try { src.voice.node.stop(); } catch (e) {} src.voice = null; }
+      src.playing = false; src.paused = false; src.pendingStart = false;
+    },
+    pause(s) {
+      const src = this.sources[s];
+      if (!src || !src.playing) return;
+      const b = this.clips[src.clip];
+      src.offset = b && this.ctx ? (this.ctx.currentTime - src.startedAt) % b.duration : 0;
+      if (src.voice) { try { src.voice.node.stop(); } catch (e) {} src.voice = null; }
+      src.playing = false; src.paused = true;
+    },
+    resume(s) {
+      const src = this.sources[s];
+      if (!src || !src.paused) return;
+      src.playing = true; src.paused = false;
+      this.begin(src);
+    },
+    isPlaying(s) {
+      const src = this.sources[s];
+      if (!src || !src.playing) return 0;
+      const b = this.clips[src.clip];
+      if (src.loop || !b || !this.ctx) return 1;
+      return this.ctx.currentTime - src.startedAt < b.duration ? 1 : 0;
+    },
+    setVolume(s, v) {
+      const src = this.sources[s];
+      if (!src) return;
+      src.volume = v;
+      if (src.voice) src.voice.gain.gain.value = v;
+    },
+    // Sources asked to play before their clip was decoded start once it is.
+    poll() {
+      for (const src of this.sources) if (src.pendingStart && src.playing && this.clips[src.clip]) this.begin(src);
+    },
+  };
+  setInterval(() => audio.poll(), 250);
+
+  // ---- saved data: /data is IndexedDB, read before main and written after each flush ----
+  let syncing = false, syncAgain = false;
+  function sync() {
+    if (!Module.tetherWriter) return;
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    Module.FS.syncfs(false, err => {
+      syncing = false;
+      if (err) console.error('tether: could not save to the browser\u2019s storage: ' + err);
+      else Module.tetherSaves = (Module.tetherSaves || 0) + 1;
+      if (syncAgain) { syncAgain = false; sync(); }
+    });
+  }
+
+  // ---- size: the canvas fills the page, sharp at the device's pixel ratio ----
+  function resize() {
+    const ratio = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const h = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
+    if (Module._tether_web_resize) Module._tether_web_resize(w, h, ratio);
+  }
+
+  // ---- input ----
+  function pos(e) {
+    const r = canvas.getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
+    return [(e.clientX - r.left) * ratio, (e.clientY - r.top) * ratio];
+  }
+  function firstGesture() {
+    audio.unlock();
+    if (Module.tetherAskNotifications && typeof Notification !== 'undefined' && Notification.permission === 'default') {
+      Module.tetherAskNotifications = false;
+      Notification.requestPermission();
+    }
+  }
+  function listen() {
+    const types = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 2 };
+    for (const type of Object.keys(types)) {
+      canvas.addEventListener(type, e => {
+        const mouse = e.pointerType === 'mouse' ? 1 : 0;
+        const [x, y] = pos(e);
+        let button = e.button === 1 ? 1 : 0;
+        if (type === 'pointerdown') {
+          firstGesture();
+          canvas.setPointerCapture(e.pointerId);
+          if (mouse && e.button !== 0 && e.button !== 1) return;
+        }
+        if (type === 'pointermove' && mouse && e.buttons === 0) button = -1;  // a hover
+        if (type === 'pointermove' && mouse && (e.buttons & 4)) button = 1;
+        Module._tether_web_pointer(types[type], e.pointerId, mouse, x, y, button);
+        e.preventDefault();
+        loop.wake();
+      }, { passive: false });
+    }
+    // The page never scrolls or zooms under a drag or a pinch: the board reads both itself.
+    for (const type of ['touchstart', 'touchmove', 'gesturestart', 'dblclick', 'contextmenu'])
+      canvas.addEventListener(type, e => e.preventDefault(), { passive: false });
+    canvas.addEventListener('wheel', e => {
+      const [x, y] = pos(e);
+      const unit = e.deltaMode === 1 ? 3 : e.deltaMode === 2 ? 30 : 100;  // lines, pages, pixels per notch
+      Module._tether_web_wheel(-e.deltaY / unit, e.deltaX / unit, x, y);
+      e.preventDefault();
+      loop.wake();
+    }, { passive: false });
+    const key = down => e => {
+      if (down) firstGesture();
+      const k = e.key === 'Esc' ? 'Escape' : e.key;
+      if (Module.ccall('tether_web_key', 'number', ['string', 'number', 'number', 'number', 'number'],
+        [k, down ? 1 : 0, e.ctrlKey ? 1 : 0, e.shiftKey ? 1 : 0, e.altKey ? 1 : 0])) {
+        e.preventDefault();
+        loop.wake();
+      }
+    };
+    window.addEventListener('keydown', key(true));
+    window.addEventListener('keyup', key(false));
+    // The browser's back button is the game's back key; the page stays.
+    history.pushState({ tether: 1 }, '');
+    window.addEventListener('popstate', () => {
+      history.pushState({ tether: 1 }, '');
+      Module._tether_web_back();
+      loop.wake();
+    });
+    document.addEventListener('visibilitychange', () => {
+      const visible = document.visibilityState === 'visible';
+      Module._tether_web_visible(visible ? 1 : 0);
+      if (!visible) Module._tether_web_flush();
+      loop.wake();
+    });
+    window.addEventListener('pagehide', () => Module._tether_web_flush());
+    window.addEventListener('resize', () => { resize(); loop.wake(); });
+    if (screen.orientation) screen.orientation.addEventListener('change', () => { resize(); loop.wake(); });
+  }
+
+  window.Module = {
+    canvas,
+    tetherText,
+    tetherAudio: audio,
+    tetherLoop: loop,
+    tetherDecodeInto: decodeInto,
+    tetherSync: sync,
+    tetherResize: resize,
+    tetherWriter: true,
+    print: t => console.log(t),
+    printErr: t => console.warn(t),
+    tetherFirstFrame() {
+      window.tetherFirstFrameMs = performance.now();
+      status.hidden = true;
+    },
+    tetherFail(why) {
+      status.textContent = why === 'webgl' ? 'This browser cannot draw the game (no WebGL).' : why;
+      status.hidden = false;
+    },
+    preRun: [() => {
+      // Saved data first: main opens the store from it.
+      const FS = Module.FS;
+      FS.mkdir('/data');
+      FS.mount(Module.IDBFS, {}, '/data');
+      Module.addRunDependency('tether-data');
+      FS.syncfs(true, err => {
+        if (err) console.error('tether: cannot read the browser\u2019s storage: ' + err);
+        Module.removeRunDependency('tether-data');
+      });
+      // One tab writes; a second one is told and plays without saving.
+      if (navigator.locks) {
+        Module.addRunDependency('tether-lock');
+        navigator.locks.request('tether-store', { ifAvailable: true }, lock => {
+          Module.tetherWriter = !!lock;
+          if (!lock) {
+            const lang = pageLanguage();
+            notice(OTHER_TAB[lang], lang === 'ar');
+          }
+          Module.removeRunDependency('tether-lock');
+          return lock ? new Promise(() => {}) : null;  // held while the page lives
+        });
+      }
+      // The page's font for Latin text, before the first text is measured.
+      if (document.fonts) {
+        Module.addRunDependency('tether-fonts');
+        Promise.all([document.fonts.load('300 20px "Quicksand"'), document.fonts.load('700 20px "Quicksand"')])
+          .catch(() => {}).then(() => Module.removeRunDependency('tether-fonts'));
+      }
+      listen();
+    }],
+    onAbort: what => { status.textContent = 'The game stopped: ' + what; status.hidden = false; },
+  };
+  window.addEventListener('error', e => {
+    if (!status.hidden) status.textContent = 'Could not start the game: ' + e.message;
+  });
+
+  if ('serviceWorker' in navigator && location.protocol.startsWith('http'))
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  window.tetherPageStart = started;
+})();
