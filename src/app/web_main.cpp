@@ -3,9 +3,12 @@
 // store, starts the game and hands its frames to the page's animation callback.
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/web_notifications.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/l10n/localization.h"
 #include "engine/log.h"
 #include "engine/platform/web/web_audio.h"
 #include "engine/platform/web/web_frame_driver.h"
@@ -13,6 +16,7 @@
 #include "engine/platform/web/web_renderer.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/screen.h"
 #include "game_hook.h"
 
@@ -20,6 +24,12 @@ namespace {
 
 std::unique_ptr<eng::web::WebRenderer> g_renderer;
 eng::web::WebFrameDriver g_driver;
+
+void ActivePopups(const eng::Object& o, nlohmann::json& out) {
+  if (!o.activeInHierarchy()) return;
+  if (o.name().ends_with("Popup")) out.push_back(o.name());
+  for (const auto& c : o.children()) ActivePopups(*c, out);
+}
 
 }  // namespace
 
@@ -36,6 +46,22 @@ EMSCRIPTEN_KEEPALIVE void tether_web_flush() { eng::PrefStore::Instance().Flush(
 
 // Frames that drew something (the test and the idle figures read it).
 EMSCRIPTEN_KEEPALIVE double tether_web_frames_drawn() { return g_renderer ? static_cast<double>(g_renderer->framesDrawn()) : 0; }
+
+// What a test of the page reads: the scene, the open popups, the language, the last cleared stage
+// and how many frames drew. JSON, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* tether_web_probe() {
+  static std::string text;
+  nlohmann::json j;
+  j["scene"] = eng::SceneManager::activeSceneName();
+  j["popups"] = nlohmann::json::array();
+  for (const auto& r : eng::World::Get().roots()) ActivePopups(*r, j["popups"]);
+  j["language"] = eng::Localization::CurrentLanguage();
+  j["lastCleared"] = eng::PrefStore::Instance().GetInt("last_cleared_stage", 0);
+  j["framesDrawn"] = g_renderer ? g_renderer->framesDrawn() : 0;
+  j["redrawPixels"] = g_renderer ? g_renderer->lastRedrawPixels() : 0;
+  text = j.dump();
+  return text.c_str();
+}
 
 }  // extern "C"
 

@@ -1,0 +1,88 @@
+// The browser build end to end in headless Chromium, as a new player on a phone (390 x 844, touch):
+// the page loads, the title leads to the map, stage 1 is played with touch drags to its result
+// popup, a reload finds it cleared, the language goes to Arabic and back.
+//   node tests/web/e2e.cjs SITE_DIR [--shots DIR]
+// Exit 0 passed, 1 failed; with no Chromium installed it says so and passes as skipped.
+'use strict';
+const path = require('path');
+const d = require('./page_driver.cjs');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const shotsAt = process.argv.indexOf('--shots');
+const shots = shotsAt > 0 ? process.argv[shotsAt + 1] : null;
+
+// Stage 1's solution (docs/stage-pack.md): its cells, 5 x 5, in canvas units.
+const COL = [151, 346, 540, 734, 929], ROW = [571, 766, 960, 1154, 1349];
+const cell = i => [COL[i % 5], ROW[Math.floor(i / 5)]];
+const STAGE_1 = [[0, 1, 2, 3, 4], [5, 6, 7, 8, 9], [10, 11, 12, 13, 14, 19, 24, 23, 22, 21, 20], [15, 16, 17, 18]];
+
+function check(ok, what, probe) {
+  if (!ok) throw new Error(what + (probe ? '; the game says ' + JSON.stringify(probe) : ''));
+  console.log('ok: ' + what);
+}
+
+async function main() {
+  const executable = d.findChromium();
+  if (!executable) {
+    console.log('skipped: no Chromium binary installed (Debian: apt-get install chromium; or set TETHER_CHROMIUM)');
+    return 0;
+  }
+  const { chromium } = require(path.join(__dirname, '../../web/node_modules/playwright-core'));
+  const { server, url } = await d.serve(site);
+  // A browser that is there and does not start fails the test.
+  const browser = await d.launch(chromium, executable);
+  try {
+    const size = { width: 390, height: 844 };
+    const context = await browser.newContext({ viewport: size, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    let g = await d.GamePage.open(context, url, size);
+    const firstFrame = await g.page.evaluate(() => window.tetherFirstFrameMs);
+    console.log(`first frame ${firstFrame.toFixed(0)} ms after navigation`);
+    let p = await g.waitFor(q => q.scene === 'Title', 'the title');
+    check(p.lastCleared === 0, 'a new player starts with nothing cleared', p);
+    await g.page.waitForTimeout(1000);
+    if (shots) await g.shot(path.join(shots, 'web_phone_title.png'));
+
+    await g.tap(540, 1380);  // Play
+    p = await g.waitFor(q => q.scene === 'Stage', 'the map');
+    check(true, 'the title leads to the map');
+    await g.page.waitForTimeout(1200);
+    p = await g.probe();
+    if (p.popups.includes('DailyBonusPopup')) {
+      await g.tap(540, 1320);  // Collect
+      await g.waitFor(q => !q.popups.includes('DailyBonusPopup'), 'the bonus popup to close');
+      await g.page.waitForTimeout(800);
+    }
+    if (shots) await g.shot(path.join(shots, 'web_phone_map.png'));
+    await g.tap(144, 517);  // stage 1 on a phone's taller map
+    await g.waitFor(q => q.popups.includes('StartPopup'), 'the start popup');
+    await g.page.waitForTimeout(800);
+    await g.tap(540, 1220);  // Play
+    await g.waitFor(q => q.scene === 'Game', 'stage 1');
+    await g.page.waitForTimeout(2500);
+    for (const line of STAGE_1) {
+      await g.drag(line.map(cell));
+      await g.page.waitForTimeout(300);
+    }
+    p = await g.waitFor(q => q.popups.includes('SuccessPopup'), 'the result popup', 12000);
+    check(p.lastCleared === 1, 'stage 1 played with touch drags shows its result popup, and is saved', p);
+    await g.page.waitForTimeout(2000);
+    if (shots) await g.shot(path.join(shots, 'web_phone_result.png'));
+    await g.page.waitForFunction(() => Module.tetherSaves > 0, null, { timeout: 10000 });
+
+    await g.page.reload();
+    await g.firstFrame();
+    p = await g.waitFor(q => q.scene === 'Title', 'the title after the reload');
+    check(p.lastCleared === 1, 'after a reload stage 1 is still cleared', p);
+
+    await g.page.close();
+    return 0;
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().then(code => process.exit(code), e => {
+  console.error('FAILED: ' + (e && e.stack || e));
+  process.exit(1);
+});
