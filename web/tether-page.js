@@ -243,6 +243,45 @@
   };
   setInterval(() => audio.poll(), 250);
 
+  // ---- network: fetch; a CORS refusal, no network or a timeout is a failed answer ----
+  const fetches = new Map();
+  function answer(id, status, bytes, etag, error) {
+    fetches.delete(id);
+    const n = bytes ? bytes.length : 0;
+    const ptr = n ? Module._malloc(n) : 0;
+    if (n) Module.HEAPU8.set(bytes, ptr);
+    Module.ccall('tether_web_fetch_done', null, ['number', 'number', 'number', 'number', 'string', 'string'],
+      [id, status, ptr, n, etag || '', error || '']);
+    if (ptr) Module._free(ptr);
+    loop.wake();
+  }
+  function tetherFetch(id, method, url, headerLines, bodyPtr, bodySize, timeoutMs) {
+    const abort = new AbortController();
+    const timer = setTimeout(() => abort.abort(), timeoutMs);
+    fetches.set(id, abort);
+    const headers = {};
+    for (const line of headerLines.split('\n')) {
+      const at = line.indexOf(':');
+      if (at > 0) headers[line.slice(0, at).trim()] = line.slice(at + 1).trim();
+    }
+    const init = { method, headers, signal: abort.signal, credentials: 'omit' };
+    if (bodySize > 0) init.body = Module.HEAPU8.slice(bodyPtr, bodyPtr + bodySize);
+    let status = 0;
+    fetch(url, init)
+      .then(r => { status = r.status; const etag = r.headers.get('ETag'); return r.arrayBuffer().then(b => [b, etag]); })
+      .then(([b, etag]) => { clearTimeout(timer); if (fetches.has(id)) answer(id, status, new Uint8Array(b), etag, ''); })
+      .catch(e => {
+        clearTimeout(timer);
+        if (!fetches.has(id)) return;  // cancelled
+        answer(id, status, null, '', abort.signal.aborted ? 'timed out' : 'request failed (' + (e && e.message || e) + ')');
+      });
+  }
+  function tetherFetchCancel(id) {
+    const abort = fetches.get(id);
+    fetches.delete(id);
+    if (abort) abort.abort();
+  }
+
   // ---- saved data: /data is IndexedDB, read before main and written after each flush ----
   let syncing = false, syncAgain = false;
   function sync() {
@@ -344,6 +383,8 @@
     tetherLoop: loop,
     tetherDecodeInto: decodeInto,
     tetherSync: sync,
+    tetherFetch,
+    tetherFetchCancel,
     tetherResize: resize,
     tetherWriter: true,
     print: t => console.log(t),

@@ -13,7 +13,9 @@
 #include "engine/platform/web/web_audio.h"
 #include "engine/platform/web/web_frame_driver.h"
 #include "engine/platform/web/web_images.h"
+#include "engine/platform/web/web_network.h"
 #include "engine/platform/web/web_renderer.h"
+#include "engine/ports/network.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -67,6 +69,8 @@ EMSCRIPTEN_KEEPALIVE const char* tether_web_probe() {
 
 int main() {
   eng::Resources::AddSearchRoot("/assets");
+  // Background work keeps the engine's frame-sliced default: the page has no threads.
+  eng::Network::Install(eng::web::MakeFetchNetwork());
   eng::web::InstallImageDecoder();
   g_renderer = eng::web::WebRenderer::Create();
   if (!g_renderer) {
