@@ -46,7 +46,7 @@ BlackholeScene* Collapsing() {
   GameSetup(GameOptions{});
   eng::SceneManager::LoadSceneNow(BlackholeScene::kSceneName);
   Frames(80);
-  BlackholeScene* scene = Static::Instance().blackScene;
+  BlackholeScene* scene = Static::Instance().blackScene.get();
   // Spend the budget the way a move does, then let the scene decide the end.
   while (scene->run().budget() > 0) scene->OnMoved();
   Frames(1);

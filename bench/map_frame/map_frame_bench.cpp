@@ -37,7 +37,7 @@ StageScene* OpenMap() {
   GameSetup({});
   eng::SceneManager::LoadSceneNow("Stage");
   for (int i = 0; i < 60; ++i) eng::World::Get().Step(1.0 / 60);
-  return Static::Instance().stageScene;
+  return Static::Instance().stageScene.get();
 }
 
 // Each relabel frame moves the view's middle on by one page (back and forth over pages 2..27), so

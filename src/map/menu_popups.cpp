@@ -54,7 +54,7 @@ void DailyBonusPopup::OnClickGet() {
   if (btnGet) btnGet->SetEnabled(false);
   auto* gd = GameData::Instance();
   gd->SetHintCount(gd->HintCount() + kBonus);
-  if (StageScene* map = Static::Instance().stageScene) map->UpdateHintCount();
+  if (StageScene* map = Static::Instance().stageScene.get()) map->UpdateHintCount();
   eng::PrefStore::Instance().SetString("daily_bonus_time", std::to_string(ticks::FromTime(StageScene::Now())));
   PlayClose();
 }

@@ -41,7 +41,7 @@ void RoadMapTheme::Start() {
 }
 
 void RoadMapTheme::OnClickTheme() {
-  StageScene* scene = Static::Instance().stageScene;
+  StageScene* scene = Static::Instance().stageScene.get();
   if (!scene) return;
   scene->ScrollToStage((themeNumber - 1) * Define::STAGE_PER_THEME + 1, false);
   scene->CloseSideView();
@@ -59,7 +59,7 @@ void RoadMapTheme::AddPortrait(eng::Object* portrait) {
 }
 
 void RoadMapFriend::OnClick() {
-  StageScene* scene = Static::Instance().stageScene;
+  StageScene* scene = Static::Instance().stageScene.get();
   if (!scene) return;
   scene->ScrollToStage(lastStage, false);
   scene->CloseSideView();

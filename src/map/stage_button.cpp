@@ -64,7 +64,7 @@ void UIStageButton::SetScore(int score) {
 }
 
 void UIStageButton::ClosePortrait() {
-  Static::Instance().showingPortraitStageButton = nullptr;
+  Static::Instance().showingPortraitStageButton.reset();
   for (size_t i = 0; i < portraits.size(); ++i)
     if (eng::Object* p = portraits[i].get()) eng::tw::MoveLocalX(p, 5.f * static_cast<float>(i), 0.25f);
 }
@@ -83,7 +83,7 @@ void UIStageButton::Open() {
   eng::Tweens::Kill(object());
   transform().localScale = glm::vec3(1.f);
   eng::tw::PunchScale(object(), glm::vec3(0.2f), 0.5f, 5, 1.f);
-  if (StageScene* scene = Static::Instance().stageScene) scene->ShowStartPopup(stage);
+  if (StageScene* scene = Static::Instance().stageScene.get()) scene->ShowStartPopup(stage);
   SFXManager::Instance()->PlayButtonEffect();
 }
 

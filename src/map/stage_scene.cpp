@@ -70,10 +70,10 @@ float StageScene::StagePosition(int stage, float viewWidth, const StageButtonPos
 
 void StageScene::Awake() {}
 
-void StageScene::OnEnable() { Static::Instance().stageScene = this; }
+void StageScene::OnEnable() { Static::Instance().stageScene = RefTo(this); }
 
 void StageScene::OnDisable() {
-  if (Static::Instance().stageScene == this) Static::Instance().stageScene = nullptr;
+  if (Static::Instance().stageScene.get() == this) Static::Instance().stageScene.reset();
 }
 
 void StageScene::Start() {

@@ -54,10 +54,10 @@ void SetCount(eng::Text* text, int32_t value) {
 
 }  // namespace
 
-void BlackholeScene::OnEnable() { Static::Instance().blackScene = this; }
+void BlackholeScene::OnEnable() { Static::Instance().blackScene = RefTo(this); }
 
 void BlackholeScene::OnDisable() {
-  if (Static::Instance().blackScene == this) Static::Instance().blackScene = nullptr;
+  if (Static::Instance().blackScene.get() == this) Static::Instance().blackScene.reset();
 }
 
 void BlackholeScene::Start() { StartRoutine(BeginRun()); }

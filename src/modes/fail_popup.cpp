@@ -52,7 +52,7 @@ void FailPopup::PlayAgain() {
   leaving_ = true;
   eng::Ref<FailPopup> self = RefTo(this);
   SlideOut([self] {
-    GameController* gc = Static::Instance().gameScene;
+    GameController* gc = Static::Instance().gameScene.get();
     DestroyBoard(gc);
     if (gc) gc->StartGame();
     if (FailPopup* p = self.get()) p->Close();
@@ -64,7 +64,7 @@ void FailPopup::ExitToMap() {
   leaving_ = true;
   eng::Ref<FailPopup> self = RefTo(this);
   SlideOut([self] {
-    DestroyBoard(Static::Instance().gameScene);
+    DestroyBoard(Static::Instance().gameScene.get());
     if (FailPopup* p = self.get()) p->Close();
     Indicator::Instance()->FadeScene(Define::SCENE_STAGE);
   });

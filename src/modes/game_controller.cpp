@@ -38,10 +38,10 @@
 #include "shell/sfx_manager.h"
 #include "shell/vx_popup.h"
 
-void GameController::OnEnable() { Static::Instance().gameScene = this; }
+void GameController::OnEnable() { Static::Instance().gameScene = RefTo(this); }
 
 void GameController::OnDisable() {
-  if (Static::Instance().gameScene == this) Static::Instance().gameScene = nullptr;
+  if (Static::Instance().gameScene.get() == this) Static::Instance().gameScene.reset();
 }
 
 void GameController::Start() { StartRoutine(StartAfterAFrame()); }

@@ -85,7 +85,7 @@ void SuccessPopup::PlayNextStage() {
     return;
   }
   Leave([next] {
-    GameController* gc = Static::Instance().gameScene;
+    GameController* gc = Static::Instance().gameScene.get();
     if (!gc) return;
     if (Board* b = gc->board.get()) b->Destroy();
     gc->board = {};
@@ -99,13 +99,13 @@ void SuccessPopup::PlayNextStage() {
 
 void SuccessPopup::PlayAgain() {
   Leave([] {
-    if (GameController* gc = Static::Instance().gameScene) gc->RestartGame();
+    if (GameController* gc = Static::Instance().gameScene.get()) gc->RestartGame();
   });
 }
 
 void SuccessPopup::ExitToMap() {
   Leave([] {
-    if (GameController* gc = Static::Instance().gameScene) {
+    if (GameController* gc = Static::Instance().gameScene.get()) {
       if (Board* b = gc->board.get()) b->Destroy();
       gc->board = {};
     }

@@ -50,8 +50,8 @@ void Static::SetUserData(const std::optional<User>& user) {
 void Static::Init() {
   userCache_.reset();
   stageData = StageData{};
-  gameScene = nullptr;
-  stageScene = nullptr;
+  gameScene.reset();
+  stageScene.reset();
   // The scenes left behind held the big pictures (themes, boards): free what nothing draws now.
   eng::Resources::UnloadUnusedAssets();
 }

@@ -28,11 +28,13 @@ class Static {
   StageData stageData;
   // Set when stageData came from a code (typed, the daily board, the editor); cleared for pack stages.
   CodePlay codePlay;
-  GameController* gameScene = nullptr;
-  StageScene* stageScene = nullptr;
-  BlackholeScene* blackScene = nullptr;
+  // The live controllers and the button showing its portrait: checked handles, so one that is
+  // gone reads empty even if it never cleared its field.
+  eng::Ref<GameController> gameScene;
+  eng::Ref<StageScene> stageScene;
+  eng::Ref<BlackholeScene> blackScene;
   int32_t playCount = 0;
-  UIStageButton* showingPortraitStageButton = nullptr;
+  eng::Ref<UIStageButton> showingPortraitStageButton;
 
   static inline bool isFirstStageScene = true;
 

@@ -82,7 +82,7 @@ void BlackholeTest::Step(int frames) {
 
 void BlackholeTest::StepSeconds(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
 
-BlackholeScene* BlackholeTest::scene() const { return Static::Instance().blackScene; }
+BlackholeScene* BlackholeTest::scene() const { return Static::Instance().blackScene.get(); }
 
 Board* BlackholeTest::board() const { return scene() ? scene()->board() : nullptr; }
 

@@ -127,14 +127,18 @@ TEST_F(SavedProgress, UserRecordRoundTripsAndSurvivesDamage) {
 TEST_F(SavedProgress, InitKeepsBlackHoleStateAndCount) {
   auto& st = Static::Instance();
   auto* fakeBlack = reinterpret_cast<BlackholeScene*>(0x1000);
-  st.blackScene = fakeBlack;
+  auto life = std::make_shared<eng::LifeToken>();
+  st.blackScene = eng::Ref<BlackholeScene>(fakeBlack, life);
   st.playCount = 3;
   st.stageData.stage = 9;
   st.Init();
-  EXPECT_EQ(st.blackScene, fakeBlack);
+  EXPECT_EQ(st.blackScene.get(), fakeBlack);
   EXPECT_EQ(st.playCount, 3);
   EXPECT_EQ(st.stageData.stage, 0);
   EXPECT_EQ(st.gameScene, nullptr);
+  // A controller that went without clearing its field reads empty, never dangles.
+  life->alive = false;
+  EXPECT_EQ(st.blackScene, nullptr);
   st.blackScene = nullptr;
   st.playCount = 0;
 }

@@ -77,7 +77,7 @@ class MapTest : public ::testing::Test {
   static StageScene* OpenMap() {
     eng::SceneManager::LoadSceneNow("Stage");
     Step(3);
-    return Static::Instance().stageScene;
+    return Static::Instance().stageScene.get();
   }
   static bool HasChild(eng::Object* parent, const std::string& name) {
     if (!parent) return false;

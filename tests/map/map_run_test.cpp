@@ -46,7 +46,7 @@ TEST_F(MapRun, TitleToMapLockedStageRoadMapStageOneAndBack) {
   };
 
   play(beforeStart);
-  StageScene* map = Static::Instance().stageScene;
+  StageScene* map = Static::Instance().stageScene.get();
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(GameData::Instance()->HintCount(), 13);  // the day's bonus collected
   UIStageButton* locked = map->ButtonOf(47);
@@ -58,7 +58,7 @@ TEST_F(MapRun, TitleToMapLockedStageRoadMapStageOneAndBack) {
   play(rest);
   EXPECT_EQ(DataController::Instance().GetLastClearedStage(), 1);
   EXPECT_EQ(DataController::Instance().GetStageStar(1), 3);
-  map = Static::Instance().stageScene;
+  map = Static::Instance().stageScene.get();
   ASSERT_NE(map, nullptr);
   ASSERT_NE(map->ButtonOf(2), nullptr);
   EXPECT_TRUE(map->ButtonOf(2)->isOpened);

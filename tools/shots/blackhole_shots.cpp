@@ -38,7 +38,7 @@ void Step(int frames = 1) {
 }
 
 Board* CurrentBoard() {
-  BlackholeScene* scene = Static::Instance().blackScene;
+  BlackholeScene* scene = Static::Instance().blackScene.get();
   return scene ? scene->board() : nullptr;
 }
 
