@@ -7,12 +7,34 @@
 
 namespace {
 
-// The first field of a stored user record whose type is not what User reads ("" when all fit).
-std::string WrongUserField(const nlohmann::json& json) {
-  if (auto it = json.find("userId"); it != json.end() && !it->is_number_integer()) return "userId is not an integer";
-  for (const char* key : {"supportId", "fb_name", "fbPicture"})
-    if (auto it = json.find(key); it != json.end() && !it->is_string()) return std::string(key) + " is not a string";
-  return {};
+// The record read as a value: missing fields keep their defaults (older records still load),
+// a field of the wrong type refuses the whole record with the reader's own wording.
+std::optional<User> ReadUser(const nlohmann::json& json, std::string& fault) {
+  User user;
+  auto number = [&](const char* key, int32_t& out) {
+    auto it = json.find(key);
+    if (it == json.end()) return true;
+    if (!it->is_number() && !it->is_boolean()) {
+      fault = std::string("[json.exception.type_error.302] type must be number, but is ") + it->type_name();
+      return false;
+    }
+    out = it->get<int32_t>();
+    return true;
+  };
+  auto text = [&](const char* key, std::string& out) {
+    auto it = json.find(key);
+    if (it == json.end()) return true;
+    if (!it->is_string()) {
+      fault = std::string("[json.exception.type_error.302] type must be string, but is ") + it->type_name();
+      return false;
+    }
+    out = it->get<std::string>();
+    return true;
+  };
+  if (!number("userId", user.userId) || !text("supportId", user.supportId) || !text("fb_name", user.fb_name) ||
+      !text("fbPicture", user.fbPicture))
+    return std::nullopt;
+  return user;
 }
 
 }  // namespace
@@ -32,19 +54,22 @@ std::optional<User> Static::UserData() {
     eng::Log::Error("UserData: stored record is not valid JSON; ignoring it");
     return std::nullopt;
   }
-  // Checked field by field first, so reading it never throws (the browser build has no exceptions).
-  const std::string wrong = WrongUserField(json);
-  if (!wrong.empty()) {
-    eng::Log::Error("UserData: stored record has the wrong shape: " + wrong);
+  std::string fault;
+  std::optional<User> user = ReadUser(json, fault);
+  if (!user) {
+    eng::Log::Error("UserData: stored record has the wrong shape: " + fault);
     return std::nullopt;
   }
-  userCache_ = json.get<User>();
+  userCache_ = std::move(user);
   return userCache_;
 }
 
 void Static::SetUserData(const std::optional<User>& user) {
   userCache_ = user;
-  if (user) eng::PrefStore::Instance().SetString("UserData", nlohmann::json(*user).dump());
+  // Text that is not UTF-8 is stored with replacement characters instead of failing the write.
+  if (user)
+    eng::PrefStore::Instance().SetString(
+        "UserData", nlohmann::json(*user).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void Static::Init() {

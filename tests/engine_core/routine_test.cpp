@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/time.h"
 
 using namespace eng;
@@ -121,14 +122,23 @@ TEST_F(RoutineTest, StopsWithItsObjectOrOnRequest) {
   EXPECT_EQ(c, 3) << "deactivation ends a routine for good";
 }
 
-Routine Throws() {
-  co_await NextFrame();
+Routine Throws(bool atOnce) {
+  if (!atOnce) co_await NextFrame();
   throw std::runtime_error("boom");
 }
 
+// Contained where exceptions exist: the failure is logged, the frame and other routines go on.
 TEST_F(RoutineTest, AFailingRoutineIsLoggedNotFatal) {
-  host->StartRoutine(Throws());
+  std::vector<std::string> log;
+  Log::SetSink([&](LogLevel, std::string_view line) { log.emplace_back(line); });
+  int ticks = 0;
+  host->StartRoutine(Forever(&ticks));
+  host->StartRoutine(Throws(true));
+  host->StartRoutine(Throws(false));
   EXPECT_NO_THROW(Steps(2));
+  Log::SetSink(nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"routine failed: boom", "routine failed: boom"}));
+  EXPECT_EQ(ticks, 3);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Sequences: placement, callback order, loops, nesting and building errors.
 #include "tween_fixture.h"
 
+#include <stdexcept>
+
 namespace tween_test {
 namespace {
 
@@ -191,6 +193,19 @@ TEST_F(Sequences, BuildingMistakesAreLoggedAndLoseNothing) {
   EXPECT_EQ(a, 1.f);
   EXPECT_EQ(b, 1.f);
   EXPECT_EQ(c, 1.f);
+}
+
+// Where exceptions exist, a callback that throws is logged and its sequence plays on.
+TEST_F(Sequences, AThrowingCallbackIsLoggedAndTheSequenceGoesOn) {
+  tw::NewSequence()
+      .AppendCallback([] { throw std::runtime_error("boom"); })
+      .Append(Lin(a, 1.f, 0.25f))
+      .AppendCallback(Note("after"))
+      .OnComplete(Note("done"));
+  EXPECT_NO_THROW(Frames(30));
+  EXPECT_EQ(errors, Log{"tween callback failed: boom"});
+  EXPECT_EQ(log, (Log{"after", "done"}));
+  EXPECT_EQ(a, 1.f);
 }
 
 }  // namespace

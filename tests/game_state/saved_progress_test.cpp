@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/prefs/pref_store.h"
 #include "state/data_controller.h"
 #include "state/define.h"
@@ -121,6 +122,34 @@ TEST_F(SavedProgress, UserRecordRoundTripsAndSurvivesDamage) {
   st.Init();
   store().SetString("UserData", R"({"userId":"seven"})");
   EXPECT_FALSE(st.UserData().has_value());
+  st.Init();
+}
+
+// The record is read without exceptions; each stored shape gives what nlohmann's own throwing
+// reader gives: the same record, or a refusal with the same words in the log.
+TEST_F(SavedProgress, UserRecordReadsAsTheThrowingReaderWould) {
+  auto& st = Static::Instance();
+  std::vector<std::string> log;
+  eng::Log::SetSink([&](eng::LogLevel, std::string_view line) { log.emplace_back(line); });
+  for (const char* text :
+       {R"({})", R"({"userId":5,"extra":[1]})", R"({"userId":"seven"})", R"({"userId":null})", R"({"userId":true})",
+        R"({"userId":2.7,"supportId":"S"})", R"({"supportId":5})", R"({"fb_name":[1]})", R"({"fbPicture":{}})",
+        R"({"userId":-3,"supportId":"A","fb_name":"Ana","fbPicture":"p"})"}) {
+    SCOPED_TRACE(text);
+    std::optional<User> expected;
+    std::string expectedLog;
+    try {
+      expected = nlohmann::json::parse(text).get<User>();
+    } catch (const nlohmann::json::exception& e) {
+      expectedLog = std::string("UserData: stored record has the wrong shape: ") + e.what();
+    }
+    st.Init();
+    log.clear();
+    store().SetString("UserData", text);
+    EXPECT_EQ(st.UserData(), expected);
+    EXPECT_EQ(log.empty() ? "" : log.back(), expectedLog);
+  }
+  eng::Log::SetSink(nullptr);
   st.Init();
 }
 
