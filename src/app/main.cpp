@@ -8,7 +8,11 @@
 #include "code_commands.h"
 #include "resource_roots.h"
 #include "engine/platform/desktop/curl_network.h"
+#include "engine/platform/desktop/desktop_device.h"
 #include "engine/platform/desktop/thread_background_work.h"
+#if TETHER_HAVE_SDL
+#include "engine/platform/sdl/sdl_device.h"
+#endif
 #include "engine/prefs/file_size_limit.h"
 #include "startup_clock.h"
 
@@ -36,10 +40,17 @@ int main(int argc, char** argv) {
     }
   eng::BackgroundWork::Install(std::make_shared<eng::desktop::ThreadBackgroundWork>());
   eng::Network::Install(std::make_shared<eng::desktop::CurlNetwork>());
+#if TETHER_HAVE_SDL
+  eng::Device::Install(std::make_shared<eng::sdl::SdlDevice>());
+#else
+  eng::Device::Install(std::make_shared<eng::desktop::DesktopDevice>());
+#endif
   const int rc = parsed.options.headless ? app::RunHeadless(parsed.options) : app::RunWindowed(parsed.options);
   // Transfers end at once (whatever a server does); what still runs in the background is asked
   // to stop, and the exit waits for it only briefly.
   eng::Network::Get().Stop();
   eng::BackgroundWork::Get().Stop(0.5);
+  // The device goes while the process is whole (libnotify lets go of D-Bus).
+  eng::Device::Install(nullptr);
   return rc;
 }

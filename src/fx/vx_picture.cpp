@@ -4,8 +4,6 @@
 // dropped and fetched again.
 #include "fx/vx_picture.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <fstream>
 #include <optional>
@@ -16,6 +14,7 @@
 #include "engine/data_file.h"
 #include "engine/images.h"
 #include "engine/log.h"
+#include "engine/ports/device.h"
 #include "engine/ports/network.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/tween/tw.h"
@@ -43,12 +42,10 @@ std::optional<fs::path>& CacheFolderOverride() {
   return folder;
 }
 
+// Below 900 MB of system memory fewer pictures load at once; unknown is not low.
 bool IsLowMemory() {
-#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
-  const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-  if (pages > 0 && size > 0) return static_cast<double>(pages) * static_cast<double>(size) < 900.0 * 1024 * 1024;
-#endif
-  return false;
+  const auto mb = eng::Device::Get().SystemMemoryMB();
+  return mb && *mb < 900;
 }
 
 // Written beside the target, then renamed over it: a reader never sees half a picture.

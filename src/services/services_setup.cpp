@@ -8,7 +8,7 @@
 #include "services/ads_manager.h"
 #include "services/analytics_file_sink.h"
 #include "services/config_manager.h"
-#include "services/desktop_notification_service.h"
+#include "services/device_notification_service.h"
 #include "services/house_ad_network.h"
 #include "services/http_remote_config.h"
 #include "services/notification_manager.h"
@@ -94,9 +94,9 @@ void InstallServices(const ServicesSetup& setup) {
   if (setup.notificationService) {
     NotificationManager::SetServiceFactory(setup.notificationService);
   } else {
-    DesktopNotificationService::Options n;
+    DeviceNotificationService::Options n;
     n.scheduleFile = folder / "reminders.json";
-    NotificationManager::SetServiceFactory([n] { return std::make_unique<DesktopNotificationService>(n); });
+    NotificationManager::SetServiceFactory([n] { return std::make_unique<DeviceNotificationService>(n); });
   }
 
   // For scripted runs (screenshots of the ads): the ads on demand, past the pacing rules.

@@ -1,82 +1,21 @@
-// Desktop bridge: uname, the locale environment, /proc/meminfo, the renderer's pixels and
-// the desktop opener (xdg-open started with an argument vector, never a shell).
+// The bridge over the device port: the links the game opens are vetted here, and the
+// platform's device does the rest.
 #include "services/vx_native.h"
 
-#include <spawn.h>
-#include <sys/utsname.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <memory>
-#include <mutex>
-#include <sstream>
 #include <string_view>
 
 #include "engine/log.h"
-#include "engine/ports/background.h"
+#include "engine/ports/device.h"
 #include "engine/prefs/pref_store.h"
 #include "state/define.h"
 
-extern char** environ;
-
 namespace {
 
-std::mutex& OpenerMutex() {
-  static std::mutex m;
-  return m;
-}
-VxNative::Opener& OpenerSlot() {
-  static VxNative::Opener o;
-  return o;
-}
 std::string& DataFolderSlot() {
   static std::string f;
   return f;
-}
-
-// Starts argv[0] from PATH with the given arguments. Some openers stay until the browser
-// closes, so background work reaps the child instead of the main thread waiting for it: one
-// quick look a job, the next job started from the frame, until the child has gone or the game
-// stops (the exit reaps what is left).
-void Reap(pid_t pid) {
-  auto gone = std::make_shared<bool>(false);
-  eng::BackgroundWork::Get().Start(
-      [pid, gone](const eng::CancelFlag&) {
-        int status = 0;
-        pid_t r;
-        while ((r = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
-        }
-        *gone = r != 0;
-      },
-      [pid, gone] {
-        if (!*gone) Reap(pid);
-      });
-}
-
-bool SpawnDetached(const std::vector<std::string>& argv) {
-  if (argv.empty()) return false;
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-  Reap(pid);
-  return true;
-}
-
-bool Open(const std::vector<std::string>& argv) {
-  VxNative::Opener opener;
-  {
-    std::lock_guard lock(OpenerMutex());
-    opener = OpenerSlot();
-  }
-  if (opener) return opener(argv);
-  return SpawnDetached(argv);
 }
 
 // RFC 3986 percent-encoding of a mailto field; `keep` lists further characters left as they are.
@@ -148,57 +87,18 @@ bool SafeLink(const std::string& url) {
 
 void VxNative::Awake() { VxSingleton<VxNative>::Awake(); }
 
-std::string VxNative::OSVersion() const {
-  utsname u{};
-  if (uname(&u) != 0) return {};
-  return u.release;
-}
+std::string VxNative::OSVersion() const { return eng::Device::Get().OsRelease(); }
 
-std::string VxNative::UserLocaleCountryCode() const {
-  // POSIX order of precedence for messages.
-  const char* value = nullptr;
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v && *v) {
-      value = v;
-      break;
-    }
-  }
-  if (!value) return {};
-  std::string loc = value;  // language[_territory][.codeset][@modifier]
-  auto cut = loc.find_first_of(".@");
-  if (cut != std::string::npos) loc.resize(cut);
-  auto us = loc.find('_');
-  if (us == std::string::npos) return {};
-  std::string country = loc.substr(us + 1);
-  for (char c : country)
-    if (!std::isalpha(static_cast<unsigned char>(c))) return {};
-  for (char& c : country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return country;
-}
-
-std::optional<long long> VxNative::ReadSystemMemoryMB(const std::string& meminfo) {
-  std::ifstream in(meminfo);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string key;
-    long long kb = -1;
-    if (fields >> key >> kb && key == "MemTotal:" && kb >= 0) return kb / 1024;
-  }
-  return std::nullopt;
-}
+std::string VxNative::UserLocaleCountryCode() const { return eng::Device::Get().LocaleCountry(); }
 
 bool VxNative::IsLowMemory() {
-  // Unreadable: not low, so nothing is held back on a guess.
-  auto mb = ReadSystemMemoryMB();
+  // Unknown: not low, so nothing is held back on a guess.
+  auto mb = eng::Device::Get().SystemMemoryMB();
   return mb && IsLowMemoryMB(*mb);
 }
 
 std::optional<eng::PixelImage> VxNative::Capture(int width, int height) {
-  if (width <= 0 || height <= 0) return std::nullopt;
-  eng::Renderer* r = eng::CurrentRenderer();
-  if (!r) return std::nullopt;
-  return r->CaptureImage(width, height);
+  return eng::Device::Get().CaptureScreen(width, height);
 }
 
 std::string VxNative::SaveImage(const eng::PixelImage& image, const std::string& name) {
@@ -209,8 +109,7 @@ std::string VxNative::SaveImage(const eng::PixelImage& image, const std::string&
   }
   std::string folder = DataFolderSlot().empty() ? eng::DataDirectory().string() : DataFolderSlot();
   std::string path = folder + "/" + name + ".jpg";
-  eng::Renderer* r = eng::CurrentRenderer();
-  if (!r || !r->SaveJpeg(image, path)) {
+  if (!eng::Device::Get().SaveJpeg(image, path)) {
     eng::Log::Error("SaveImage: cannot write " + path);
     return {};
   }
@@ -218,25 +117,25 @@ std::string VxNative::SaveImage(const eng::PixelImage& image, const std::string&
 }
 
 void VxNative::ShareTextNative(const std::string& text) {
-  if (!OpenURL("mailto:?body=" + Encode(text))) eng::Log::Error("ShareTextNative: no desktop opener");
+  if (!OpenURL("mailto:?body=" + Encode(text))) eng::Log::Error("ShareTextNative: no opener");
 }
 
 void VxNative::ShareImageNative(const std::string& text, const std::string& path) {
   // The path goes in the text: an "attach" field would let a link name any local file to send.
   std::string body = text.empty() ? path : text + "\n" + path;
   if (!OpenURL("mailto:?body=" + Encode(body)))
-    eng::Log::Error("ShareImageNative: no desktop opener");
+    eng::Log::Error("ShareImageNative: no opener");
 }
 
 void VxNative::PopEmailWindow(const std::string& subject, const std::string& body, const std::string& recipient) {
   std::string link = "mailto:" + Encode(recipient, "@") + "?subject=" + Encode(subject) + "&body=" + Encode(body);
-  if (!OpenURL(link)) eng::Log::Error("PopEmailWindow: no desktop opener");
+  if (!OpenURL(link)) eng::Log::Error("PopEmailWindow: no opener");
 }
 
 void VxNative::ShowNativeReview(std::function<void(bool)> callback) {
   const std::string& url = Define::ReviewUrl();
   bool ok = !url.empty() && OpenURL(url);
-  if (!ok) eng::Log::Error("ShowNativeReview: no review link or no desktop opener");
+  if (!ok) eng::Log::Error("ShowNativeReview: no review link or no opener");
   if (callback) callback(ok);
 }
 
@@ -245,12 +144,13 @@ bool VxNative::OpenURL(const std::string& url) {
     eng::Log::Error("OpenURL: refused link");
     return false;
   }
-  return Open({"xdg-open", url});
+  return eng::Device::Get().OpenLink(url);
 }
 
-void VxNative::SetOpener(Opener opener) {
-  std::lock_guard lock(OpenerMutex());
-  OpenerSlot() = std::move(opener);
+bool VxNative::CopyToClipboard(const std::string& text) {
+  if (eng::Device::Get().SetClipboardText(text)) return true;
+  eng::Log::Error("CopyToClipboard: no clipboard to put the text on");
+  return false;
 }
 
 void VxNative::SetDataFolder(std::string folder) { DataFolderSlot() = std::move(folder); }

@@ -1,27 +1,25 @@
-// The game's calls into the desktop: device facts, screen capture to JPEG, and the share,
-// mail, review and link flows through the desktop opener (never through a shell).
+// The game's calls into the platform, through the device port (engine/ports/device.h): device
+// facts, screen capture to JPEG, the clipboard, and the share, mail, review and link flows
+// through the platform's opener.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/render.h"
 #include "registry/vx_singleton.h"
 
 class VxNative : public VxSingleton<VxNative> {
  public:
-  // The kernel release (uname), e.g. "6.1.0-18-amd64".
+  // The system's release, e.g. "6.1.0-18-amd64" on the desktop.
   std::string OSVersion() const;
-  // Country of the environment's locale (LC_ALL, LC_MESSAGES, LANG): "US" for "en_US.UTF-8"; may be empty.
+  // Country of the user's locale: "US" for "en_US.UTF-8"; may be empty.
   std::string UserLocaleCountryCode() const;
-  // Less than 900 MB of system memory.
+  // Less than 900 MB of system memory; not low when the platform cannot tell.
   static bool IsLowMemory();
   static bool IsLowMemoryMB(long long systemMemoryMB) { return systemMemoryMB < 900; }
-  // MemTotal of a meminfo file in whole megabytes; nullopt when it cannot be read.
-  static std::optional<long long> ReadSystemMemoryMB(const std::string& meminfo = "/proc/meminfo");
   // No social network app on the desktop: links go to the web page.
   static bool IsFacebookAppInstalled() { return false; }
   static bool IsSandbox() { return false; }
@@ -41,13 +39,11 @@ class VxNative : public VxSingleton<VxNative> {
   void scheduleLocalNotification(const std::string&, int64_t, int) {}
   void cancelLocalNotification(int) {}
 
-  // Opens an http(s) or mailto link in the desktop's default handler. False when the link
-  // is refused (another scheme, control characters) or no opener could be started.
+  // Opens an http(s) or mailto link in the platform's handler. False when the link is
+  // refused (another scheme, control characters) or nothing could open it.
   static bool OpenURL(const std::string& url);
-
-  // The program run with the link as its one argument; tests record calls instead.
-  using Opener = std::function<bool(const std::vector<std::string>& argv)>;
-  static void SetOpener(Opener opener);
+  // Puts text on the clipboard; false (and a log line) when there is none.
+  static bool CopyToClipboard(const std::string& text);
   // Where images are saved; by default the game's data folder.
   static void SetDataFolder(std::string folder);
 

@@ -1,12 +1,11 @@
-// VxMisc. Base64 and MD5 go through OpenSSL; UTF-8 and UTF-16 are converted here.
+// VxMisc. Base64, UTF-8 and UTF-16 are converted here; MD5 is the platform's digest (the device port).
 #include "shell/vx_misc.h"
-
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/ports/device.h"
 #include "engine/prefs/pref_store.h"
 
 namespace fs = std::filesystem;
@@ -133,11 +132,19 @@ std::optional<fs::path>& DataFolderOverride() {
 }  // namespace
 
 std::string VxMisc::EncodeBase64(std::string_view text) {
-  if (text.empty()) return {};
-  std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve(4 * ((text.size() + 2) / 3));
+  for (size_t i = 0; i < text.size(); i += 3) {
+    const size_t left = text.size() - i;
+    uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(text[i])) << 16;
+    if (left > 1) group |= static_cast<uint32_t>(static_cast<unsigned char>(text[i + 1])) << 8;
+    if (left > 2) group |= static_cast<unsigned char>(text[i + 2]);
+    out.push_back(kAlphabet[(group >> 18) & 63]);
+    out.push_back(kAlphabet[(group >> 12) & 63]);
+    out.push_back(left > 1 ? kAlphabet[(group >> 6) & 63] : '=');
+    out.push_back(left > 2 ? kAlphabet[group & 63] : '=');
+  }
   return out;
 }
 
@@ -169,14 +176,25 @@ std::optional<std::string> VxMisc::DecodeBase64(std::string_view base64, std::st
     }
   }
   if (clean.empty()) return std::string();
-  std::string bytes(clean.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
-  if (n < 0) {
-    SetError(error, "not valid Base64");
-    return std::nullopt;
+  // Checked above: whole groups of the alphabet, padding only at the end.
+  auto sextet = [](char c) -> uint32_t {
+    if (c >= 'A' && c <= 'Z') return static_cast<uint32_t>(c - 'A');
+    if (c >= 'a' && c <= 'z') return static_cast<uint32_t>(c - 'a' + 26);
+    if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0' + 52);
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return 0;  // padding
+  };
+  std::string bytes;
+  bytes.reserve(clean.size() / 4 * 3);
+  for (size_t i = 0; i < clean.size(); i += 4) {
+    const uint32_t group = sextet(clean[i]) << 18 | sextet(clean[i + 1]) << 12 | sextet(clean[i + 2]) << 6 |
+                           sextet(clean[i + 3]);
+    bytes.push_back(static_cast<char>(group >> 16));
+    bytes.push_back(static_cast<char>(group >> 8));
+    bytes.push_back(static_cast<char>(group));
   }
-  bytes.resize(static_cast<size_t>(n) - pad);
+  bytes.resize(bytes.size() - pad);
   return ByteToString(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
@@ -279,19 +297,12 @@ bool VxMisc::BetweenInt(int32_t target, int32_t min, int32_t max, bool includeMi
 }
 
 std::string VxMisc::Md5Sum(std::string_view strToEncrypt) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  if (EVP_Digest(strToEncrypt.data(), strToEncrypt.size(), digest, &len, EVP_md5(), nullptr) != 1 || len != 16) {
-    eng::Log::Error("VxMisc: MD5 is not available from the crypto library");
+  std::string digest = eng::Device::Get().Md5Hex(strToEncrypt);
+  if (digest.size() != 32) {
+    eng::Log::Error("VxMisc: MD5 is not available from this platform");
     return std::string(32, '0');
   }
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned i = 0; i < len; ++i) {
-    out.push_back(kDigits[digest[i] >> 4]);
-    out.push_back(kDigits[digest[i] & 15]);
-  }
-  return out;
+  return digest;
 }
 
 std::mt19937_64& VxMisc::KeySource() {

@@ -1,9 +1,7 @@
 // Reminders: the schedule of one launch by the hour it starts, the API-level rules, localised
-// texts, and the desktop service: the schedule file rebuilt each launch, reminders shown as they
-// come due or at the next start, and a desktop without a notification daemon.
+// texts, and the device service: the schedule file rebuilt each launch, reminders shown through
+// the device as they come due or at the next start, and a device that cannot show them.
 #include <gtest/gtest.h>
-
-#include <thread>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -20,7 +17,8 @@
 #include "engine/l10n/localization.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "services/desktop_notification_service.h"
+#include "engine/platform/headless/fake_device.h"
+#include "services/device_notification_service.h"
 #include "services/fake_notification_service.h"
 #include "services/notification_manager.h"
 
@@ -47,6 +45,7 @@ class Reminders : public ::testing::Test {
       log.emplace_back(line);
       if (level == eng::LogLevel::Info) info.emplace_back(line);
     });
+    oldDevice_ = eng::Device::Install(device);
     NotificationManager::SetClock([this] { return now; });
     NotificationManager::SetTranslator([](const std::string& term) { return "[" + term + "]"; });
   }
@@ -55,6 +54,7 @@ class Reminders : public ::testing::Test {
     NotificationManager::SetClock(nullptr);
     NotificationManager::SetTranslator(nullptr);
     NotificationManager::SetServiceFactory(nullptr);
+    eng::Device::Install(oldDevice_);
     eng::Log::SetSink(nullptr);
     fs::remove_all(dir);
     if (oldTz_.empty())
@@ -83,29 +83,20 @@ class Reminders : public ::testing::Test {
     return nullptr;
   }
   FakeNotificationService* fake() const { return *fake_; }
-  // The reminders handed to the desktop service are shown through background work.
-  void WaitShown() {
-    for (int i = 0; i < 2000 && desktop()->busy(); ++i) {
-      eng::BackgroundWork::Get().Deliver();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  void UseDevice() {
+    NotificationManager::SetServiceFactory([this] {
+      DeviceNotificationService::Options o;
+      o.scheduleFile = dir / "reminders.json";
+      o.now = [this] { return now; };
+      return std::make_unique<DeviceNotificationService>(o);
+    });
   }
-  DesktopNotificationService::Options DesktopOptions() {
-    DesktopNotificationService::Options o;
-    o.scheduleFile = dir / "reminders.json";
-    o.now = [this] { return now; };
-    o.show = [this](const LocalNotification& n) {
-      std::lock_guard lock(shownMutex);
-      shown.push_back(n.text);
-      return showError;
-    };
-    return o;
+  DeviceNotificationService* service() const {
+    return static_cast<DeviceNotificationService*>(NotificationManager::Instance()->service());
   }
-  void UseDesktop() {
-    NotificationManager::SetServiceFactory([this] { return std::make_unique<DesktopNotificationService>(DesktopOptions()); });
-  }
-  DesktopNotificationService* desktop() const {
-    return static_cast<DesktopNotificationService*>(NotificationManager::Instance()->service());
+  // The device answers on a later frame.
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) eng::World::Get().Step(1.0 / 60);
   }
   nlohmann::json ScheduleFile() const {
     std::ifstream in(dir / "reminders.json");
@@ -121,9 +112,8 @@ class Reminders : public ::testing::Test {
   Clock::time_point now = kDay + 8h;
   std::vector<std::string> log, info;
   std::shared_ptr<FakeNotificationService*> fake_;
-  std::mutex shownMutex;
-  std::vector<std::string> shown;
-  std::string showError;
+  std::shared_ptr<eng::headless::FakeDevice> device = std::make_shared<eng::headless::FakeDevice>();
+  std::shared_ptr<eng::Device> oldDevice_;
   std::string oldTz_;
 };
 
@@ -231,8 +221,8 @@ TEST_F(Reminders, TextsAreInTheCurrentLanguage) {
   eng::Resources::ClearSearchRoots();
 }
 
-TEST_F(Reminders, DesktopScheduleIsRebuiltEachLaunchAndKeptInTheDataFolder) {
-  UseDesktop();
+TEST_F(Reminders, ScheduleIsRebuiltEachLaunchAndKeptInTheDataFolder) {
+  UseDevice();
   now = kDay + 8h;
   Launch();
   ASSERT_EQ(ScheduleFile().size(), 11u);
@@ -242,56 +232,57 @@ TEST_F(Reminders, DesktopScheduleIsRebuiltEachLaunchAndKeptInTheDataFolder) {
   nlohmann::json file = ScheduleFile();
   ASSERT_TRUE(file.is_array());
   EXPECT_EQ(file.size(), 11u);  // 09:00: 11:00 and 15:00 and the nine days
-  EXPECT_EQ(HoursFrom(now, desktop()->pending()).front(), 2);
+  EXPECT_EQ(HoursFrom(now, service()->pending()).front(), 2);
   for (const auto& e : file) EXPECT_GE(e["fireAt"].get<double>(), std::chrono::duration<double>((now + 2h).time_since_epoch()).count() - 1);
-  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(device->notifyCalls, 0);
 }
 
 TEST_F(Reminders, DueRemindersAreShownWhileRunningOrAtTheNextStart) {
-  UseDesktop();
+  UseDevice();
   now = kDay + 8h;
   Launch();
   // Two hours on, the first one comes due while the game runs.
   now += 2h + 1s;
-  eng::World::Get().Step(1.0 / 60);
-  WaitShown();
-  EXPECT_EQ(shown.size(), 1u);
+  Frames(3);
+  ASSERT_EQ(device->notified.size(), 1u);
+  EXPECT_EQ(device->notified[0].title, "[AppName]");
+  EXPECT_EQ(device->notified[0].category, "x-tether.reminder");
+  EXPECT_EQ(service()->shownCount(), 1);
   EXPECT_EQ(ScheduleFile().size(), 10u);
   // The game closes; three days pass. At the next start the latest missed reminder is shown
   // (not a pile of stale ones), and then the new launch's schedule replaces the rest.
   now = kDay + 8h + 72h + 30min;
-  shown.clear();
+  device->notified.clear();
   eng::World::Reset();
   NotificationManager::Instance();
-  eng::World::Get().Step(1.0 / 60);
-  WaitShown();
-  EXPECT_EQ(shown.size(), 1u);
+  Frames(3);
+  // The launch took down what the last run showed, then showed the missed one.
+  EXPECT_EQ(device->closeCalls, 2);
+  EXPECT_EQ(device->notified.size(), 1u);
   EXPECT_EQ(ScheduleFile().size(), 11u);
 }
 
 TEST_F(Reminders, NoNotificationDaemonIsLoggedOnceAndTheGameGoesOn) {
-  showError = "cannot reach the desktop notification service";
-  UseDesktop();
+  device->notifyError = "cannot reach the desktop notification service";
+  UseDevice();
   now = kDay + 8h;
   Launch();
   for (int hours : {3, 7}) {
     now = kDay + 8h + std::chrono::hours(hours);
-    eng::World::Get().Step(1.0 / 60);
-    WaitShown();
-    eng::World::Get().Step(1.0 / 60);  // notes from the worker are logged on the main thread
+    Frames(3);
   }
+  EXPECT_EQ(device->notifyCalls, 2);
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
                           [](const std::string& l) { return l.starts_with("Reminder not shown:"); }),
             1);
-  EXPECT_EQ(desktop()->shownCount(), 0);
+  EXPECT_EQ(service()->shownCount(), 0);
   EXPECT_EQ(ScheduleFile().size(), 9u);  // both same-day reminders came due and went
-
 }
 
 // Whatever stands in the schedule file's place, the launch goes on: the file is set aside with a line in
 // the log, and the launch's own schedule is written.
 TEST_F(Reminders, ADamagedScheduleFileIsSetAsideAndANewOneWritten) {
-  UseDesktop();
+  UseDevice();
   const fs::path file = dir / "reminders.json";
   const std::string good = R"([{"id": 3, "channel": "Local", "title": "T", "text": "x", "icon": "icon_0", "fireAt": 1804665600}])";
   const auto kinds = damaged_file::Kinds(

@@ -1,5 +1,5 @@
-// VxMisc against known vectors (RFC 4648 Base64, RFC 1321 MD5), its edge cases, the two
-// shuffles, and file operations that stay inside the data folder.
+// VxMisc against known vectors (RFC 4648 Base64, RFC 1321 MD5 through the platform's digest),
+// its edge cases, the two shuffles, and file operations that stay inside the data folder.
 #include "shell/vx_misc.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/platform/desktop/desktop_device.h"
 
 namespace {
 
@@ -59,7 +60,17 @@ TEST(VxMisc, Md5MatchesRfc1321) {
       {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
        "57edf4a22be3c955ac49da2e2107b67a"},
   };
+  // The platform's digest: the desktop's here.
+  auto old = eng::Device::Install(std::make_shared<eng::desktop::DesktopDevice>());
   for (auto [text, digest] : vectors) EXPECT_EQ(VxMisc::Md5Sum(text), digest) << text;
+  // A platform without one: a fixed name and a line in the log, never an empty one.
+  eng::Device::Install(nullptr);
+  std::vector<std::string> log;
+  eng::Log::SetSink([&](eng::LogLevel, std::string_view line) { log.emplace_back(line); });
+  EXPECT_EQ(VxMisc::Md5Sum("abc"), std::string(32, '0'));
+  eng::Log::SetSink(nullptr);
+  EXPECT_EQ(log, std::vector<std::string>{"VxMisc: MD5 is not available from this platform"});
+  eng::Device::Install(old);
 }
 
 TEST(VxMisc, HexBothWaysAndItsErrors) {
