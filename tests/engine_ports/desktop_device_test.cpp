@@ -102,7 +102,7 @@ TEST(DesktopDevice, NotificationsAreShownOneAtATimeInOrderAndFinishOnALaterFrame
     DesktopDevice device(o);
     device.CloseNotifications();  // nothing shown yet: nothing to take down
     for (const char* title : {"one", "bad", "three"})
-      device.Notify({title, "text"},
+      device.Notify({title, "text", "dialog-information", ""},
                     [&, title = std::string(title)](std::string error) { done.push_back(title + ":" + error); });
     device.CloseNotifications();
     EXPECT_TRUE(calls.empty());  // nothing inside the calls
@@ -111,7 +111,7 @@ TEST(DesktopDevice, NotificationsAreShownOneAtATimeInOrderAndFinishOnALaterFrame
     EXPECT_EQ(done, (std::vector<std::string>{"one:", "bad:refused", "three:"}));
 
     // A device that goes with a notification in flight never calls back.
-    device.Notify({"late", ""}, [&](std::string) { done.push_back("late"); });
+    device.Notify({"late", "", "dialog-information", ""}, [&](std::string) { done.push_back("late"); });
   }
   for (int frame = 0; frame < 4; ++frame) work->Deliver();
   EXPECT_EQ(calls.back(), "show late");
