@@ -153,7 +153,6 @@ void BlackholeScene::StartGame() {
 
 void BlackholeScene::Update() {
   auto* gd = GameData::Instance();
-  play_hud::RefreshUndo(btnUndo, run_.over() ? nullptr : board_.get());
   if (gd->isRecordingTime && isIdle) {
     idleTime += eng::Time::deltaTime();
     if (idleTime > kIdleHighlightSeconds)
@@ -172,6 +171,8 @@ void BlackholeScene::Update() {
 }
 
 void BlackholeScene::LateUpdate() {
+  // After every update, the keys' and the pointer's included: the undo button shows what they left.
+  play_hud::RefreshUndo(btnUndo, run_.over() ? nullptr : board_.get());
   // The board raises a move before it checks the stage for completion, both inside its drag
   // end; by now that check has run, so a move that completed the stage is a clear.
   if (!run_.endPending()) return;

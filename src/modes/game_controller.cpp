@@ -152,9 +152,10 @@ void GameController::Tick(float dt) {
     eng::Pacing::DueIn(kIdleHighlightSeconds - idleTime);  // the window's loop wakes for it
 }
 
+void GameController::LateUpdate() { play_hud::RefreshUndo(btnUndo, board.get()); }
+
 void GameController::Update() {
   Tick(eng::Time::deltaTime());
-  play_hud::RefreshUndo(btnUndo, board.get());
   if (!eng::Input::GetKeyUp(eng::Key::Back)) return;
   if (VxPopup::RouteBackKey()) return;
   if (play_hud::RouteBackToBoard(board.get())) return;

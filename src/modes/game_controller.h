@@ -104,6 +104,8 @@ class GameController : public eng::Component {
   void OnDisable() override;
   void Start() override;
   void Update() override;
+  // After every update, the keys' and the pointer's included: the undo button shows what they left.
+  void LateUpdate() override;
 
   // Builds the "Game" scene's objects around a GameController.
   static GameController* BuildScene();

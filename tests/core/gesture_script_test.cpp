@@ -34,17 +34,20 @@ TEST(GestureScript, FormatsBackToTheSameEvents) {
   // Long and odd waits too: a six-digit format turned 123456789.125 into 1.23457e+08.
   const GestureScriptResult parsed = ParseGestureScript(
       "press 3; drag 4; drag board; end; release; wait 0.25; press none; wait 123456789.125; wait 0.1; "
-      "wait 1e-7; wait 0; key left; key right; key up; key down; key space; key enter; key back; key h; key r");
+      "wait 1e-7; wait 0; key left; key right; key up; key down; key space; key enter; key back; key h; key r; "
+      "key z ctrl; key y ctrl; key z ctrl shift");
   ASSERT_TRUE(parsed) << parsed.error().message;
   const GestureScript& s = *parsed;
   const GestureScriptResult reparsed = ParseGestureScript(FormatGestureScript(s));
   ASSERT_TRUE(reparsed) << reparsed.error().message;
   const GestureScript& again = *reparsed;
   ASSERT_EQ(again.events.size(), s.events.size());
+  EXPECT_EQ(FormatGestureEvent(s.events.back()), "key z ctrl shift");
   for (size_t i = 0; i < s.events.size(); ++i) {
     EXPECT_EQ(again.events[i].kind, s.events[i].kind);
     EXPECT_EQ(again.events[i].cell, s.events[i].cell);
     EXPECT_EQ(again.events[i].key, s.events[i].key) << FormatGestureEvent(s.events[i]);
+    EXPECT_TRUE(again.events[i].modifiers == s.events[i].modifiers) << FormatGestureEvent(s.events[i]);
     EXPECT_EQ(again.events[i].seconds, s.events[i].seconds) << FormatGestureEvent(s.events[i]);
   }
 }
@@ -115,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"pan 10 up", 1, 8, "number of pixels"}, BadScript{"pan 1 2 3", 1, 9, "unexpected '3'"},
                       BadScript{"wheel 1 meta", 1, 9, "not 'meta'"},
                       BadScript{"wheel 1 ctrl 4 5", 1, 16, "unexpected '5'"},
-                      BadScript{"pinch -2", 1, 7, "spread factor"}));
+                      BadScript{"pinch -2", 1, 7, "spread factor"},
+                      BadScript{"key z control", 1, 7, "a modifier is ctrl, shift or alt"}));
 
 TEST_F(BoardTest, ReplayStepsFramesBetweenEventsAndThroughWaits) {
   Make("3::0,1,2");

@@ -1,5 +1,6 @@
-// Soak of the view: seeded random gestures on random solvable boards; after every event the cells and the
-// board's lists must mirror its model, and the flow invariants hold on the cells themselves.
+// Soak of the view: seeded random gestures (undo and redo among them) on random solvable boards; after
+// every event the cells and the board's lists must mirror its model, and the flow invariants hold on the
+// cells themselves.
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -74,6 +75,14 @@ class Soak : public BoardTest {
     GestureEvent e;
     // Boards differ in how often a drag is ended: rare ends pile gestures on top of each other.
     const int roll = pick(100);
+    if (pick(60) == 0) {
+      // Undo and redo by their keys, undo the likelier, so histories grow and shrink.
+      e.kind = GestureEvent::Kind::Key;
+      e.key = eng::Key::Z;
+      e.modifiers.ctrl = true;
+      e.modifiers.shift = pick(3) == 0;
+      return e;
+    }
     if (roll < 16) {
       e.kind = GestureEvent::Kind::Press;
       const int what = pick(10);
@@ -142,8 +151,9 @@ TEST_F(Soak, RandomGesturesKeepEveryFlowSound) {
       std::string bad = DispatchGesture(*board, script.events.back(), {});
       if (bad.empty()) bad = CheckMirror(*board);
       if (bad.empty()) bad = CheckInvariants(*board);
+      const GestureEvent::Kind kind = script.events.back().kind;
       if (bad.empty() && GameData::Instance()->flowCount != board->model().flowCount() &&
-          script.events.back().kind == GestureEvent::Kind::End)
+          (kind == GestureEvent::Kind::End || kind == GestureEvent::Kind::Key))
         bad = "GameData's flow count is not the model's; ";
       if (!bad.empty()) {
         FAIL() << "seed " << seed << ", board " << boards << " (" << text << "), after event " << k + 1 << ": " << bad

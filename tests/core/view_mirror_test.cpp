@@ -1,5 +1,5 @@
 // The view mirrors the model. The rules are tested on the model alone (tests/model); here, after every
-// event of a few scripts that make each kind of change, the cells (state, backup, hint mark) and the
+// event of a few scripts that make each kind of change (undo and redo by their keys included), the cells (state, backup, hint mark) and the
 // board's lists must say what its model says, and the board must sound, count and announce what a
 // twin model given the same events reports. The view soak (soak_test.cpp) compares 20,000 random events.
 #include <cctype>
@@ -29,7 +29,7 @@ struct MirrorCase {
 };
 
 const MirrorCase kCases[] = {
-    {"extend, retract, a step that is no neighbour",
+    {"extend, retract, a flick stopped by an end point",
      "press 0; drag 5; drag 10; drag 5; drag 12; drag 10; end; release"},
     {"an end point erases its linked flow", std::string(kPair1) + "press 22; drag 21; end; release"},
     {"a press inside a flow cuts it back", std::string(kPair1) + "press 15; end; release"},
@@ -39,15 +39,22 @@ const MirrorCase kCases[] = {
     {"a new press keeps the stack", std::string(kPair3) + "press 0; drag 5; drag 10; drag 11; press 1; drag 2; end"},
     {"a linked flow is locked", std::string(kPair1) + "press 0; drag 5; drag 10; drag 15; drag 20; drag 21; drag 22; "
                                                       "drag 17; drag 21; end; release"},
-    {"the clear, and input after it", std::string(kPair1) + kPair2 + kPair3 + "press 0; drag 5; end"},
+    {"flicks down a column and along a row, linking", "press 0; drag 20; drag 22; end; release"},
+    {"a flick cutting a flow, taken back and given back",
+     std::string(kPair3) + "press 0; drag 5; drag 20; end; release; key z ctrl; key y ctrl; key z ctrl; press 1; end"},
+    {"undo in the middle of a gesture, redo with shift",
+     std::string(kPair3) + "press 0; drag 5; drag 10; drag 11; key z ctrl; press 1; drag 2; end; release; key z ctrl; "
+                           "key z ctrl shift"},
+    {"the clear, and input after it", std::string(kPair1) + kPair2 + kPair3 + "press 0; drag 5; end; key z ctrl"},
 };
 
 class ViewMirrorsModel : public BoardTest, public ::testing::WithParamInterface<MirrorCase> {};
 
 TEST_P(ViewMirrorsModel, AfterEveryEvent) {
   Make(kSnake);
-  BoardModel twin;
-  ASSERT_EQ(twin.Reset(board->stageData(), kCellPaletteSize), "");
+  PlaySession twinSession;
+  ASSERT_EQ(twinSession.Start(board->stageData(), kCellPaletteSize), "");
+  const BoardModel& twin = twinSession.model();
   int moves = 0, announced = 0;
   board->onMoveCountChanged = [&] { ++moves; };
   board->onFlowCountChanged = [&] { ++announced; };
@@ -58,9 +65,11 @@ TEST_P(ViewMirrorsModel, AfterEveryEvent) {
     const int movesBefore = moves, announcedBefore = announced;
     ASSERT_EQ(DispatchGesture(*board, e, [this](double) { Step(); }), "");
     BoardChange change;
-    if (e.kind == GestureEvent::Kind::Press) change = twin.Press(e.cell);
-    if (e.kind == GestureEvent::Kind::Drag) change = twin.DragTo(e.cell);
-    if (e.kind == GestureEvent::Kind::End) change = twin.EndDrag();
+    if (e.kind == GestureEvent::Kind::Press) change = twinSession.Press(e.cell);
+    if (e.kind == GestureEvent::Kind::Drag) change = twinSession.MoveTo(e.cell);
+    if (e.kind == GestureEvent::Kind::End) change = twinSession.Release();
+    const bool restores = e.kind == GestureEvent::Kind::Key && e.modifiers.ctrl;
+    if (restores) change = e.key == eng::Key::Y || e.modifiers.shift ? twinSession.Redo() : twinSession.Undo();
 
     EXPECT_EQ(CheckMirror(*board), "");
     EXPECT_EQ(board->model().cells().size(), twin.cells().size());
@@ -74,11 +83,15 @@ TEST_P(ViewMirrorsModel, AfterEveryEvent) {
     EXPECT_EQ(TakeSounds(), sounds);
     const bool committed = e.kind == GestureEvent::Kind::End && change.accepted;
     EXPECT_EQ(moves - movesBefore, committed && change.moveCounted ? 1 : 0);
-    EXPECT_EQ(announced - announcedBefore, committed ? 1 : 0);
-    if (committed) {
+    const bool restored = restores && change.accepted;
+    EXPECT_EQ(announced - announcedBefore, committed || restored ? 1 : 0);
+    if (committed || restored) {
       EXPECT_EQ(GameData::Instance()->flowCount, change.flowCount);
     }
     EXPECT_EQ(GameData::Instance()->isGameFinish, twin.finished());
+    EXPECT_EQ(board->session().moveCount(), twinSession.moveCount());
+    EXPECT_EQ(board->session().CanUndo(), twinSession.CanUndo());
+    EXPECT_EQ(board->session().CanRedo(), twinSession.CanRedo());
   }
 }
 

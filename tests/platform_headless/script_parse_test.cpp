@@ -50,10 +50,16 @@ TEST(ScriptParse, ReadsEveryCommand) {
 }
 
 TEST(ScriptParse, ZoomingCommandsTakeTheirPointsAndModifiers) {
-  auto r = ParseScript("middle 10 20 30 40 3\npinch 540 900 100 250 6\nhover 5 6\nwheel 2 ctrl\nwheel -1 shift alt\n");
+  auto r = ParseScript(
+      "middle 10 20 30 40 3\npinch 540 900 100 250 6\nhover 5 6\nwheel 2 ctrl\nwheel -1 shift alt\nkey z ctrl shift\n"
+      "key y ctrl\n");
   ASSERT_FALSE(r.error) << r.error->message;
   const auto& c = r.script.commands;
-  ASSERT_EQ(c.size(), 5u);
+  ASSERT_EQ(c.size(), 7u);
+  EXPECT_EQ(c[5].key, eng::Key::Z);
+  EXPECT_TRUE(c[5].modifiers == (eng::Modifiers{true, true, false}));
+  EXPECT_EQ(c[6].key, eng::Key::Y);
+  EXPECT_TRUE(c[6].modifiers == (eng::Modifiers{true, false, false}));
   EXPECT_EQ(c[0].kind, Kind::Middle);
   EXPECT_EQ(c[0].to, glm::vec2(30, 40));
   EXPECT_EQ(c[0].steps, 3);
