@@ -9,6 +9,11 @@ std::string StageName(const StageData& stage) {
   return stage.stage > 0 ? "stage " + std::to_string(stage.stage) : std::string("stage (unnumbered)");
 }
 
+// Pairs are at most the palette's 16, well inside int16_t.
+BoardSnapshot::Cell SnapshotOf(const CellState& c) {
+  return {c.roadFill, c.type == CellKind::Point, static_cast<int16_t>(c.pair)};
+}
+
 bool SameCells(const std::vector<int32_t>& flow, const std::vector<int32_t>& line) {
   if (flow.size() != line.size()) return false;
   for (int32_t c : flow)
@@ -376,7 +381,7 @@ void BoardModel::Ground(int32_t from, int32_t to, int32_t n, std::vector<int32_t
 BoardSnapshot BoardModel::Snapshot() const {
   BoardSnapshot s;
   s.cells.reserve(cells_.size());
-  for (const CellState& c : cells_) s.cells.push_back({c.roadFill, c.type, c.pair});
+  for (const CellState& c : cells_) s.cells.push_back(SnapshotOf(c));
   s.flows = pairList_;
   for (auto& flow : s.flows)
     if (flow.size() == 1) flow.clear();
@@ -389,7 +394,7 @@ bool BoardModel::Matches(const BoardSnapshot& s) const {
     if (pairList_[k].size() > 1 ? pairList_[k] != s.flows[k] : !s.flows[k].empty()) return false;
   for (size_t i = 0; i < cells_.size(); ++i) {
     const CellState& c = cells_[i];
-    if (!(s.cells[i] == BoardSnapshot::Cell{c.roadFill, c.type, c.pair})) return false;
+    if (!(s.cells[i] == SnapshotOf(c))) return false;
   }
   return true;
 }
@@ -401,9 +406,9 @@ const BoardChange& BoardModel::Restore(const BoardSnapshot& s) {
   for (size_t i = 0; i < cells_.size(); ++i) {
     CellState& c = cells_[i];
     const BoardSnapshot::Cell& to = s.cells[i];
-    if (c.roadFill == to.roadFill && c.type == to.type && c.pair == to.pair) continue;
+    if (SnapshotOf(c) == to) continue;
     c.roadFill = to.roadFill;
-    c.type = to.type;
+    c.type = to.point ? CellKind::Point : CellKind::Road;
     c.pair = to.pair;
     Touch(static_cast<int32_t>(i));
   }

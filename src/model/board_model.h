@@ -59,10 +59,11 @@ struct BoardChange {
 // The board's drawing between gestures, for undo: each cell's segments, pair and type, and the flows.
 // Hint marks are not part of it (a hint stays spent).
 struct BoardSnapshot {
+  // Four bytes a cell: a long history of a big board stays small.
   struct Cell {
     CellRoad roadFill = CellRoad::None;
-    CellKind type = CellKind::Road;
-    int32_t pair = 0;
+    bool point = false;
+    int16_t pair = 0;
     bool operator==(const Cell&) const = default;
   };
   std::vector<Cell> cells;

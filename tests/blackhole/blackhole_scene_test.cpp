@@ -12,6 +12,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "modes/blackhole_popups.h"
 #include "state/define.h"
@@ -103,6 +104,25 @@ TEST_F(BlackholeTest, ACompletingMoveThatSpendsTheLastMoveIsAClear) {
   EXPECT_EQ(scene()->blackScore(), 50);
   EXPECT_EQ(GameData::Instance()->moveCount, 5) << "0 left + 5 pairs";
   EXPECT_EQ(Bodies(*board()), 0);
+}
+
+TEST_F(BlackholeTest, UndoRefundsNoMoveAndEachBoardStartsWithNoHistory) {
+  Enter();
+  EXPECT_FALSE(scene()->btnUndo->interactable);
+  UselessMove(5);
+  EXPECT_EQ(GameData::Instance()->moveCount, 5);
+  Step(1);
+  EXPECT_TRUE(scene()->btnUndo->interactable);
+  scene()->UndoMove();
+  Step(1);
+  EXPECT_EQ(GameData::Instance()->moveCount, 5) << "the budget is not refunded";
+  EXPECT_EQ(scene()->moveCountText->text, "5");
+  EXPECT_FALSE(scene()->btnUndo->interactable);
+  Solve();
+  Step(1);
+  EXPECT_FALSE(scene()->btnUndo->interactable) << "nothing to undo after the clear";
+  WaitForNextBoard();
+  EXPECT_FALSE(board()->session().CanUndo()) << "a new board, a new history";
 }
 
 TEST_F(BlackholeTest, RestartStartsAFreshRunInPlace) {
