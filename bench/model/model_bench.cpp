@@ -1,5 +1,6 @@
-// Cost of one drag step (extend/retract, cut/restore) and one drag end on the model alone: the same
-// 15 x 15 board with 14 pairs mid-play as bench_board, so the two show what the view adds.
+// Cost of one drag step (extend/retract, cut/restore, a flick) and one drag end on the model alone, and
+// of an undo and a redo in a play session: the same 15 x 15 board with 14 pairs mid-play as bench_board,
+// so the two show what the view adds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "common/paired_timing.h"
 #include "model/board_model.h"
 #include "model/pair_palette.h"
+#include "model/play_session.h"
 
 namespace {
 
@@ -59,6 +61,35 @@ void BM_ModelCutRestore(benchmark::State& state) {
   TimedPairs(state, "cut_ns", "restore_ns", [&](int i) { benchmark::DoNotOptimize(&play.model.DragTo(i % 2 ? 203 : 188)); });
 }
 BENCHMARK(BM_ModelCutRestore)->UseManualTime();
+
+// One event from the head across six free cells (walked one step at a time), then straight back.
+void BM_ModelFlick(benchmark::State& state) {
+  MidPlay play;
+  TimedPairs(state, "flick_ns", "retract_ns", [&](int i) { benchmark::DoNotOptimize(&play.model.DragTo(i % 2 ? 203 : 209)); });
+}
+BENCHMARK(BM_ModelFlick)->UseManualTime();
+
+// The last gesture drew pair 14 along row 13 and cut pair 13's linked row back by seven cells: undo
+// puts both back, redo draws it again.
+void BM_SessionUndoRedo(benchmark::State& state) {
+  PlaySession session;
+  const StageDataResult stage = ParseStageText(StageText(), "bench");
+  if (!stage || !session.Start(*stage, kPairPaletteSize).empty()) std::abort();
+  auto draw = [&](int row, int cells) {
+    session.Press(row * kN);
+    for (int c = 1; c < cells; ++c) session.MoveTo(row * kN + c);
+    session.Release();
+  };
+  for (int r = 0; r < 6; ++r) draw(r, kN);
+  for (int r = 6; r < 12; ++r) draw(r, 8);
+  draw(12, kN);
+  session.Press(195);
+  for (int c = 196; c <= 203; ++c) session.MoveTo(c);
+  session.MoveTo(188);
+  session.Release();
+  TimedPairs(state, "undo_ns", "redo_ns", [&](int i) { benchmark::DoNotOptimize(&(i % 2 ? session.Redo() : session.Undo())); });
+}
+BENCHMARK(BM_SessionUndoRedo)->UseManualTime();
 
 void BM_ModelEnd(benchmark::State& state) {
   MidPlay play;
