@@ -1,27 +1,12 @@
-// The clipboard seam: the installed backend, or text kept in memory.
+// The clipboard through the device port.
 #include "engine/clipboard.h"
+
+#include "engine/ports/device.h"
 
 namespace eng {
 
-namespace {
-Clipboard::Backend& Installed() {
-  static Clipboard::Backend backend;
-  return backend;
-}
-std::string& Memory() {
-  static std::string text;
-  return text;
-}
-}  // namespace
+bool Clipboard::SetText(const std::string& text) { return Device::Get().SetClipboardText(text); }
 
-void Clipboard::Install(Backend backend) { Installed() = std::move(backend); }
-
-bool Clipboard::SetText(const std::string& text) {
-  if (Installed().set) return Installed().set(text);
-  Memory() = text;
-  return true;
-}
-
-std::string Clipboard::GetText() { return Installed().get ? Installed().get() : Memory(); }
+std::string Clipboard::GetText() { return Device::Get().ClipboardText(); }
 
 }  // namespace eng

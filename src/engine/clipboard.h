@@ -1,21 +1,17 @@
-// The device's clipboard (text). A platform installs its own; until then (tests, headless runs) it is an
-// in-memory one, so a copy followed by a paste works everywhere and a test can read what was copied.
+// The clipboard (text), as the game uses it: the device port's (engine/ports/device.h). Until a
+// platform installs a device (tests, headless runs) it is the run's own, so a copy followed by a
+// paste works everywhere and a test can read what was copied.
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace eng {
 
 class Clipboard {
  public:
-  struct Backend {
-    std::function<bool(const std::string&)> set;  // false when the device refused
-    std::function<std::string()> get;             // "" when empty or unreadable
-  };
-  // Installs `backend`; an empty one goes back to the in-memory clipboard.
-  static void Install(Backend backend);
+  // False when the platform refused.
   static bool SetText(const std::string& text);
+  // "" when empty or unreadable.
   static std::string GetText();
 };
 

@@ -147,10 +147,4 @@ bool VxNative::OpenURL(const std::string& url) {
   return eng::Device::Get().OpenLink(url);
 }
 
-bool VxNative::CopyToClipboard(const std::string& text) {
-  if (eng::Device::Get().SetClipboardText(text)) return true;
-  eng::Log::Error("CopyToClipboard: no clipboard to put the text on");
-  return false;
-}
-
 void VxNative::SetDataFolder(std::string folder) { DataFolderSlot() = std::move(folder); }

@@ -42,8 +42,6 @@ class VxNative : public VxSingleton<VxNative> {
   // Opens an http(s) or mailto link in the platform's handler. False when the link is
   // refused (another scheme, control characters) or nothing could open it.
   static bool OpenURL(const std::string& url);
-  // Puts text on the clipboard; false (and a log line) when there is none.
-  static bool CopyToClipboard(const std::string& text);
   // Where images are saved; by default the game's data folder.
   static void SetDataFolder(std::string folder);
 

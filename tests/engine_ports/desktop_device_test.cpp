@@ -69,7 +69,9 @@ TEST(DesktopDevice, FactsFromTheLocaleMeminfoAndUname) {
   DesktopDevice device;
   EXPECT_EQ(device.OsRelease(), u.release);
   EXPECT_EQ(device.OsDescription(), std::string(u.sysname) + " " + u.release);
-  EXPECT_FALSE(device.SetClipboardText("no window, no clipboard"));
+  // No window: the clipboard is the run's own.
+  EXPECT_TRUE(device.SetClipboardText("T9-ABC"));
+  EXPECT_EQ(device.ClipboardText(), "T9-ABC");
 }
 
 TEST(DesktopDevice, Md5MatchesRfc1321) {

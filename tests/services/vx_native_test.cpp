@@ -1,5 +1,5 @@
-// The bridge over the device port: facts and the memory class, the clipboard, screen capture to
-// JPEG in the data folder, and the share, mail, review and link flows with the links it vets.
+// The bridge over the device port: facts and the memory class, screen capture to JPEG in the data
+// folder, and the share, mail, review and link flows with the links it vets.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,7 +42,7 @@ class NativeBridge : public ::testing::Test {
   std::vector<std::string> log;
 };
 
-TEST_F(NativeBridge, FactsAndTheClipboardComeFromTheDevice) {
+TEST_F(NativeBridge, FactsComeFromTheDevice) {
   device->osRelease = "6.1.0-18-amd64";
   device->localeCountry = "BR";
   EXPECT_EQ(VxNative::Instance()->OSVersion(), "6.1.0-18-amd64");
@@ -56,13 +56,6 @@ TEST_F(NativeBridge, FactsAndTheClipboardComeFromTheDevice) {
     device->memoryMB = mb;
     EXPECT_EQ(VxNative::IsLowMemory(), low) << (mb ? *mb : -1);
   }
-
-  EXPECT_TRUE(VxNative::CopyToClipboard("T9-ABC"));
-  EXPECT_EQ(device->clipboard, "T9-ABC");
-  device->clipboardWorks = false;
-  EXPECT_FALSE(VxNative::CopyToClipboard("x"));
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), "CopyToClipboard: no clipboard to put the text on");
 }
 
 TEST_F(NativeBridge, ShareMailAndReviewGoThroughTheDevicesOpener) {

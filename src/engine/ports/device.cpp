@@ -32,6 +32,13 @@ bool Device::SaveJpeg(const PixelImage& image, const std::filesystem::path& file
   return r && r->SaveJpeg(image, file);
 }
 
+bool Device::SetClipboardText(const std::string& text) {
+  clipboard_ = text;
+  return true;
+}
+
+std::string Device::ClipboardText() { return clipboard_; }
+
 void NullDevice::Notify(const DeviceNotification&, std::function<void(std::string error)> done) {
   // Still on a later frame, as the port promises.
   BackgroundWork::Get().Start([](const CancelFlag&) {},

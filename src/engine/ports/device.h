@@ -53,8 +53,11 @@ class Device {
   // default the current renderer's encoder.
   virtual bool SaveJpeg(const PixelImage& image, const std::filesystem::path& file);
 
-  // Puts text on the clipboard; false when there is none to put it on.
-  virtual bool SetClipboardText(const std::string& text) = 0;
+  // Puts text on the clipboard; false when the platform refused. The text a paste gets now
+  // ("" when none; a browser gives what its last paste event carried). By default a clipboard
+  // of this run alone, so a copy and a paste inside the game work everywhere.
+  virtual bool SetClipboardText(const std::string& text);
+  virtual std::string ClipboardText();
 
   // MD5 of the bytes as 32 lowercase hex digits (the picture cache names its files with it);
   // empty when the platform has no digest.
@@ -64,9 +67,13 @@ class Device {
   static Device& Get();
   // Installs `device` (null: back to a NullDevice); returns the one it replaces.
   static std::shared_ptr<Device> Install(std::shared_ptr<Device> device);
+
+ private:
+  std::string clipboard_;
 };
 
-// Opens nothing, knows nothing, shows nothing: a platform without a device, and the default.
+// Opens nothing, knows nothing, shows nothing (its clipboard is the run's own): a platform
+// without a device, and the default.
 class NullDevice : public Device {
  public:
   bool OpenLink(const std::string&) override { return false; }
@@ -76,7 +83,6 @@ class NullDevice : public Device {
   std::optional<long long> SystemMemoryMB() override { return std::nullopt; }
   void Notify(const DeviceNotification& notification, std::function<void(std::string error)> done) override;
   void CloseNotifications() override {}
-  bool SetClipboardText(const std::string&) override { return false; }
   std::string Md5Hex(std::string_view) override { return {}; }
 };
 

@@ -1,7 +1,7 @@
 // The desktop's device: links through xdg-open (an argument vector, never a shell), facts from
 // uname, the locale environment and /proc/meminfo, notifications through libnotify (over
-// D-Bus, off the main thread, one call at a time and in order), MD5 from OpenSSL. No clipboard
-// without a window: the SDL device adds it.
+// D-Bus, off the main thread, one call at a time and in order), MD5 from OpenSSL. Without a
+// window the clipboard is the run's own; the SDL device brings the desktop's.
 #pragma once
 
 #include <functional>
@@ -36,7 +36,6 @@ class DesktopDevice : public Device {
   std::optional<long long> SystemMemoryMB() override;
   void Notify(const DeviceNotification& notification, std::function<void(std::string error)> done) override;
   void CloseNotifications() override;
-  bool SetClipboardText(const std::string&) override { return false; }
   std::string Md5Hex(std::string_view bytes) override;
 
   // POSIX precedence of LC_ALL, LC_MESSAGES, LANG, then language[_territory][.codeset][@modifier]:

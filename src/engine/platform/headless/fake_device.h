@@ -38,6 +38,7 @@ class FakeDevice : public Device, public std::enable_shared_from_this<FakeDevice
   void Notify(const DeviceNotification& notification, std::function<void(std::string error)> done) override;
   void CloseNotifications() override;
   bool SetClipboardText(const std::string& text) override;
+  std::string ClipboardText() override { return clipboard; }
   // Not MD5: a stable 128-bit stand-in, distinct for distinct bytes as far as a test can tell.
   // Tests of the real digest use the desktop device.
   std::string Md5Hex(std::string_view bytes) override;

@@ -6,7 +6,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include "engine/clipboard.h"
 #include "engine/log.h"
 #include "engine/platform/sdl/leak_check.h"
 
@@ -53,14 +52,6 @@ bool StartVideo(std::string* error) {
     if (error) *error = SDL_GetError();
     return false;
   }
-  // The desktop's clipboard needs the video subsystem.
-  Clipboard::Install({[](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; },
-                      [] {
-                        char* got = SDL_GetClipboardText();
-                        std::string text = got ? got : "";
-                        SDL_free(got);
-                        return text;
-                      }});
   return true;
 }
 
