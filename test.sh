@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then fuzzes briefly.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, fuzzes briefly,
+# then builds the browser build and plays it end to end in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
@@ -23,3 +24,11 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
 
 # Each fuzz harness for a few seconds from its seed corpus (clang only; scripts/fuzz.sh runs them longer).
 scripts/fuzz.sh "${TETHER_FUZZ_SECONDS:-3}" "${build}-fuzz"
+
+# The browser build (from the check build's generated assets) and its end-to-end test in headless
+# Chromium: it skips, saying so, only where no Chromium is installed. TETHER_WEB=0 leaves it out.
+if [ "${TETHER_WEB:-1}" != 0 ]; then
+  tether_install_browser_deps || echo "warning: could not install Chromium; the browser test will say whether it runs"
+  TETHER_WEB_BUILD_DIR="${build}-web" scripts/web.sh --build-only --gen-dir "$build/assets"
+  node tests/web/e2e.cjs "${build}-web/site"
+fi

@@ -74,6 +74,31 @@ async function main() {
     p = await g.waitFor(q => q.scene === 'Title', 'the title after the reload');
     check(p.lastCleared === 1, 'after a reload stage 1 is still cleared', p);
 
+    // Arabic and back, through the map's settings: its language list, scrolled by a drag.
+    await g.page.waitForTimeout(1000);
+    await g.tap(540, 1380);  // Play
+    await g.waitFor(q => q.scene === 'Stage', 'the map again');
+    await g.page.waitForTimeout(1200);
+    await g.tap(977, -90);  // the menu, in the phone's band above the canvas
+    await g.waitFor(q => q.popups.includes('SettingPopup'), 'the settings');
+    await g.page.waitForTimeout(800);
+    await g.tap(540, 1158);  // the language list
+    await g.page.waitForTimeout(800);
+    await g.drag([[540, 1878], [540, 1300]], 10);  // to its end
+    await g.page.waitForTimeout(800);
+    await g.tap(700, 1929);  // العربية, the last
+    p = await g.waitFor(q => q.language === 'Arabic', 'Arabic');
+    check(true, 'the settings switch the game to Arabic');
+    await g.page.waitForTimeout(1200);
+    if (shots) await g.shot(path.join(shots, 'web_phone_arabic.png'));
+    await g.tap(540, 1158);
+    await g.page.waitForTimeout(800);
+    await g.drag([[540, 1356], [540, 1950]], 10);  // back to its start
+    await g.page.waitForTimeout(800);
+    await g.tap(400, 1255);  // English, the first
+    p = await g.waitFor(q => q.language === 'English', 'English');
+    check(true, 'and back to English');
+
     await g.page.close();
     return 0;
   } finally {

@@ -1,9 +1,6 @@
 // Drives the browser build in headless Chromium for the end-to-end test and the screenshots:
 // a static server for build-web/site, the browser, touch drags in canvas units, the game's probe.
 'use strict';
-const fs = require('fs');
-const http = require('http');
-const path = require('path');
 const { execFileSync } = require('child_process');
 
 // Chromium from $TETHER_CHROMIUM or PATH; null when none is installed.
@@ -17,25 +14,7 @@ function findChromium() {
   return null;
 }
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
-  '.png': 'image/png', '.ttf': 'font/ttf', '.data': 'application/octet-stream' };
-
-// Serves `root` on 127.0.0.1 (port 0: any free one); resolves to { server, url }.
-function serve(root, port = 0) {
-  const server = http.createServer((req, res) => {
-    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(root, path.normalize(rel));
-    if (!file.startsWith(path.resolve(root)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end('not found');
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise(resolve => server.listen(port, '127.0.0.1', () =>
-    resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
-}
+const { serve } = require('../../scripts/serve_web.cjs');
 
 const CHROMIUM_ARGS = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
