@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/platform/desktop/file_storage.h"
 #include "engine/prefs/pref_store.h"
 
 namespace {
@@ -74,6 +75,7 @@ void BM_Flush100ChangedKeys(benchmark::State& state) {
   fs::remove_all(dir);  // a run that was stopped may have left a store behind
   fs::create_directories(dir);
   const fs::path file = dir / "prefs.db";
+  eng::Storage::Install(std::make_shared<eng::desktop::FileStorage>());
   eng::PrefStore store;
   if (!store.Open(file)) {
     state.SkipWithError("could not open the store");

@@ -7,9 +7,13 @@
 
 #include "app_run.h"
 #include "engine/engine.h"
+#include "engine/l10n/localization.h"
 #include "engine/prefs/pref_store.h"
 #include "state/store_marker.h"
 #include "startup_clock.h"
+#if TETHER_HAVE_SDL
+#include "engine/platform/sdl/sdl_system.h"
+#endif
 
 namespace app {
 
@@ -41,11 +45,25 @@ bool PrepareOutDir(const std::filesystem::path& dir) {
   return true;
 }
 
-void OpenPrefs(const AppOptions& options) {
+bool OpenPrefs(const AppOptions& options) {
   auto dir = eng::DataDirectory(options.dataDir);
-  eng::PrefStore::Instance().Open(dir / "prefs.sqlite");
+  eng::PrefStore& store = eng::PrefStore::Instance();
+  store.Open(dir / "prefs.sqlite");
+  if (store.anotherCopyHasIt()) {
+    // The player's own words for it, in the desktop's language: this copy leaves the other one be.
+    if (eng::Localization::Languages().empty() && eng::Localization::LoadDefaultTable())
+      eng::Localization::SetCurrentLanguage(eng::Localization::LanguageForLocale(eng::SystemLocale()));
+    const std::string text = eng::Localization::TryTranslate("ErrorAlreadyOpen")
+                                 .value_or("Tether is already open. Close it there to play here.");
+    std::cerr << "tether: " << text << " (data folder '" << dir.string() << "')\n";
+#if TETHER_HAVE_SDL
+    if (!options.headless) eng::sdl::ShowMessage("Tether", text);
+#endif
+    return false;
+  }
   // Whatever scene comes first, the store is marked as this build's before anything writes to it.
   PrepareStoreMarker(eng::PrefStore::Instance());
+  return true;
 }
 
 void QuitGame() {

@@ -16,8 +16,10 @@ int RunHeadless(const AppOptions& options);
 std::optional<eng::headless::Script> LoadScript(const std::filesystem::path& file);
 // Creates the screenshot folder; prints why it cannot and returns false.
 bool PrepareOutDir(const std::filesystem::path& dir);
-// Opens the preference store in the data folder (--data-dir or the default one).
-void OpenPrefs(const AppOptions& options);
+// Opens the preference store in the data folder (--data-dir or the default one). False when another
+// copy of the game has that folder: the player has been told, and this copy must end (kExitAlreadyOpen).
+bool OpenPrefs(const AppOptions& options);
+inline constexpr int kExitAlreadyOpen = 3;
 // Quit notices to the game, then everything the game wrote is flushed to disk.
 void QuitGame();
 // Prints when TETHER_STARTUP_TIMING is set (the bench reads it).

@@ -33,7 +33,14 @@ int RunHeadless(const AppOptions& options) {
   eng::Log::Error("built without SDL: nothing is drawn and screenshots will fail");
 #endif
   eng::Audio::SetBackend(std::make_unique<eng::NullAudioBackend>());
-  OpenPrefs(options);
+  if (!OpenPrefs(options)) {
+    eng::SetRenderer(nullptr);
+#if TETHER_HAVE_SDL
+    renderer.reset();
+    eng::sdl::Shutdown();
+#endif
+    return kExitAlreadyOpen;
+  }
   StartGame(options);
 
   eng::headless::FrameRunner runner;

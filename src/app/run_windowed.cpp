@@ -80,7 +80,13 @@ int RunWindowed(const AppOptions& options) {
     audio->Attach(eng::sdl::SdlAudioBackend::Create());
     StartupMark("audio up");
   };
-  OpenPrefs(options);
+  if (!OpenPrefs(options)) {
+    eng::SetRenderer(nullptr);
+    window.reset();
+    eng::Audio::SetBackend(nullptr);
+    eng::sdl::Shutdown();
+    return kExitAlreadyOpen;
+  }
   StartupMark("prefs open");
   StartGame(options);
   StartupMark("game started");

@@ -46,6 +46,7 @@ AnalyticsFileSink::AnalyticsFileSink(Options options) : options_(std::move(optio
 
 AnalyticsFileSink::~AnalyticsFileSink() {
   if (inFlight_ && network_) network_->Cancel(inFlight_);
+  if (timer_ && work_) work_->Cancel(timer_);
   if (stats_.droppedBatches) eng::Log::Error("Analytics: " + std::to_string(stats_.droppedBatches) + " batches dropped");
 }
 
@@ -152,7 +153,18 @@ void AnalyticsFileSink::FlushCollector() {
 void AnalyticsFileSink::MaybeSend() {
   if (inFlight_ || queue_.empty() || options_.collectorUrl.empty()) return;
   const auto now = std::chrono::steady_clock::now();
-  if (!flushWanted_ && now - lastBatch_ < std::chrono::duration<double>(options_.batchSeconds)) return;
+  const double waited = std::chrono::duration<double>(now - lastBatch_).count();
+  if (!flushWanted_ && waited < options_.batchSeconds) {
+    // Comes back when the interval is over, reports or not.
+    if (!timer_) {
+      work_ = eng::BackgroundWork::Shared();
+      timer_ = work_->StartAfter(options_.batchSeconds - waited, [](const eng::CancelFlag&) {}, [this] {
+        timer_ = 0;
+        MaybeSend();
+      });
+    }
+    return;
+  }
   std::string body = "[";
   for (size_t i = 0; i < queue_.size(); ++i) body += (i ? "," : "") + queue_[i];
   body += "]";

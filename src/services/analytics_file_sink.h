@@ -1,8 +1,8 @@
 // Analytics and attribution reports as JSON lines in the data folder, one report a line:
 //   {"time":"2026-12-23T21:40:00.123Z","kind":"event","name":"ad_impression","params":{...}}
 // The file is rotated at a size limit (the previous one kept as "<name>.1"). When a collector
-// address is set, lines also go to it in batches through the network port: a batch goes with
-// the first report written once the batch interval has passed. A batch the collector refuses
+// address is set, lines also go to it in batches through the network port, one batch an
+// interval at most (the wait is a delayed background job, so nothing here owns a clock). A batch the collector refuses
 // is dropped and counted in the log, never retried; lines not yet answered wait in an outbox
 // file beside the log, so the exit never waits for the collector and the next launch sends them.
 #pragma once
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/analytics.h"
+#include "engine/ports/background.h"
 #include "engine/ports/network.h"
 
 class AnalyticsFileSink : public eng::AnalyticsSink, public eng::AttributionSink {
@@ -65,6 +66,8 @@ class AnalyticsFileSink : public eng::AnalyticsSink, public eng::AttributionSink
   // The collector's side, main thread only.
   std::deque<std::string> queue_;
   std::shared_ptr<eng::Network> network_;  // the one the batch in flight went through
+  std::shared_ptr<eng::BackgroundWork> work_;  // the one the batch timer waits on
+  eng::WorkId timer_ = 0;
   eng::RequestId inFlight_ = 0;
   size_t inFlightLines_ = 0;  // the first lines of queue_
   bool flushWanted_ = false;

@@ -88,6 +88,8 @@ TEST_F(PrefsTest, DataDirectoryReportsAFileInTheWay) {
   prefs_test::WriteBytes(blocked, "a file");
   const fs::path got = eng::DataDirectory(blocked);
   EXPECT_EQ(got, blocked);
+  // Asked again (the store, then each service): still one line.
+  EXPECT_EQ(eng::DataDirectory(blocked), blocked);
   ASSERT_EQ(log_.lines().size(), 1u);
   EXPECT_NE(log_.lines()[0].find(blocked.string()), std::string::npos) << log_.lines()[0];
   EXPECT_EQ(prefs_test::ReadBytes(blocked), "a file");

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/time.h"
+
 namespace eng {
 
 namespace {
@@ -14,6 +16,7 @@ std::shared_ptr<BackgroundWork>& Slot() {
 }  // namespace
 
 BackgroundWork& BackgroundWork::Get() { return *Slot(); }
+std::shared_ptr<BackgroundWork> BackgroundWork::Shared() { return Slot(); }
 
 std::shared_ptr<BackgroundWork> BackgroundWork::Install(std::shared_ptr<BackgroundWork> work) {
   auto old = std::move(Slot());
@@ -25,16 +28,18 @@ struct FrameBackgroundWork::Item {
   WorkId id;
   std::function<void(const CancelFlag&)> job;
   std::function<void()> done;
+  double notBefore = 0;
   bool ran = false;
 };
 
 FrameBackgroundWork::FrameBackgroundWork() : items_(std::make_unique<std::vector<Item>>()) {}
 FrameBackgroundWork::~FrameBackgroundWork() = default;
 
-WorkId FrameBackgroundWork::Start(std::function<void(const CancelFlag&)> job, std::function<void()> done) {
+WorkId FrameBackgroundWork::StartAfter(double seconds, std::function<void(const CancelFlag&)> job,
+                                       std::function<void()> done) {
   if (stopped_) return 0;
   const WorkId id = next_++;
-  items_->push_back({id, std::move(job), std::move(done)});
+  items_->push_back({id, std::move(job), std::move(done), seconds > 0 ? Time::realtimeExact() + seconds : 0});
   return id;
 }
 
@@ -42,12 +47,13 @@ void FrameBackgroundWork::Cancel(WorkId id) {
   std::erase_if(*items_, [id](const Item& i) { return i.id == id; });
 }
 
-void FrameBackgroundWork::RunHeld() {
+void FrameBackgroundWork::Run(bool evenEarly) {
   const CancelFlag keep{false};
+  const double now = Time::realtimeExact();
   // By index: a job may start another, which then waits for the next round.
   const size_t count = items_->size();
   for (size_t i = 0; i < count && i < items_->size(); ++i) {
-    if ((*items_)[i].ran) continue;
+    if ((*items_)[i].ran || (!evenEarly && (*items_)[i].notBefore > now)) continue;
     auto job = std::move((*items_)[i].job);
     if (job) job(keep);
     ++jobsRun_;
@@ -61,7 +67,7 @@ void FrameBackgroundWork::Deliver() {
   std::vector<WorkId> ready;
   for (const Item& item : *items_)
     if (item.ran) ready.push_back(item.id);
-  if (!hold_) RunHeld();
+  if (!hold_) Run(false);
   for (WorkId id : ready) {
     // Looked up again: an earlier `done` may have cancelled this one.
     auto it = std::find_if(items_->begin(), items_->end(), [id](const Item& i) { return i.id == id; });

@@ -25,9 +25,14 @@ class BackgroundWork {
  public:
   virtual ~BackgroundWork() = default;
 
-  // Any thread may run `job`; `done` runs afterwards on the main thread, in a later Deliver,
-  // never inside Start. Jobs must not touch the world: they hand their result to `done`.
-  virtual WorkId Start(std::function<void(const CancelFlag&)> job, std::function<void()> done) = 0;
+  // Any thread may run `job`, no sooner than `seconds` of real time from now; `done` runs
+  // afterwards on the main thread, in a later Deliver, never inside the call. Jobs must not
+  // touch the world: they hand their result to `done`. A delay is how work waits (a retry,
+  // a poll): a job never sleeps, since a platform without threads runs it in a frame.
+  virtual WorkId StartAfter(double seconds, std::function<void(const CancelFlag&)> job, std::function<void()> done) = 0;
+  WorkId Start(std::function<void(const CancelFlag&)> job, std::function<void()> done) {
+    return StartAfter(0, std::move(job), std::move(done));
+  }
   // Main thread: `done` of this job will not be called; a running job sees its flag set.
   virtual void Cancel(WorkId id) = 0;
   // Main thread, once a frame: calls `done` of every job that has finished since the last call.
@@ -40,6 +45,8 @@ class BackgroundWork {
 
   // The platform's port; a frame-sliced one (FrameBackgroundWork) until a platform installs its own.
   static BackgroundWork& Get();
+  // The same, shared: a caller that must cancel later keeps the one it started on.
+  static std::shared_ptr<BackgroundWork> Shared();
   // Installs `work` (null: back to a fresh frame-sliced one); returns the one it replaces.
   static std::shared_ptr<BackgroundWork> Install(std::shared_ptr<BackgroundWork> work);
 };
@@ -54,14 +61,15 @@ WorkId RunInBackground(std::function<R(const CancelFlag&)> job, std::function<vo
                                      });
 }
 
-// Runs jobs on the main thread, one frame after they were started, in the order started: the
-// platform without threads, and the deterministic fake of tests. With `hold` set, jobs wait
-// until RunHeld (a test decides when the work happens).
+// Runs jobs on the main thread, one frame after they were started (or once their delay has
+// passed on the engine's real-time clock, which a fixed-step run makes exact), in the order
+// started: the platform without threads, and the deterministic fake of tests. With `hold`
+// set, jobs wait until RunHeld (a test decides when the work happens, delays or not).
 class FrameBackgroundWork : public BackgroundWork {
  public:
   FrameBackgroundWork();
   ~FrameBackgroundWork() override;
-  WorkId Start(std::function<void(const CancelFlag&)> job, std::function<void()> done) override;
+  WorkId StartAfter(double seconds, std::function<void(const CancelFlag&)> job, std::function<void()> done) override;
   void Cancel(WorkId id) override;
   void Deliver() override;
   void Stop(double seconds) override;
@@ -69,12 +77,13 @@ class FrameBackgroundWork : public BackgroundWork {
 
   void SetHold(bool hold) { hold_ = hold; }
   // Runs every held job now; their `done` come at the next Deliver.
-  void RunHeld();
+  void RunHeld() { Run(true); }
   // Jobs run so far (tests).
   int jobsRun() const { return jobsRun_; }
 
  private:
   struct Item;
+  void Run(bool evenEarly);
   std::unique_ptr<std::vector<Item>> items_;
   WorkId next_ = 1;
   bool hold_ = false;

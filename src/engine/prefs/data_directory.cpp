@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -47,6 +49,11 @@ fs::path ChooseFolder(const std::optional<fs::path>& override_dir) {
   return fs::path("tether-data");
 }
 
+std::set<std::string>& Reported() {
+  static std::set<std::string> folders;
+  return folders;
+}
+
 }  // namespace
 
 fs::path DataDirectory(const std::optional<fs::path>& override_dir) {
@@ -55,7 +62,8 @@ fs::path DataDirectory(const std::optional<fs::path>& override_dir) {
   if (fs::path absolute = fs::absolute(dir, ec); !ec) dir = absolute.lexically_normal();
   if (fs::create_directories(dir, ec)) {
     fs::permissions(dir, fs::perms::owner_all, ec);  // private, as XDG asks for folders it creates
-  } else if (ec || !fs::is_directory(dir, ec)) {
+  } else if ((ec || !fs::is_directory(dir, ec)) && Reported().insert(dir.string()).second) {
+    // Asked for by the store and by each service: the player reads it once.
     Log::Error("prefs: could not create the data folder '" + dir.string() +
                "': " + (ec ? ec.message() : std::string("a file is in the way")));
   }

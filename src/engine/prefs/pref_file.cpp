@@ -11,8 +11,8 @@ namespace {
 // "TETH": marks the file as ours, so another program's database is never read as prefs.
 constexpr int64_t kApplicationId = 0x54455448;
 constexpr int64_t kFormatVersion = 1;
-// Long enough to ride out another instance's flush, short enough not to stall a frame for long.
-constexpr int kBusyTimeoutMs = 200;
+// The main thread never waits for a lock: a busy store is retried in the background instead.
+constexpr int kBusyTimeoutMs = 0;
 
 // The CHECK lets quick_check catch rows whose type and value disagree.
 constexpr const char* kCreateSchema = R"sql(
@@ -61,11 +61,12 @@ int QueryText(sqlite3* db, std::string_view sql, std::string& out) {
 
 }  // namespace
 
-OpenResult PrefFile::Open(const std::filesystem::path& file, PrefMap& rows) {
+OpenResult PrefFile::Open(const StoreLocation& where, const std::filesystem::path& shown, PrefMap& rows) {
   Close();
-  file_ = file;
+  file_ = shown;
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(where.sqliteName.c_str(), &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | where.sqliteFlags, nullptr);
   db_.reset(raw);  // a handle comes back even on failure and must be closed
   if (rc != SQLITE_OK) {
     // A handle left set would make every later flush try this file again.
@@ -80,14 +81,53 @@ OpenResult PrefFile::Open(const std::filesystem::path& file, PrefMap& rows) {
 
   bool fresh = false;
   OpenResult result = Check(fresh);
-  if (result.status == OpenStatus::kOk) result = Configure(fresh);
+  if (result.status == OpenStatus::kOk) result = Configure(fresh, where.wal);
   if (result.status == OpenStatus::kOk) result = Load(rows);
+  if (result.status == OpenStatus::kOk) result = ProbeWrite();
   if (result.status != OpenStatus::kOk) {
     Close();
     return result;
   }
   SetCheckpointOnClose(true);  // so a clean Close leaves one file behind
   return result;
+}
+
+OpenResult PrefFile::OpenForWrite(const StoreLocation& where, int busyMs) {
+  Close();
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(where.sqliteName.c_str(), &raw, SQLITE_OPEN_READWRITE | where.sqliteFlags, nullptr);
+  db_.reset(raw);
+  if (rc != SQLITE_OK) {
+    OpenResult result = Fail(rc, "could not open it");
+    Close();
+    return result;
+  }
+  sqlite3_extended_result_codes(db_.get(), 1);
+  sqlite3_busy_timeout(db_.get(), busyMs);
+  OpenResult result = Prepared();
+  if (result.status != OpenStatus::kOk) Close();
+  return result;
+}
+
+void PrefFile::SetBusyTimeout(int ms) {
+  if (db_) sqlite3_busy_timeout(db_.get(), ms);
+}
+
+// A store whose journal cannot be written (a read-only -shm or -wal left by a session that could
+// only read) opens and reads fine, then fails every write: found here, once, instead.
+OpenResult PrefFile::ProbeWrite() {
+  sqlite3* db = db_.get();
+  const int rc = Exec(db, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) {
+    Exec(db, "ROLLBACK");
+    return {};
+  }
+  if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM) {
+    OpenResult result = Fail(rc, "it can be read but not written");
+    result.status = OpenStatus::kReadOnly;
+    return result;
+  }
+  return {};  // busy: another holder's transaction, not a fault of the file
 }
 
 void PrefFile::SetCheckpointOnClose(bool on) {
@@ -157,12 +197,12 @@ OpenResult PrefFile::CheckIntegrity() {
   return {};
 }
 
-OpenResult PrefFile::Configure(bool fresh) {
+OpenResult PrefFile::Configure(bool fresh, bool wal) {
   sqlite3* db = db_.get();
-  std::string mode;
-  int rc = QueryText(db, "PRAGMA journal_mode = WAL", mode);
+  std::string mode = "wal";
+  int rc = wal ? QueryText(db, "PRAGMA journal_mode = WAL", mode) : SQLITE_OK;
   if (rc != SQLITE_OK) return Fail(rc, "could not set its journal");
-  if (mode != "wal") {
+  if (mode != "wal" && wal) {
     // Still durable with FULL; only flushes cost more.
     Log::Info("prefs: the WAL journal is not available for '" + file_.string() + "'; using the " + mode + " journal");
   }
@@ -177,6 +217,12 @@ OpenResult PrefFile::Configure(bool fresh) {
       return result;
     }
   }
+  return Prepared();
+}
+
+OpenResult PrefFile::Prepared() {
+  sqlite3* db = db_.get();
+  int rc = SQLITE_OK;
   upsert_ = Prepare(db, kUpsert, rc, true);
   if (upsert_) delete_ = Prepare(db, kDelete, rc, true);
   if (delete_) delete_all_ = Prepare(db, kDeleteAll, rc, true);

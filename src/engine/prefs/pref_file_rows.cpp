@@ -92,9 +92,16 @@ int PrefFile::Store(std::string_view key, const PrefValue& value) {
   return StepDone(stmt);
 }
 
-bool PrefFile::Write(bool clear_all, std::span<const PrefChange> changes, std::string& error) {
+bool PrefFile::Write(bool clear_all, std::span<const PrefChange> changes, std::string& error, bool* busy,
+                     const CancelFlag* cancel) {
   sqlite3* db = db_.get();
   int rc = Exec(db, "BEGIN IMMEDIATE");
+  if (busy) *busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+  if (rc == SQLITE_OK && cancel && *cancel) {
+    Exec(db, "ROLLBACK");
+    error = "superseded";
+    return false;
+  }
   if (rc == SQLITE_OK && clear_all) rc = StepDone(delete_all_.get());
   for (const PrefChange& change : changes) {
     if (rc != SQLITE_OK) break;
@@ -107,6 +114,7 @@ bool PrefFile::Write(bool clear_all, std::span<const PrefChange> changes, std::s
   }
   if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
   if (rc == SQLITE_OK) return true;
+  if (busy) *busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
   error = ErrorText(db, rc);
   // A failed COMMIT (busy) leaves the transaction open.
   if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");

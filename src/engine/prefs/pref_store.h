@@ -1,4 +1,5 @@
 // Durable typed key-value store for game preferences: held in memory, written to SQLite on Flush.
+// Where the database lives, and who may write it, is the storage port's (engine/ports/storage.h).
 #pragma once
 
 #include <cstdint>
@@ -8,11 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/prefs/pref_value.h"
 
 namespace eng {
 
+class BackgroundWork;
+class Storage;
 namespace prefs {
 class PrefFile;
 }
@@ -30,13 +34,20 @@ class PrefStore {
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
 
-  // Opens or creates the store file. An unreadable file is moved aside to "<file>.corrupt-<UTC time>" and
-  // a fresh store takes its place. Returns false, with an error logged, when no file could be used; the
-  // store then keeps working in memory. Changes still pending from before Open are kept over the file's
-  // values (and stay pending); a store already open is closed first.
+  // Opens or creates the store `file` through the storage port. An unreadable file is moved aside to
+  // "<file>.corrupt-<UTC time>" and a fresh store takes its place. Returns false, with an error logged,
+  // when no file could be used; the store then keeps working in memory. Another copy of the game holding
+  // the data folder is one such case (anotherCopyHasIt() says so): nothing is read or written then.
+  // Changes still pending from before Open are kept over the file's values (and stay pending); a store
+  // already open is closed first.
   bool Open(const std::filesystem::path& file);
-  // Flushes, then closes; values stay readable in memory.
+  // The last try at the file (waiting a little for a lock, the only wait there is), then closes and
+  // lets the data folder go; values stay readable in memory.
   void Close();
+  bool anotherCopyHasIt() const { return another_copy_; }
+  // Changes not yet on disk; a background write of them is on its way (tests).
+  size_t pendingChanges() const { return dirty_.size() + (clear_pending_ ? 1 : 0); }
+  bool retrying() const { return retry_ != 0; }
 
   bool HasKey(std::string_view key) const;
   int32_t GetInt(std::string_view key, int32_t def = 0) const;
@@ -49,8 +60,10 @@ class PrefStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes every pending change in one transaction. On failure (or with no file open) keeps the changes
-  // pending and returns false; the error is logged once, not at every flush that fails the same way.
+  // Writes every pending change in one transaction, at once: it never waits for a lock. On failure (or
+  // with no file open) keeps the changes pending and returns false; a store that is locked or failing is
+  // written again by background work until a write succeeds. One line is logged when writing starts to
+  // fail and one when it works again.
   bool Flush();
   // Called after each flush that wrote the file: where the file is a copy of the real storage (the
   // browser's, synced to IndexedDB), the platform copies it out then. Null: nothing.
@@ -61,14 +74,29 @@ class PrefStore {
   T Get(std::string_view key, T def) const;
   prefs::PrefValue* Slot(std::string_view key);
   void MarkDirty(std::string_view key);
+  bool WriteNow(bool last);
+  void Failed(const std::string& error);
+  void Recovered();
+  void Retry();
+  void CancelRetry();
 
   prefs::PrefMap values_;
-  prefs::KeySet dirty_;  // keys written or deleted since the last flush
+  // Keys written or deleted since the last flush, each with the change count it was last marked at,
+  // so a background write takes off only what has not changed since it copied it.
+  std::unordered_map<std::string, uint64_t, prefs::KeyHash, std::equal_to<>> dirty_;
+  uint64_t changes_ = 0;
   bool clear_pending_ = false;
+  uint64_t clear_at_ = 0;
   std::unique_ptr<prefs::PrefFile> file_;
   std::filesystem::path path_;
   bool memory_only_ = false;      // Open failed and said so; flushes stay quiet
-  std::string last_flush_error_;  // the failure last logged, so a lasting one is logged once
+  bool another_copy_ = false;
+  bool claimed_ = false;          // the data folder's writer claim is ours
+  std::shared_ptr<Storage> storage_;  // the port this store was opened through
+  std::shared_ptr<BackgroundWork> work_;
+  uint64_t retry_ = 0;            // background write in flight
+  double retry_delay_ = 0;
+  std::string failing_;           // the failure logged when writing stopped working; empty: it works
 };
 
 // The folder for saved data: override_dir if set (the app's --data-dir), else $TETHER_DATA_DIR, else

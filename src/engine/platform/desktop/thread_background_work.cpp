@@ -12,10 +12,12 @@
 namespace eng::desktop {
 
 struct ThreadBackgroundWork::Pool {
+  using Clock = std::chrono::steady_clock;
   struct Job {
     WorkId id;
     std::function<void(const CancelFlag&)> work;
     std::shared_ptr<CancelFlag> cancel;
+    Clock::time_point notBefore;
   };
   std::mutex mutex;
   std::condition_variable wake, finished;
@@ -34,11 +36,27 @@ struct ThreadBackgroundWork::Pool {
     std::unique_lock lock(mutex);
     for (;;) {
       ++idle;
-      wake.wait(lock, [this] { return stopping || !queue.empty(); });
+      // The first job whose time has come; else sleep until the earliest one is due.
+      auto due = queue.end();
+      for (;;) {
+        if (stopping) break;
+        const auto now = Clock::now();
+        auto earliest = queue.end();
+        for (auto it = queue.begin(); it != queue.end(); ++it)
+          if (earliest == queue.end() || it->notBefore < earliest->notBefore) earliest = it;
+        if (earliest != queue.end() && earliest->notBefore <= now) {
+          due = earliest;
+          break;
+        }
+        if (earliest == queue.end())
+          wake.wait(lock);
+        else
+          wake.wait_until(lock, earliest->notBefore);
+      }
       --idle;
       if (stopping) return;
-      Job job = std::move(queue.front());
-      queue.pop_front();
+      Job job = std::move(*due);
+      queue.erase(due);
       running[job.id] = job.cancel;
       lock.unlock();
       job.work(*job.cancel);
@@ -55,18 +73,23 @@ ThreadBackgroundWork::ThreadBackgroundWork() : pool_(std::make_shared<Pool>()) {
 
 ThreadBackgroundWork::~ThreadBackgroundWork() { Stop(0); }
 
-WorkId ThreadBackgroundWork::Start(std::function<void(const CancelFlag&)> job, std::function<void()> done) {
+WorkId ThreadBackgroundWork::StartAfter(double seconds, std::function<void(const CancelFlag&)> job,
+                                        std::function<void()> done) {
   Pool& p = *pool_;
   WorkId id;
   {
     std::lock_guard lock(p.mutex);
     if (p.stopping) return 0;
     id = p.next++;
-    p.queue.push_back({id, std::move(job), std::make_shared<CancelFlag>(false)});
-    if (p.idle == 0 && static_cast<int>(p.threads.size()) < kWorkers) p.threads.emplace_back([pool = pool_] { pool->Loop(); });
+    const auto notBefore =
+        Pool::Clock::now() + std::chrono::duration_cast<Pool::Clock::duration>(std::chrono::duration<double>(seconds));
+    p.queue.push_back({id, std::move(job), std::make_shared<CancelFlag>(false), notBefore});
+    // Idle workers take any job that is due, so a new thread comes only when jobs outnumber them.
+    if (p.idle < static_cast<int>(p.queue.size()) && static_cast<int>(p.threads.size()) < kWorkers)
+      p.threads.emplace_back([pool = pool_] { pool->Loop(); });
   }
   p.done[id] = std::move(done);
-  p.wake.notify_one();
+  p.wake.notify_all();
   return id;
 }
 

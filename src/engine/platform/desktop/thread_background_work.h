@@ -14,7 +14,7 @@ class ThreadBackgroundWork : public BackgroundWork {
   ThreadBackgroundWork();
   // Stops with no wait for running jobs beyond what Stop was given (see Stop).
   ~ThreadBackgroundWork() override;
-  WorkId Start(std::function<void(const CancelFlag&)> job, std::function<void()> done) override;
+  WorkId StartAfter(double seconds, std::function<void(const CancelFlag&)> job, std::function<void()> done) override;
   void Cancel(WorkId id) override;
   void Deliver() override;
   void Stop(double seconds) override;

@@ -63,4 +63,8 @@ void Shutdown() {
   coreUp = false;
 }
 
+bool ShowMessage(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 }  // namespace eng::sdl

@@ -1,0 +1,105 @@
+// The installed storage port, and the in-memory one that serves until a platform installs its own.
+#include "engine/ports/storage.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace eng {
+
+namespace {
+std::shared_ptr<Storage>& Slot() {
+  static std::shared_ptr<Storage> storage = std::make_shared<MemoryStorage>();
+  return storage;
+}
+std::atomic<int> disks{0};
+}  // namespace
+
+Storage& Storage::Get() { return *Slot(); }
+std::shared_ptr<Storage> Storage::Shared() { return Slot(); }
+
+std::shared_ptr<Storage> Storage::Install(std::shared_ptr<Storage> storage) {
+  auto old = std::move(Slot());
+  Slot() = storage ? std::move(storage) : std::make_shared<MemoryStorage>();
+  return old;
+}
+
+// A shared memdb lives while one connection holds it: `keeper` is that connection.
+struct MemoryStorage::Db {
+  std::string name;
+  sqlite3* keeper = nullptr;
+  ~Db() {
+    if (keeper) sqlite3_close_v2(keeper);
+  }
+};
+
+MemoryStorage::MemoryStorage() : disk_(++disks) {}
+MemoryStorage::~MemoryStorage() = default;
+
+MemoryStorage::Db& MemoryStorage::Find(const std::filesystem::path& store) {
+  auto& slot = dbs_[store.lexically_normal().string()];
+  if (!slot) {
+    slot = std::make_unique<Db>();
+    // Names made of digits only: nothing in a path can break the URI.
+    slot->name = "file:/tether-" + std::to_string(disk_) + "-" + std::to_string(++serial_) + "?vfs=memdb";
+    sqlite3_open_v2(slot->name.c_str(), &slot->keeper, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                    nullptr);
+  }
+  return *slot;
+}
+
+StoreLocation MemoryStorage::Locate(const std::filesystem::path& store) {
+  return {Find(store).name, SQLITE_OPEN_URI, false};
+}
+
+WriterClaim MemoryStorage::ClaimWriter(const std::filesystem::path& store, std::string* why) {
+  bool& held = claimed_[store.parent_path().lexically_normal().string()];
+  if (held) {
+    if (why) *why = "another copy of the game holds its data folder";
+    return WriterClaim::kHeldByAnother;
+  }
+  held = true;
+  return WriterClaim::kOwned;
+}
+
+void MemoryStorage::ReleaseWriter(const std::filesystem::path& store) {
+  claimed_.erase(store.parent_path().lexically_normal().string());
+}
+
+bool MemoryStorage::Exists(const std::filesystem::path& store) { return !Bytes(store).empty(); }
+
+std::string MemoryStorage::Bytes(const std::filesystem::path& store) {
+  auto it = dbs_.find(store.lexically_normal().string());
+  if (it == dbs_.end() || !it->second->keeper) return {};
+  sqlite3_int64 size = 0;
+  unsigned char* data = sqlite3_serialize(it->second->keeper, "main", &size, 0);
+  std::string bytes(reinterpret_cast<const char*>(data), data ? static_cast<size_t>(size) : 0);
+  sqlite3_free(data);
+  return bytes;
+}
+
+void MemoryStorage::Put(const std::filesystem::path& store, const std::string& bytes) {
+  Db& db = Find(store);
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size() ? bytes.size() : 1));
+  std::copy(bytes.begin(), bytes.end(), copy);
+  sqlite3_deserialize(db.keeper, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
+                      static_cast<sqlite3_int64>(bytes.size()),
+                      SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+}
+
+std::filesystem::path MemoryStorage::MoveAside(const std::filesystem::path& store, std::string* error) {
+  const std::string key = store.lexically_normal().string();
+  auto it = dbs_.find(key);
+  if (it == dbs_.end()) {
+    if (error) *error = "there is no such store";
+    return {};
+  }
+  // The damaged pages go under the new name; the store's name starts empty.
+  const std::filesystem::path aside = key + ".corrupt-" + std::to_string(++serial_);
+  auto moved = std::move(it->second);
+  dbs_.erase(it);
+  dbs_[aside.string()] = std::move(moved);
+  return aside;
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+// The storage port: where the preference store keeps its database. Not a key-value API: every
+// platform runs the same SQLite store (same keys, integrity check, corrupt-file handling) and
+// fills in only where its pages live (a file on the desktop, a file of the browser's synced
+// file system, memory in tests), the single-writer rule (one copy of the game writes a data
+// folder; another copy is told so and does not open it for writing), and the file-side chores
+// around a database (setting a damaged one aside, mending journals it cannot write).
+// Main thread only, no blocking, no exceptions: answers are values.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace eng {
+
+// What SQLite opens for a store.
+struct StoreLocation {
+  std::string sqliteName;  // given to sqlite3_open_v2
+  int sqliteFlags = 0;     // added to READWRITE | CREATE (SQLITE_OPEN_URI for a URI name)
+  bool wal = true;         // the platform keeps a WAL journal beside the database
+};
+
+enum class WriterClaim {
+  kOwned,           // this copy writes the folder until it releases it or ends
+  kHeldByAnother,   // another copy of the game has it open: do not write
+  kUnavailable,     // no lock can be taken here (say why, go on as the only writer)
+};
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  virtual StoreLocation Locate(const std::filesystem::path& store) = 0;
+  // The single-writer rule for the store's data folder. Released by ReleaseWriter or when the
+  // process ends in any way (a crash included).
+  virtual WriterClaim ClaimWriter(const std::filesystem::path& store, std::string* why) = 0;
+  virtual void ReleaseWriter(const std::filesystem::path& store) = 0;
+  virtual bool Exists(const std::filesystem::path& store) = 0;
+  // Before an open: journal files beside the store that this copy cannot write (left by a
+  // session that could only read it) are mended when that is safe. Returns a line saying what
+  // was mended or what could not be, or empty when there was nothing to do.
+  virtual std::string MendJournals(const std::filesystem::path& store) = 0;
+  // After an open that must leave the store as it was found (a newer version's file): removes
+  // the empty journal files the open itself created.
+  virtual void DropNewJournals(const std::filesystem::path& store) = 0;
+  // Sets a damaged store aside under a new name, with its journals; returns the new name, or
+  // empty with `error` set (then no fresh store may be made in its place).
+  virtual std::filesystem::path MoveAside(const std::filesystem::path& store, std::string* error) = 0;
+  // Plain words for why the store cannot be used (its folder, its rights), or empty.
+  virtual std::string WhyNotUsable(const std::filesystem::path& store) = 0;
+
+  // The platform's port; a MemoryStorage until a platform installs its own.
+  static Storage& Get();
+  static std::shared_ptr<Storage> Shared();
+  // Installs `storage` (null: back to a fresh MemoryStorage); returns the one it replaces.
+  static std::shared_ptr<Storage> Install(std::shared_ptr<Storage> storage);
+};
+
+// Databases in memory, kept for as long as this object lives (across closes and reopens of
+// the store, so a test can restart the world on the same "disk"), through SQLite's memdb.
+// Another MemoryStorage is another disk. The writer claim is per store name, in this process.
+class MemoryStorage : public Storage {
+ public:
+  MemoryStorage();
+  ~MemoryStorage() override;
+  StoreLocation Locate(const std::filesystem::path& store) override;
+  WriterClaim ClaimWriter(const std::filesystem::path& store, std::string* why) override;
+  void ReleaseWriter(const std::filesystem::path& store) override;
+  bool Exists(const std::filesystem::path& store) override;
+  std::string MendJournals(const std::filesystem::path&) override { return {}; }
+  void DropNewJournals(const std::filesystem::path&) override {}
+  std::filesystem::path MoveAside(const std::filesystem::path& store, std::string* error) override;
+  std::string WhyNotUsable(const std::filesystem::path&) override { return {}; }
+
+  // Tests: the store's pages as a file would hold them (empty when there is none), and
+  // putting such bytes in place of the store (garbage included).
+  std::string Bytes(const std::filesystem::path& store);
+  void Put(const std::filesystem::path& store, const std::string& bytes);
+
+ private:
+  struct Db;
+  Db& Find(const std::filesystem::path& store);
+  std::map<std::string, std::unique_ptr<Db>> dbs_;
+  std::map<std::string, bool> claimed_;
+  int disk_;
+  int serial_ = 0;
+};
+
+}  // namespace eng
