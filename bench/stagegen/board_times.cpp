@@ -24,6 +24,7 @@
 #include "solver/cover.h"
 #include "solver/frontier.h"
 #include "heap_meter.h"
+#include "no_detour.h"
 #include "solver/rng.h"
 #include "solver/solver.h"
 #include "solver_names.h"
@@ -33,7 +34,7 @@ namespace stagegen::bench {
 namespace {
 
 struct Row {
-  int boards = 0, settled = 0;
+  int boards = 0, settled = 0, several = 0;
   std::vector<double> ms;
   size_t peak = 0;
 };
@@ -55,6 +56,7 @@ Row TimeWith(const std::vector<Puzzle>& boards, F solve) {
     row.peak = std::max(row.peak, HeapPeakSince());
     ++row.boards;
     row.settled += r.complete;
+    row.several += r.complete && r.count >= 2;
   }
   return row;
 }
@@ -133,6 +135,18 @@ std::vector<Puzzle> CoverBoards(int w, int h, int count) {
   return out;
 }
 
+// End points of no-detour covers (no 2 x 2 block of one path), the kind of board people make:
+// long paths hugging the walls and each other.
+std::vector<Puzzle> NoDetourBoards(int w, int h, int min_pairs, int max_pairs, int count) {
+  std::vector<Puzzle> out;
+  Rng rng(static_cast<uint64_t>(w) * 7919 + static_cast<uint64_t>(h) * 104729 + static_cast<uint64_t>(min_pairs));
+  while (static_cast<int>(out.size()) < count) {
+    const auto cover = NoDetourCover(rng, w, h, min_pairs, max_pairs);
+    if (cover) out.push_back(PuzzleOf(w, h, *cover));
+  }
+  return out;
+}
+
 }  // namespace
 }  // namespace stagegen::bench
 
@@ -145,6 +159,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<int, int>> first_sizes;
   std::vector<int> sparse_sizes;
   bool symmetries = false;
+  int count = 10;  // boards a size for the no-detour and several parts
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--before-seconds") && i + 1 < argc) {
       before_seconds = std::atof(argv[++i]);
@@ -155,6 +170,8 @@ int main(int argc, char** argv) {
       if (std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
         first_sizes.push_back({w, h});
       }
+    } else if (!std::strcmp(argv[i], "--count") && i + 1 < argc) {
+      count = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--symmetries")) {
       symmetries = true;
     } else if (!std::strcmp(argv[i], "--sparse-size") && i + 1 < argc) {
@@ -219,6 +236,35 @@ int main(int argc, char** argv) {
         construct.strategy = Strategy::kConstruct;
         run(name + ", construction only", boards, construct);
         run(name + ", portfolio", boards, first);
+      }
+    } else if (part == "nodetour") {
+      // First solutions on no-detour boards with 20 to 40 pairs, and strips; 10 s each.
+      SolveOptions first;
+      first.limit = 1;
+      first.time_limit = 10;
+      const std::vector<std::pair<int, int>> sizes = {{20, 20}, {30, 30}, {40, 20}, {50, 50},
+                                                      {125, 2}, {100, 4}, {70, 6}};
+      for (auto [w, h] : sizes) {
+        const auto boards = NoDetourBoards(w, h, 20, 40, count);
+        const std::string name = "no-detour " + std::to_string(w) + " x " + std::to_string(h);
+        SolveOptions dive = first;
+        dive.strategy = Strategy::kDive;
+        run(name + ", dive only", boards, dive);
+        SolveOptions construct = first;
+        construct.strategy = Strategy::kConstruct;
+        run(name + ", construction only", boards, construct);
+        run(name + ", portfolio", boards, first);
+      }
+    } else if (part == "several") {
+      // Very sparse 14 x 14 boards (6 to 10 pairs) of no-detour covers: nearly all have several
+      // solutions. The verdict, with the default limit of two; 60 s each.
+      SolveOptions o;
+      o.time_limit = 60;
+      for (int pairs = 6; pairs <= 10; pairs += 2) {
+        const auto boards = NoDetourBoards(14, 14, pairs, pairs, count);
+        const Row row = Time(boards, o);
+        Print("very sparse 14 x 14, " + std::to_string(pairs) + " pairs, portfolio", row);
+        std::printf("  %d of them several\n", row.several);
       }
     } else if (part == "pack") {
       const auto boards = AllPackBoards();

@@ -7,6 +7,8 @@
 #include <deque>
 
 #include "solver/construct.h"
+#include "solver/dive.h"
+#include "solver/second.h"
 #include "solver/frontier.h"
 #include "solver/solver_state.h"
 
@@ -413,6 +415,8 @@ const char* StrategyName(Strategy s) {
       return "frontier";
     case Strategy::kConstruct:
       return "construct";
+    case Strategy::kDive:
+      return "dive";
   }
   return "?";
 }
@@ -484,10 +488,51 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
     r.stats = total;
     return r;
   };
+  // "Several" needs only two covers: find one, then look for a second near it before the race,
+  // which stays for proofs of uniqueness. A light try before the first round, so that boards the
+  // first round settles pay little for it, and a fuller one after each round.
+  std::optional<Solution> first_cover;
+  bool searched_out = false;
+  auto several = [&](uint64_t effort, int tries) -> bool {
+    const uint64_t cells = static_cast<uint64_t>(puzzle.Cells());
+    if (!first_cover && !met.empty()) first_cover = met[0];
+    if (!first_cover) {
+      // Construction first (on these boards the cheapest), then the dive.
+      r.complete = false;
+      r.gave_up = GaveUp::kWork;
+      for (int t = 0; t < tries && !r.complete && r.gave_up == GaveUp::kWork && left(); ++t) {
+        r = detail::SolveConstruct(puzzle, limits, std::min(left(), 250 * effort), 100 + t + 4 * effort);
+        AddStats(total, r.stats);
+      }
+      if (!r.complete && r.gave_up == GaveUp::kWork && left() && effort > 1) {
+        r = detail::SolveDive(puzzle, limits, std::min(left(), 2 * cells * effort), effort);
+        AddStats(total, r.stats);
+        if (r.complete && r.count == 0) return searched_out = true;
+      }
+      if (!r.complete || r.count != 1) return false;
+      first_cover = r.solutions[0];
+      if (std::find(met.begin(), met.end(), *first_cover) == met.end()) met.push_back(*first_cover);
+    }
+    SolveStats windows;
+    const uint64_t states = std::min(left(), 16 * cells * effort);
+    std::optional<Solution> second = detail::SecondCover(puzzle, *first_cover, limits, states, windows);
+    AddStats(total, windows);
+    if (!second) return false;
+    if (std::find(met.begin(), met.end(), *second) == met.end()) met.push_back(*second);
+    return true;
+  };
+  auto several_found = [&] {
+    SolveResult got;
+    got.settled_by = Strategy::kDive;
+    if (searched_out) return done(std::move(got), true);  // the dive searched its whole tree
+    return done(std::move(got), false);
+  };
+  const bool count_to_two = options.limit == 2;
   // The program goes on from round to round where it stopped.
   detail::FrontierRace race(puzzle, options.limit, limits);
   uint64_t budget = std::max<uint64_t>(1, options.auto_search_work);
   for (int round = 0;; ++round, budget *= 2) {
+    if (count_to_two && round > 0 && several(std::min<uint64_t>(64, uint64_t{4} << round), 2)) return several_found();
     if (options.limit == 1) {
       // One solution: construction first, four tries with the round's budget.
       // (It replaces the program narrowed to a beam, which on wide boards
@@ -511,10 +556,24 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
     const uint64_t share = options.limit == 1 ? std::max<uint64_t>(1, budget / 4) : budget;
     if (program_first && frontier_fits) {
       if (!left()) return out_of_work();
-      r = race.Continue(std::min(left(), budget * 16) * options.frontier_states_per_work);
-      if (settle(r)) return done(std::move(r), r.complete);
-      if (r.gave_up == GaveUp::kTime) break;
-      frontier_fits = r.gave_up != GaveUp::kMemory;
+      uint64_t slice = std::min(left(), budget * 16);
+      if (count_to_two && round == 0) {
+        // An eighth of the first round, then the light try for a second cover: boards the race
+        // settles at once pay nothing for it.
+        r = race.Continue(std::max<uint64_t>(1, slice / 8) * options.frontier_states_per_work);
+        if (settle(r)) return done(std::move(r), r.complete);
+        if (r.gave_up == GaveUp::kTime) break;
+        frontier_fits = r.gave_up != GaveUp::kMemory;
+        if (several(1, 1)) return several_found();
+        slice -= slice / 8;
+      }
+      if (frontier_fits) {
+        if (!left()) return out_of_work();
+        r = race.Continue(std::min(left(), slice) * options.frontier_states_per_work);
+        if (settle(r)) return done(std::move(r), r.complete);
+        if (r.gave_up == GaveUp::kTime) break;
+        frontier_fits = r.gave_up != GaveUp::kMemory;
+      }
     }
     if (!left()) return out_of_work();
     SolveOptions o = options;
@@ -561,6 +620,19 @@ SolveResult Construct(const Puzzle& puzzle, const SolveOptions& options, const d
   return r;
 }
 
+// The dive alone: a solution, or none when it searched its whole tree. It counts no further,
+// so past a limit of one what it found is only reported as met.
+SolveResult DiveAlone(const Puzzle& puzzle, const SolveOptions& options, const detail::Limits& limits) {
+  SolveResult r = detail::SolveDive(puzzle, limits, options.total_work, 0);
+  if (r.complete && r.count == 1 && options.limit > 1) {
+    r.found = std::move(r.solutions);
+    r.solutions.clear();
+    r.complete = false;
+    r.gave_up = GaveUp::kWork;
+  }
+  return r;
+}
+
 }  // namespace
 
 Verdict VerdictOf(const SolveResult& r) {
@@ -592,6 +664,7 @@ SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
   }
   const detail::Limits limits(options);
   if (options.strategy == Strategy::kConstruct) return Construct(puzzle, options, limits);
+  if (options.strategy == Strategy::kDive) return DiveAlone(puzzle, options, limits);
   if (options.strategy == Strategy::kSearch || options.work_limit) return Search(puzzle, options, limits).Run();
   if (options.strategy == Strategy::kFrontier) return detail::SolveFrontier(puzzle, options.limit, limits, 0);
   return Portfolio(puzzle, options, limits);

@@ -17,6 +17,7 @@ enum class Strategy {
   kSearch,     // depth-first search over chain ends with propagation
   kFrontier,   // dynamic program over the cells with merged frontier states
   kConstruct,  // first solutions only: route the pairs, fill, re-solve windows
+  kDive,       // first solutions: depth-first with propagation, no trial moves, restarts
 };
 
 // Why a search stopped before settling the count.

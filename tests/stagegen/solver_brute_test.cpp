@@ -5,8 +5,10 @@
 
 #include "brute_force.h"
 #include "solver/cover.h"
+#include "solver/dive.h"
 #include "solver/frontier.h"
 #include "solver/rng.h"
+#include "solver/second.h"
 #include "solver/solver.h"
 #include "solver_names.h"
 
@@ -59,7 +61,8 @@ std::vector<SolveOptions> RuleSets() {
 
 struct Tally {
   int none = 0, unique = 0, several = 0;
-  int constructed = 0;  // boards that construction solved
+  int constructed = 0;    // boards that construction solved
+  int second_found = 0;   // boards with several solutions whose second cover was found near the first
 };
 
 void ExpectAgrees(const Puzzle& p, Tally& tally) {
@@ -116,6 +119,53 @@ void ExpectAgrees(const Puzzle& p, Tally& tally) {
   }
   const SolveOptions plain;
   const detail::Limits limits(plain);
+  // The dive: a checked solution, or none only when there is none; with a budget of one node
+  // it may give up but never says "none" wrongly. With the first edge of a solution forbidden,
+  // what it finds avoids that edge.
+  for (uint64_t work : {uint64_t{0}, uint64_t{1}}) {
+    SCOPED_TRACE(work);
+    const auto r = detail::SolveDive(p, limits, work, 0);
+    if (!r.complete) {
+      EXPECT_EQ(r.gave_up, GaveUp::kWork);
+      EXPECT_NE(work, 0u);
+      continue;
+    }
+    ASSERT_EQ(r.count, brute.count ? 1 : 0);
+    if (r.count) {
+      EXPECT_EQ(CheckSolution(p, r.solutions.at(0)), "");
+    }
+  }
+  if (brute.count) {
+    const Solution& s0 = brute.solutions.at(0);
+    for (const auto& path : s0.paths) {
+      if (path.size() < 2) continue;
+      const int a = path[0], b = path[1];
+      const int dir = b == a - p.width ? 0 : b == a + p.width ? 2 : b == a + 1 ? 1 : 3;
+      const auto r = detail::SolveDive(p, limits, 0, 0, {{a, dir}});
+      ASSERT_TRUE(r.complete);
+      if (r.count) {
+        EXPECT_EQ(CheckSolution(p, r.solutions.at(0)), "");
+        EXPECT_NE(r.solutions[0], s0);
+      }
+      // None avoids the edge: every solution enumerated uses it.
+      if (!r.count) {
+        for (const auto& s : brute.solutions) {
+          const auto& q = s.paths[&path - &s0.paths[0]];
+          EXPECT_TRUE(q.size() >= 2 && q[0] == a && q[1] == b);
+        }
+      }
+      break;
+    }
+    // A second cover near the first is a solution, another one, of a board that has several.
+    SolveStats stats;
+    const auto second = detail::SecondCover(p, s0, limits, 1 << 20, stats);
+    if (second) {
+      EXPECT_EQ(CheckSolution(p, *second), "");
+      EXPECT_NE(*second, s0);
+      EXPECT_GE(brute.count, 2u);
+    }
+    if (brute.count >= 2) tally.second_found += second.has_value();
+  }
   // The frontier program from each side of the board on its own (the race
   // above runs them together): exact counts, and two different solutions read
   // back (the second by the pass that leaves the first) unless told not to.
@@ -179,6 +229,8 @@ TEST(SolverBrute, EndPointsOfRandomCovers) {
   EXPECT_GT(tally.several, 30);
   // Construction gives up only now and then on boards that have a solution.
   EXPECT_GT(tally.constructed, (tally.unique + tally.several) * 9 / 10);
+  // Most boards with several solutions show a second cover near the first.
+  EXPECT_GT(tally.second_found, tally.several / 2);
 }
 
 }  // namespace

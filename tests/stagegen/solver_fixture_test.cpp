@@ -86,10 +86,10 @@ TEST(SolverLimits, VerdictsAndTheTotalBudget) {
   EXPECT_EQ(VerdictOf(Solve(Grid("AA\n..\n"))), Verdict::kUnique);
   EXPECT_EQ(VerdictOf(Solve(Grid("AB\nBA\n"))), Verdict::kNone);
 
-  // An open 8 x 8 board with three pairs: far more than 50 units to settle.
+  // An open 8 x 8 board with three pairs: more than a unit of work to settle.
   const Puzzle open = Grid("A......B\n........\n........\n...C....\n...C....\n........\n........\nA......B\n");
   SolveOptions o;
-  o.total_work = 50;
+  o.total_work = 1;
   const SolveResult a = Solve(open, o), b = Solve(open, o);
   EXPECT_EQ(VerdictOf(a), Verdict::kGaveUp);
   EXPECT_EQ(a.gave_up, GaveUp::kWork);

@@ -36,12 +36,12 @@ constexpr const char* kUsage =
     "      C boards of N x N (5..25) with P pairs, each proved unique, outside the pack;\n"
     "      sparse makes few long winding paths and wide empty areas\n"
     "  stagegen solve [--first] [--print] [--json] [--timeout SECONDS] [--memory MB]\n"
-    "                 [--strategy auto|search|frontier|construct] [--code CODE]... FILE...\n"
+    "                 [--strategy auto|search|frontier|construct|dive] [--code CODE]... FILE...\n"
     "      (--timeout defaults to 60 seconds a file)\n"
     "      solves stage texts or plain grids ('.' empty, a letter or digit per pair), one line each,\n"
     "      and board codes given with --code (docs/board-codes.md);\n"
     "      --first stops at a solution without proving it unique, --print draws it;\n"
-    "      construct only finds solutions (with --first) and proves nothing\n"
+    "      construct and dive only find solutions (with --first); dive proves none only by exhausting\n"
     "      exit 0 unique (or found), 2 no solution, 3 several, 4 gave up, 1 bad input\n"
     "  stagegen check DIR [--threads N] [--timeout SECONDS] [--memory MB]\n"
     "      validates stage_1.txt .. stage_900.txt and prints the curve (exit 4 when a proof gave up)\n";
@@ -363,7 +363,7 @@ bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& a, std::ost
       if (i + 1 < args.size()) {
         const std::string& val = args[++i];
         if (k == "--strategy") {
-          for (Strategy s : {Strategy::kAuto, Strategy::kSearch, Strategy::kFrontier, Strategy::kConstruct})
+          for (Strategy s : {Strategy::kAuto, Strategy::kSearch, Strategy::kFrontier, Strategy::kConstruct, Strategy::kDive})
             if (val == StrategyName(s)) {
               a.options.strategy = s;
               ok = true;
@@ -388,8 +388,10 @@ bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& a, std::ost
     return false;
   }
   if (a.first) a.options.limit = 1;
-  if (a.options.strategy == Strategy::kConstruct && !a.first) {
-    err << "stagegen solve: --strategy construct finds a solution but cannot count them; add --first\n" << kUsage;
+  if ((a.options.strategy == Strategy::kConstruct || a.options.strategy == Strategy::kDive) && !a.first) {
+    err << "stagegen solve: --strategy " << StrategyName(a.options.strategy)
+        << " finds a solution but cannot count them; add --first\n"
+        << kUsage;
     return false;
   }
   return true;

@@ -1,0 +1,301 @@
+// First solutions by a propagating depth-first dive with restarts.
+#include "solver/dive.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "solver/rng.h"
+#include "solver/solver_state.h"
+
+namespace solver::detail {
+namespace {
+
+// The search's rules without the trial moves, which cost a propagation per move of every chain
+// end at every node: on a large open board the dive wants many cheap nodes.
+SolveOptions DiveRules() {
+  SolveOptions o;
+  o.flood = false;
+  o.dead_ends = true;
+  o.parity = true;
+  o.probe = false;
+  o.lift = false;
+  return o;
+}
+
+enum class Outcome { kFound, kFail, kBudget, kStop };
+
+class Dive {
+ public:
+  Dive(const Puzzle& p, const Limits& limits, uint64_t work_limit, uint64_t seed, const std::vector<Edge>& forbid)
+      : puzzle_(p),
+        limits_(limits),
+        work_limit_(work_limit),
+        seed_(seed),
+        forbid_(forbid),
+        engine_(p, DiveRules()),
+        stamp_(p.Cells(), 0) {}
+
+  SolveResult Run() {
+    result_.settled_by = Strategy::kDive;
+    State root = engine_.Initial();
+    engine_.QueueAll();
+    for (const Edge& e : forbid_)
+      if (detail::Unknown(root[e.cell]) >> e.dir & 1) engine_.SetOff(root, e.cell, e.dir);
+    ++result_.stats.nodes;
+    if (!engine_.Propagate(root)) return Settle(0);
+    const uint64_t all = engine_.Colours() >= 64 ? ~0ull : (1ull << engine_.Colours()) - 1;
+    // Runs that keep each path off its own cells first (no hand-made board needs more), then
+    // runs that try every move; each pair of runs doubles the budget.
+    uint64_t budget = std::max<uint64_t>(64, static_cast<uint64_t>(engine_.Cells()) / 2);
+    for (int run = 0;; ++run) {
+      strict_ = run % 2 == 0;
+      rng_.Seed(seed_ * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(run) * 0xD1B54A32D192ED03ull + 1);
+      run_ = run;
+      stop_at_ = result_.stats.nodes + budget;
+      live_ = 0;
+      State s = root;
+      switch (Node(s, all)) {
+        case Outcome::kFound:
+          return Found();
+        case Outcome::kFail:
+          // A search that skipped no move has searched the whole tree.
+          if (!strict_) return Settle(0);
+          if (!skipped_) return Settle(0);
+          break;
+        case Outcome::kStop:
+          return Finish();
+        case Outcome::kBudget:
+          break;
+      }
+      skipped_ = false;
+      ++result_.stats.restarts;
+      if (!strict_) budget *= 2;
+    }
+  }
+
+ private:
+  SolveResult Settle(int count) {
+    result_.complete = true;
+    result_.count = count;
+    return Finish();
+  }
+
+  SolveResult Found() {
+    Solution sol = Extract(solved_);
+    if (!CheckSolution(puzzle_, sol).empty()) {
+      // Never reported: a give-up rather than a wrong answer.
+      result_.complete = false;
+      result_.gave_up = GaveUp::kWork;
+      return Finish();
+    }
+    result_.solutions.push_back(std::move(sol));
+    return Settle(1);
+  }
+
+  SolveResult Finish() {
+    if (!result_.complete && result_.gave_up == GaveUp::kNo) result_.gave_up = GaveUp::kWork;
+    result_.stats.state_bytes = peak_live_ * static_cast<size_t>(engine_.Cells()) * sizeof(Cell);
+    return std::move(result_);
+  }
+
+  Outcome Stop(GaveUp why) {
+    result_.complete = false;
+    result_.gave_up = why;
+    return Outcome::kStop;
+  }
+
+  // Groups the unjoined colours of `scope` by the part of H they lie in.
+  void Groups(const State& s, uint64_t scope, std::vector<uint64_t>& groups) {
+    engine_.Parts(s, part_);
+    groups.clear();
+    label_.clear();
+    for (uint64_t m = scope; m; m &= m - 1) {
+      const int k = std::countr_zero(m);
+      if (engine_.Complete(s, k)) continue;
+      const int p = part_[s[engine_.End(k, 0)].other];
+      size_t i = 0;
+      while (i < label_.size() && label_[i] != p) ++i;
+      if (i == label_.size()) {
+        label_.push_back(p);
+        groups.push_back(0);
+      }
+      groups[i] |= 1ull << k;
+    }
+  }
+
+  // Joins every colour of `scope` from the propagated state s; on kFound the finished state is
+  // in solved_. Independent parts are solved one after another: a part with no answer fails the
+  // node whatever the others do, so it is never searched again for each answer of another.
+  Outcome Node(State& s, uint64_t scope) {
+    std::vector<uint64_t> groups;
+    Groups(s, scope, groups);
+    if (groups.empty()) {
+      solved_ = s;
+      return Outcome::kFound;
+    }
+    if (groups.size() >= 2) {
+      // The most hemmed-in part first: it is the likeliest to fail.
+      for (uint64_t g : groups) {
+        const Outcome o = Node(s, g);
+        if (o != Outcome::kFound) return o;
+        s = solved_;
+      }
+      return Outcome::kFound;
+    }
+    const int x = Pick(s, scope);
+    int dirs[kDirs], count = 0;
+    OrderMoves(s, x, dirs, count);
+    ++live_;
+    peak_live_ = std::max(peak_live_, live_);
+    if (limits_.memory && live_ * static_cast<size_t>(engine_.Cells()) * sizeof(Cell) > limits_.memory)
+      return Stop(GaveUp::kMemory);
+    State t;
+    Outcome out = Outcome::kFail;
+    for (int i = 0; i < count; ++i) {
+      if (work_limit_ && result_.stats.nodes >= work_limit_) {
+        out = Stop(GaveUp::kWork);
+        break;
+      }
+      if (limits_.TimeUp(ticks_)) {
+        out = Stop(GaveUp::kTime);
+        break;
+      }
+      if (result_.stats.nodes >= stop_at_) {
+        out = Outcome::kBudget;
+        break;
+      }
+      t = s;
+      ++result_.stats.nodes;
+      if (!engine_.SetOn(t, x, dirs[i]) || !engine_.Propagate(t)) {
+        ++result_.stats.failures;
+        continue;
+      }
+      const Outcome o = Node(t, scope);
+      if (o != Outcome::kFail) {
+        out = o;
+        break;
+      }
+    }
+    --live_;
+    return out;
+  }
+
+  // The chain end of `scope` with the fewest moves; among equals the most hemmed in, then at
+  // random after the first runs.
+  int Pick(const State& s, uint64_t scope) {
+    int best = -1, best_key = 1 << 30;
+    for (uint64_t m = scope; m; m &= m - 1) {
+      const int k = std::countr_zero(m);
+      if (engine_.Complete(s, k)) continue;
+      for (int side = 0; side < 2; ++side) {
+        const int e = s[engine_.End(k, side)].other;
+        const int key =
+            Count4(Unknown(s[e])) * 64 - 8 * Hemmed(s, e, -1) + (run_ >= 2 ? static_cast<int>(rng_.Below(8)) : 0);
+        if (key < best_key) {
+          best_key = key;
+          best = e;
+        }
+      }
+    }
+    return best;
+  }
+
+  // Sides of y closed off (the board's edge, or a cell already on a path), not counting `from`.
+  int Hemmed(const State& s, int y, int from) const {
+    int n = 0;
+    for (int d = 0; d < kDirs; ++d) {
+      const int z = engine_.Neighbour(y, d);
+      if (z == from) continue;
+      n += z < 0 || Degree(s[z]) > 0 || engine_.Need(z) == 1;
+    }
+    return n;
+  }
+
+  // The moves of x, best first: joining its pair, then moves that keep the path off its own
+  // cells, hugging walls and paths most; then the moves that touch the path's own cells, which
+  // strict runs skip.
+  void OrderMoves(const State& s, int x, int* dirs, int& count) {
+    // Mark x's chain back to its terminal.
+    ++mark_;
+    for (int prev = -1, c = x, steps = 0; c >= 0 && steps <= engine_.Cells(); ++steps) {
+      stamp_[c] = mark_;
+      int next = -1;
+      for (int d = 0; d < kDirs; ++d)
+        if ((s[c].on >> d & 1) && engine_.Neighbour(c, d) != prev) next = engine_.Neighbour(c, d);
+      prev = c;
+      c = next;
+    }
+    const int far = s[x].other;  // the terminal of x's chain
+    int score[kDirs];
+    const unsigned unk = Unknown(s[x]);
+    count = 0;
+    for (int d = 0; d < kDirs; ++d) {
+      if (!(unk >> d & 1)) continue;
+      const int y = engine_.Neighbour(x, d);
+      int v;
+      if (engine_.TerminalChain(s, y) && s[y].other != far && (s[y].mask & s[x].mask)) {
+        v = 1000;  // joins the pair
+      } else {
+        bool touches = false;
+        for (int e = 0; e < kDirs; ++e) {
+          const int z = engine_.Neighbour(y, e);
+          if (z >= 0 && z != x && stamp_[z] == mark_) touches = true;
+        }
+        if (touches && strict_) {
+          skipped_ = true;
+          continue;
+        }
+        v = (touches ? 0 : 100) + 10 * Hemmed(s, y, x) + (run_ >= 2 ? static_cast<int>(rng_.Below(12)) : 0);
+      }
+      score[d] = v;
+      dirs[count++] = d;
+    }
+    std::stable_sort(dirs, dirs + count, [&](int a, int b) { return score[a] > score[b]; });
+  }
+
+  Solution Extract(const State& s) const {
+    Solution sol;
+    for (int k = 0; k < engine_.Colours(); ++k) {
+      std::vector<int> path{engine_.End(k, 0)};
+      int prev = -1, x = path[0];
+      while (x != engine_.End(k, 1)) {
+        int next = -1;
+        for (int d = 0; d < kDirs; ++d)
+          if ((s[x].on >> d & 1) && engine_.Neighbour(x, d) != prev) next = engine_.Neighbour(x, d);
+        if (next < 0 || static_cast<int>(path.size()) > engine_.Cells()) break;
+        prev = x;
+        x = next;
+        path.push_back(x);
+      }
+      sol.paths.push_back(std::move(path));
+    }
+    return sol;
+  }
+
+  const Puzzle& puzzle_;
+  const Limits& limits_;
+  uint64_t work_limit_;
+  uint64_t seed_;
+  const std::vector<Edge>& forbid_;
+  Engine engine_;
+  State solved_;
+  std::vector<int> part_, label_;
+  std::vector<uint32_t> stamp_;
+  uint32_t mark_ = 0;
+  int run_ = 0;
+  bool strict_ = true;    // skip moves that touch the path's own cells
+  bool skipped_ = false;  // a strict run skipped a move, so its failure proves nothing
+  uint64_t stop_at_ = 0, ticks_ = 0;
+  size_t live_ = 0, peak_live_ = 0;
+  Rng rng_;
+  SolveResult result_;
+};
+
+}  // namespace
+
+SolveResult SolveDive(const Puzzle& puzzle, const Limits& limits, uint64_t work_limit, uint64_t seed,
+                      const std::vector<Edge>& forbid) {
+  return Dive(puzzle, limits, work_limit, seed, forbid).Run();
+}
+
+}  // namespace solver::detail
