@@ -363,7 +363,8 @@ bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& a, std::ost
       if (i + 1 < args.size()) {
         const std::string& val = args[++i];
         if (k == "--strategy") {
-          for (Strategy s : {Strategy::kAuto, Strategy::kSearch, Strategy::kFrontier, Strategy::kConstruct, Strategy::kDive})
+          for (Strategy s :
+               {Strategy::kAuto, Strategy::kSearch, Strategy::kFrontier, Strategy::kConstruct, Strategy::kDive})
             if (val == StrategyName(s)) {
               a.options.strategy = s;
               ok = true;
