@@ -21,8 +21,9 @@ struct Checked {
 
 // The work a check of a typed code may take: a few seconds on a slow phone at most.
 inline constexpr uint64_t kCodeWork = 2'000'000;
-// The editor's check after each change: within 100 ms on one core up to 10 x 10.
-inline constexpr uint64_t kEditorWork = 60'000;
+// The editor's check after each change: within 100 ms on one core up to 10 x 10; larger boards cost
+// more per unit of work, so they get less of it and say "too hard to decide" sooner.
+constexpr uint64_t EditorWork(int32_t size) { return size <= 10 ? 60'000 : 25'000; }
 
 // Counts the board's covers up to two. A board CheckBoard refuses is never passed here.
 Checked Check(const CodeBoard& board, uint64_t work);
