@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "map/editor_scene.h"
 #include "map/map_templates.h"
 #include "map/stage_scene.h"
 #include "map/title_scene.h"
@@ -128,6 +129,10 @@ void GameSetup(const GameOptions& options) {
     LaunchScene::BuildScene(firstStage, firstCode);
   });
   eng::SceneManager::Register(Define::SCENE_TITLE, [] { TitleScene::BuildScene(); });
+  eng::SceneManager::Register(Define::SCENE_EDITOR, [] {
+    SFXManager::Instance()->Touch();
+    EditorScene::BuildScene();
+  });
   eng::SceneManager::Register(Define::SCENE_STAGE, [] {
     SFXManager::Instance()->Touch();
     StageScene::BuildScene();

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "map/map_ui.h"
+#include "model/board_code.h"
 #include "modes/code_board.h"
 #include "modes/stage_helpers.h"
 #include "shell/popup_parts.h"
@@ -138,6 +139,48 @@ eng::Template DailyPopup::Template() {
             popup->btnPlay = popup_parts::PillButton(panel, "Play", {560.f, 150.f}, {0.f, -620.f}, popup_parts::kNeutral,
                                                      [popup] { popup->Play(); }, &caption, "Sprites/icon_play");
             stage_helpers::BindTerm(caption, "Play");
+            return root;
+          }};
+}
+
+void MyBoardsPopup::Start() {
+  MenuPopup::Start();
+  boards_.clear();
+  for (const std::string& code : code_progress::MyBoards())
+    if (auto b = board_code::Decode(code)) boards_.push_back(*b);  // a damaged entry is skipped, not shown
+  for (int i = 0; i < kRows; ++i) {
+    const bool shown = i < static_cast<int>(boards_.size());
+    if (rows[i]) rows[i]->object()->SetActive(shown);
+    if (!shown || !rowTexts[i]) continue;
+    const CodeBoard& b = boards_[static_cast<size_t>(i)];
+    const std::string code = board_code::Encode(b);
+    rowTexts[i]->text = eng::FormatText("{0}x{0}   {1}", {std::to_string(b.size), code.substr(0, 11) + "…"});
+  }
+  if (txtEmpty) txtEmpty->object()->SetActive(boards_.empty());
+}
+
+void MyBoardsPopup::Pick(int row) {
+  if (row < 0 || row >= static_cast<int>(boards_.size()) || IsClosing()) return;
+  if (onPick) onPick(boards_[static_cast<size_t>(row)]);
+  PlayClose();
+}
+
+eng::Template MyBoardsPopup::Template() {
+  return {"MyBoardsPopup", [](eng::Object* parent) {
+            eng::Object* root = popup_parts::PopupRoot("MyBoardsPopup", parent);
+            auto* popup = root->AddComponent<MyBoardsPopup>();
+            eng::Object* panel = BuildFrame(popup, root, {940.f, 1400.f}, "MyBoards");
+            CloseButton(panel, [popup] { popup->PlayClose(); });
+            for (int i = 0; i < kRows; ++i) {
+              eng::Text* caption = nullptr;
+              popup->rows[i] = popup_parts::PillButton(panel, "Row" + std::to_string(i), {820.f, 130.f},
+                                                       {0.f, 430.f - 150.f * static_cast<float>(i)},
+                                                       popup_parts::kSecondary, [popup, i] { popup->Pick(i); },
+                                                       &caption, "Sprites/icon_edit");
+              popup->rowTexts[i] = caption;
+            }
+            popup->txtEmpty = map_ui::Label(panel, "Empty", {0.f, 200.f}, {800.f, 80.f}, 44.f, popup_parts::kBodyColor,
+                                            "NoBoardsYet", "Quicksand-Light");
             return root;
           }};
 }

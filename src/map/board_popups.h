@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "boards/daily_board.h"
 #include "engine/ports/background.h"
@@ -47,6 +49,27 @@ class DailyPopup : public MenuPopup {
   std::optional<boards::DailyBoard> made_;
   eng::WorkId work_ = 0;
   bool failed_ = false;
+};
+
+// "My boards": the saved boards, newest first; a pick hands the board to `onPick` and closes.
+class MyBoardsPopup : public MenuPopup {
+ public:
+  static constexpr const char* kTemplatePath = "Prefabs/Popup/MyBoards";
+  static constexpr int kRows = 7;
+
+  std::function<void(const CodeBoard&)> onPick;
+  std::array<eng::Button*, kRows> rows{};
+  std::array<eng::Text*, kRows> rowTexts{};
+  eng::Text* txtEmpty = nullptr;
+
+  void Start() override;
+  void Pick(int row);
+  void OnBackButtonPressed() override { PlayClose(); }
+
+  static eng::Template Template();
+
+ private:
+  std::vector<CodeBoard> boards_;
 };
 
 class SharePopup : public MenuPopup {

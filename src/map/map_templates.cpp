@@ -19,6 +19,7 @@ void RegisterMapTemplates() {
   eng::Resources::RegisterTemplate(RecordsPopup::kTemplatePath, RecordsPopup::Template());
   eng::Resources::RegisterTemplate(DailyPopup::kTemplatePath, DailyPopup::Template());
   eng::Resources::RegisterTemplate(SharePopup::kTemplatePath, SharePopup::Template());
+  eng::Resources::RegisterTemplate(MyBoardsPopup::kTemplatePath, MyBoardsPopup::Template());
   eng::Resources::RegisterTemplate(PlayCodePopup::kTemplatePath, PlayCodePopup::Template());
   // The play scenes sit below the map and open its settings popup through this opener.
   VxPopup::openSettings = [](eng::Object* parent, SceneType type) -> VxPopup* {

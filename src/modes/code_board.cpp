@@ -75,6 +75,10 @@ stage_result::Recorded RecordClear(int32_t moves, int32_t pairs, float playtime)
   return r;
 }
 
+const char* ReturnScene() {
+  return Playing() && Static::Instance().codePlay.fromEditor ? Define::SCENE_EDITOR : Define::SCENE_STAGE;
+}
+
 const char* VerdictTerm(boards::Verdict v) {
   switch (v) {
     case boards::Verdict::kUnique: return "VerdictUnique";

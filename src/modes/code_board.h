@@ -35,6 +35,9 @@ std::string Note(const CodePlay& play);
 // daily board's day; flushed before it returns. `stage` of the result is 0.
 stage_result::Recorded RecordClear(int32_t moves, int32_t pairs, float playtime);
 
+// Where leaving play goes: the editor for a board made there, the map otherwise.
+const char* ReturnScene();
+
 // The verdict's term ("VerdictUnique", ...).
 const char* VerdictTerm(boards::Verdict v);
 

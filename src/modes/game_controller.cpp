@@ -131,7 +131,7 @@ void GameController::RestartGame() {
   StartGame();
 }
 
-void GameController::ExitToMap() { Indicator::Instance()->FadeScene(Define::SCENE_STAGE); }
+void GameController::ExitToMap() { Indicator::Instance()->FadeScene(code_board::ReturnScene()); }
 
 void GameController::SetHighlight(bool on) { play_hud::SetHighlight(hintHighlighter, hintLight, on); }
 

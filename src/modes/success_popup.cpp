@@ -109,7 +109,7 @@ void SuccessPopup::ExitToMap() {
       if (Board* b = gc->board.get()) b->Destroy();
       gc->board = {};
     }
-    Indicator::Instance()->FadeScene(Define::SCENE_STAGE);
+    Indicator::Instance()->FadeScene(code_board::ReturnScene());
   });
 }
 
