@@ -23,6 +23,7 @@
 #include "state/data_controller.h"
 #include "state/define.h"
 #include "state/game_static.h"
+#include "state/stored_language.h"
 #include "modes/success_popup.h"
 #include "shell/common_popup.h"
 #include "shell/indicator.h"
@@ -93,6 +94,7 @@ void GameSetup(const GameOptions& options) {
   // The term table once per process; the desktop's language until the stored choice applies.
   if (eng::Localization::Languages().empty() && eng::Localization::LoadDefaultTable())
     eng::Localization::SetCurrentLanguage(eng::Localization::LanguageForLocale(eng::SystemLocale()));
+  ApplyStoredLanguage();  // the player's choice from the first scene on (the store is open by now)
   RegisterGameBoardTemplates();
   RegisterThemeTemplates();
   PrefabPool::RegisterTemplate();

@@ -28,6 +28,7 @@
 #include "state/define.h"
 #include "state/game_data.h"
 #include "state/game_static.h"
+#include "state/stored_language.h"
 #include "modes/theme_backdrop.h"
 #include "services/ads_manager.h"
 #include "shell/ticks.h"
@@ -87,12 +88,8 @@ eng::Routine StageScene::StartUp() {
 
   // The stored language wins when the table knows it; a first start stores the one in use.
   auto& prefs = eng::PrefStore::Instance();
-  if (prefs.HasKey("language")) {
-    const std::string stored = prefs.GetString("language");
-    if (eng::Localization::HasLanguage(stored)) eng::Localization::SetCurrentLanguage(stored);
-  } else {
-    prefs.SetString("language", eng::Localization::CurrentLanguage());
-  }
+  if (!prefs.HasKey("language")) prefs.SetString("language", eng::Localization::CurrentLanguage());
+  else ApplyStoredLanguage();
 
   UpdateHintCount();
   co_await eng::NextFrame();

@@ -153,7 +153,7 @@ void BlackholeScene::StartGame() {
 
 void BlackholeScene::Update() {
   auto* gd = GameData::Instance();
-  if (gd->isRecordingTime && isIdle) {
+  if (gd->isRecordingTime && isIdle && !play_hud::ClockPaused(windowFocused_)) {
     idleTime += eng::Time::deltaTime();
     if (idleTime > kIdleHighlightSeconds)
       ShowHighlight(true);
@@ -299,7 +299,33 @@ void BlackholeScene::RestartGame() {
   if (LoadStage(0)) StartGame();
 }
 
-void BlackholeScene::ExitToMap() { Indicator::Instance()->FadeScene(Define::SCENE_STAGE); }
+void BlackholeScene::ExitToMap() {
+  if (run_.score() <= 0 || run_.over()) {
+    LeaveToMap();
+    return;
+  }
+  auto* popup = VxPopup::Create<CommonPopup>(CommonPopup::Template(), uiPopup);
+  if (!popup) {
+    LeaveToMap();
+    return;
+  }
+  using eng::Localization;
+  eng::Ref<BlackholeScene> self = RefTo(this);
+  // Staying is the main action, so Enter keeps the run; leaving takes a deliberate choice.
+  popup->ShowWithActions(Localization::Translate("LeaveRunTitle"),
+                         Localization::Translate("LeaveRunContent",
+                                                 {VxAnimation::FormatNumber(run_.score(), VxAnimation::NumberStyle::Comma)}),
+                         Localization::Translate("KeepPlaying"), 0.f, [ask = popup->RefTo(popup)] {
+                           if (CommonPopup* p = ask.get()) p->VxPopup::Close();  // already slid out
+                         },
+                         {});
+  popup->SetExtraButton(Localization::Translate("LeaveRun"), [self, ask = popup->RefTo(popup)] {
+    if (CommonPopup* p = ask.get()) p->VxPopup::Close();  // already slid out
+    if (BlackholeScene* s = self.get()) s->LeaveToMap();
+  });
+}
+
+void BlackholeScene::LeaveToMap() { Indicator::Instance()->FadeScene(Define::SCENE_STAGE); }
 
 void BlackholeScene::ShowMenu() {
   // The settings popup lives above the play scenes; the app installs its opener.

@@ -70,7 +70,10 @@ class BlackholeScene : public eng::Component {
   void ShowMenu();
   // Called by the settings and free-hint popups.
   void RestartGame();
+  // Leaves for the map; a run with a score still going asks first (the score would be thrown away).
   void ExitToMap();
+  // Leaves at once.
+  void LeaveToMap();
   void SetHintCountText(int32_t value);
 
   // Board notifications.
@@ -100,6 +103,7 @@ class BlackholeScene : public eng::Component {
   int32_t shownMoves() const { return shownMoves_; }
   bool collapsed() const { return collapsed_; }
 
+  void OnApplicationFocus(bool focused) override { windowFocused_ = focused; }
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
@@ -130,6 +134,7 @@ class BlackholeScene : public eng::Component {
   int32_t scoreBeforeClear_ = 0;  // the score read-out counts up from it when the next board comes
   int32_t runStartTop_ = 0;  // the stored best when the run began: beating it is a new best
   bool collapsed_ = false;
+  bool windowFocused_ = true;
   eng::Sequence startSequence_;
   eng::Tween clearDelay_;
   eng::Tween resultDelay_;

@@ -65,6 +65,7 @@ void GameController::StartGame() {
   // A game restarted within the first second, or before the result showed, starts clean.
   clockStart_.Kill();
   successLater_.Kill();
+  resultShown_ = false;
   gd->isRecordingTime = false;
   isIdle = false;
   SetHighlight(false);
@@ -137,7 +138,7 @@ void GameController::SetHighlight(bool on) { play_hud::SetHighlight(hintHighligh
 
 void GameController::Tick(float dt) {
   auto* gd = GameData::Instance();
-  if (!gd->isRecordingTime) return;
+  if (!gd->isRecordingTime || play_hud::ClockPaused(windowFocused_)) return;
   // The session keeps the attempt's time; the game state shows it.
   if (Board* b = board.get()) {
     b->session().AddPlayTime(dt);
@@ -159,8 +160,9 @@ void GameController::Update() {
   if (!eng::Input::GetKeyUp(eng::Key::Back)) return;
   if (VxPopup::RouteBackKey()) return;
   if (play_hud::RouteBackToBoard(board.get())) return;
-  // A finished board waits for its result popup: the key does nothing then.
-  if (!GameData::Instance()->isGameFinish) ExitToMap();
+  // A finished board waits for its result popup; once that was shown and closed, Back leaves as it
+  // does mid-game, rather than leaving the player on an empty board.
+  if (!GameData::Instance()->isGameFinish || resultShown_) ExitToMap();
 }
 
 std::string GameController::FormatClock(float seconds) {
@@ -211,6 +213,7 @@ void GameController::OnGameFinished() {
 }
 
 void GameController::ShowSuccessPopup() {
+  resultShown_ = true;
   if (auto* popup = VxPopup::Create<SuccessPopup>(PrefabPool::Instance()->PREFAB_POPUP_GAME_SUCCESS, uiPopup))
     popup->Show(lastClear);
   // A board a player brought or made is not interrupted by an ad.

@@ -100,6 +100,7 @@ class GameController : public eng::Component {
   // "{0:F2}" of the invariant culture.
   static std::string FormatClock(float seconds);
 
+  void OnApplicationFocus(bool focused) override { windowFocused_ = focused; }
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
@@ -116,4 +117,6 @@ class GameController : public eng::Component {
   void ShowStageError();
   eng::Tween clockStart_;
   eng::Tween successLater_;
+  bool windowFocused_ = true;
+  bool resultShown_ = false;  // this game's result popup has opened (the Back key may leave after it)
 };

@@ -115,6 +115,10 @@ void play_hud::BindKeys(Board* board, std::function<void()> hint, std::function<
   keys->blocked = [] { return VxPopup::GetPopupCount() > 0 || AdsManager::Instance()->IsFullscreenAdsShowing(); };
 }
 
+bool play_hud::ClockPaused(bool windowFocused) {
+  return !windowFocused || VxPopup::GetPopupCount() > 0 || AdsManager::Instance()->IsFullscreenAdsShowing();
+}
+
 bool play_hud::RouteBackToBoard(Board* board) {
   BoardKeyboard* keys = board ? board->object()->GetComponent<BoardKeyboard>() : nullptr;
   return keys && keys->OnKey(eng::Key::Back);

@@ -44,6 +44,9 @@ void SetHintCount(const HintButton& hint, int32_t value);
 void BindKeys(Board* board, std::function<void()> hint, std::function<void()> restart);
 // The back key goes to the board first: it puts down a path carried by keyboard. True when used.
 bool RouteBackToBoard(Board* board);
+// The clock and the idle highlight wait while anything covers the board (a popup, a full-screen ad)
+// and while the window has no focus: time the player cannot play is not play time.
+bool ClockPaused(bool windowFocused);
 void SetHighlight(eng::Object* highlighter, eng::Object* light, bool on);
 // Ends the objects' rectangles above the banner: its height in `adsPivot`'s local units becomes their
 // bottom offset (none when the banner is off or sits in a letterbox bar), their top offset 0.

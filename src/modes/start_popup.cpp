@@ -11,6 +11,7 @@
 #include "state/define.h"
 #include "state/game_static.h"
 #include "modes/stage_helpers.h"
+#include "base/double_text.h"
 #include "shell/indicator.h"
 #include "shell/popup_parts.h"
 
@@ -26,6 +27,12 @@ void StartPopup::SetStage(int32_t stage) {
     // A stage that cannot be loaded says so where its size would be.
     txtBoardSize->text =
         loaded_ ? eng::FormatText("{0}x{0}", {n}) : eng::Localization::Translate("ErrorStageLoad");
+  }
+  if (txtBestTime) {
+    const float best = DataController::Instance().GetStageScore(stage);
+    txtBestTime->text = loaded_ && best > 0.f ? eng::FormatText("{0}  {1}", {eng::Localization::Translate("BestTime"),
+                                                                              base::FixedDouble(best, 2)})
+                                              : std::string();
   }
   // Nothing to play: Play would only close, so the close button is all it offers.
   if (btnPlay) btnPlay->object()->SetActive(loaded_);
@@ -57,7 +64,8 @@ eng::Template StartPopup::Template() {
               Picture(panel, "StarBg" + std::to_string(i), "Sprites/star_empty", {170, 170}, pos);
               self->stars[i] = Picture(panel, "Star" + std::to_string(i), "Sprites/star_full", {170, 170}, pos);
             }
-            self->txtBoardSize = Label(panel, "BoardSize", {720, 90}, {0, -60}, 60, kBodyColor, "Quicksand-Light");
+            self->txtBoardSize = Label(panel, "BoardSize", {720, 80}, {0, -40}, 60, kBodyColor, "Quicksand-Light");
+            self->txtBestTime = Label(panel, "BestTime", {720, 64}, {0, -115}, 44, kTitleColor, "Quicksand-Light");
             eng::Text* caption = nullptr;
             self->btnPlay = PillButton(panel, "Play", {520, 150}, {0, -260}, kPrimary, [self] { self->StartGame(); }, &caption,
                        "Sprites/icon_play");

@@ -19,6 +19,7 @@ class StartPopup : public VxPopup {
   eng::Animator* anim = nullptr;
   eng::Text* txtStage = nullptr;
   eng::Text* txtBoardSize = nullptr;
+  eng::Text* txtBestTime = nullptr;  // the stage's best time, empty before its first clear
   std::array<eng::Image*, 3> stars{};
   eng::Button* btnPlay = nullptr;  // hidden for a stage that cannot be loaded: only the way back stays
 

@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "modes/blackhole_popups.h"
+#include "shell/common_popup.h"
 #include "state/define.h"
 #include "state/game_data.h"
 #include "state/game_static.h"
@@ -249,6 +250,42 @@ TEST_F(BlackholeTest, TheCollapseIsTheSameForTheSameSeed) {
   for (const auto& p : a) turned = std::max(turned, std::abs(p.z));
   EXPECT_GT(turned, 5.f);
   SetUp();
+}
+
+
+
+// A run with a score going is not thrown away by one key: Back asks, Enter keeps playing, and only
+// "Leave" goes to the map. A run without a score leaves at once.
+TEST_F(BlackholeTest, LeavingARunWithAScoreAsksFirst) {
+  auto back = [this] {
+    eng::Input::PushKeyDown(eng::Key::Back);
+    eng::Input::PushKeyUp(eng::Key::Back);
+    Step(2);
+  };
+  Enter();
+  Solve();
+  WaitForNextBoard();
+  ASSERT_EQ(scene()->blackScore(), 50);
+  back();
+  ASSERT_EQ(OpenPopups(), 1);
+  auto* ask = dynamic_cast<CommonPopup*>(VxPopup::listPopup.back().get());
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(ask->txtContent->text, "Your score of 50 ends here.");
+  StepSeconds(0.5);  // slid in
+  eng::Input::PushKeyDown(eng::Key::Enter);  // the main action: keep playing
+  eng::Input::PushKeyUp(eng::Key::Enter);
+  Step(1);
+  StepSeconds(0.8);
+  EXPECT_EQ(OpenPopups(), 0);
+  EXPECT_NE(eng::SceneManager::activeSceneName(), Define::SCENE_STAGE);
+  EXPECT_EQ(scene()->blackScore(), 50) << "the run goes on";
+
+  back();
+  ask = dynamic_cast<CommonPopup*>(VxPopup::listPopup.back().get());
+  ASSERT_NE(ask, nullptr);
+  ask->OnClickExtra();  // "Leave"
+  StepSeconds(1.5);
+  EXPECT_EQ(eng::SceneManager::activeSceneName(), Define::SCENE_STAGE);
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ TEST_F(RoadMap, StarTotalsPerThemeAndTilts) {
   StageScene* scene = OpenMap();
   scene->ShowRoadMap();
   Step();
-  EXPECT_EQ(scene->roadmapThemeArray[0]->txtStarCount->text, "135 of 135");
-  EXPECT_EQ(scene->roadmapThemeArray[1]->txtStarCount->text, "3 of 135");
-  EXPECT_EQ(scene->roadmapThemeArray[2]->txtStarCount->text, "3 of 135");
-  EXPECT_EQ(scene->roadmapThemeArray[3]->txtStarCount->text, "0 of 135");
+  EXPECT_EQ(scene->roadmapThemeArray[0]->txtStarCount->text, "135 of 135 stars");
+  EXPECT_EQ(scene->roadmapThemeArray[1]->txtStarCount->text, "3 of 135 stars");
+  EXPECT_EQ(scene->roadmapThemeArray[2]->txtStarCount->text, "3 of 135 stars");
+  EXPECT_EQ(scene->roadmapThemeArray[3]->txtStarCount->text, "0 of 135 stars");
   EXPECT_FLOAT_EQ(scene->roadmapThemeArray[0]->imgLine->transform().localEulerAngles.z, 16.8f);
   EXPECT_FLOAT_EQ(scene->roadmapThemeArray[1]->imgLine->transform().localEulerAngles.z, 343.2f);
   EXPECT_FLOAT_EQ(scene->roadmapThemeArray[0]->imgPoint->transform().anchoredPosition().x, -164.f);

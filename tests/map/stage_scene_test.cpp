@@ -13,6 +13,17 @@ namespace {
 
 using StageMap = MapTest;
 
+// The stored choice speaks from the first scene: the title and a stage launched from the command line,
+// not only the map (which used to be the one place it was applied).
+TEST_F(StageMap, TheStoredLanguageAppliesFromTheBoot) {
+  eng::PrefStore::Instance().SetString("language", "German");
+  GameSetup({});
+  EXPECT_EQ(eng::Localization::CurrentLanguage(), "German");
+  eng::PrefStore::Instance().SetString("language", "Klingon");  // unknown: the language stays
+  GameSetup({});
+  EXPECT_EQ(eng::Localization::CurrentLanguage(), "German");
+}
+
 TEST_F(StageMap, ScrollToStageCentresTheButtonOrStopsAtAnEnd) {
   StageScene* scene = OpenMap();
   ASSERT_NE(scene, nullptr);

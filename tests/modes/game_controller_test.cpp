@@ -131,7 +131,16 @@ TEST_F(GameScene, TheBackKeyGoesToTheTopPopupOrLeavesAnUnfinishedStage) {
   };
   const Case cases[] = {
       {"nothing, stage unfinished", [](StageScene&) {}, true, 0},
-      {"nothing, stage complete", [](StageScene& t) { GameData::Instance()->isGameFinish = true; (void)t; }, false, 0},
+      {"nothing, stage complete, result to come", [](StageScene& t) { GameData::Instance()->isGameFinish = true; (void)t; }, false, 0},
+      {"nothing, the result shown and closed",
+       [](StageScene& t) {
+         GameData::Instance()->isGameFinish = true;
+         t.gc->ShowSuccessPopup();
+         eng::World::Get().Step(1.0 / 60);
+         eng::World::Get().Step(1.0 / 60);
+         VxPopup::listPopup.back()->Close();
+       },
+       true, 0},
       {"success popup",
        [](StageScene& t) {
          VxPopup::Create<SuccessPopup>(PrefabPool::Instance()->PREFAB_POPUP_GAME_SUCCESS, t.gc->uiPopup)->Show({.stage = 3});
@@ -277,6 +286,32 @@ TEST_F(GameScene, KeysDrawHintRestartAndEscapePutsDownBeforeItLeaves) {
   key(eng::Key::Space);
   EXPECT_EQ(board()->activePair, 0) << "a popup keeps the keys";
   VxPopup::listPopup.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Time the player cannot play is not play time: the clock and the idle highlight wait while a popup
+// covers the board and while the window has no focus.
+TEST_F(GameScene, TheClockWaitsUnderAPopupAndWithoutTheFocus) {
+  Play(3);
+  Seconds(1.5);
+  const float before = GameData::Instance()->playtime;
+  ASSERT_GT(before, 0.4f);
+  auto* menu = VxPopup::Create<CommonPopup>(CommonPopup::Template(), gc->uiPopup);
+  menu->Show({}, {});
+  Seconds(5);
+  EXPECT_FLOAT_EQ(GameData::Instance()->playtime, before) << "the menu is open";
+  EXPECT_FALSE(gc->hintHighlighter->activeSelf()) << "no idle highlight under a popup";
+  menu->Close();
+  Steps(1);
+  eng::World::Get().NotifyFocus(false);
+  Seconds(5);
+  EXPECT_NEAR(GameData::Instance()->playtime, before, 0.02f) << "the window is in the background";
+  eng::World::Get().NotifyFocus(true);
+  Seconds(1);
+  EXPECT_NEAR(GameData::Instance()->playtime, before + 1.f, 0.05f);
 }
 
 }  // namespace
