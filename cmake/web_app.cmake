@@ -1,7 +1,7 @@
 # The browser's app: the module (tether.js + tether.wasm), its packaged assets (tether.data) and
 # our own page, all in build-web/site/, which is everything a static host needs.
 set(site ${CMAKE_BINARY_DIR}/site)
-add_executable(tether_web web_main.cpp web_notifications.cpp game_hook.cpp)
+add_executable(tether_web web_main.cpp game_hook.cpp)
 target_link_libraries(tether_web PRIVATE tether_app_options tether_game_setup tether_engine_web)
 set_target_properties(tether_web PROPERTIES OUTPUT_NAME tether SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site})
 

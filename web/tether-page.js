@@ -264,8 +264,18 @@
       const at = line.indexOf(':');
       if (at > 0) headers[line.slice(0, at).trim()] = line.slice(at + 1).trim();
     }
-    const init = { method, headers, signal: abort.signal, credentials: 'omit' };
-    if (bodySize > 0) init.body = Module.HEAPU8.slice(bodyPtr, bodyPtr + bodySize);
+    const body = bodySize > 0 ? Module.HEAPU8.slice(bodyPtr, bodyPtr + bodySize) : undefined;
+    // A post while the page goes away (the analytics collector's last batch) goes as a beacon,
+    // which the browser delivers after the page has gone; its answer is never known.
+    if (method === 'POST' && document.visibilityState === 'hidden' && navigator.sendBeacon) {
+      clearTimeout(timer);
+      const type = headers['Content-Type'] || 'application/json';
+      const queued = navigator.sendBeacon(url, new Blob([body || ''], { type }));
+      setTimeout(() => answer(id, queued ? 204 : 0, new Uint8Array(0), '', queued ? '' : 'the browser refused the beacon'), 0);
+      return;
+    }
+    // keepalive lets a post outlive the page, as a beacon does.
+    const init = { method, headers, body, signal: abort.signal, credentials: 'omit', keepalive: method === 'POST' && bodySize < 60000 };
     let status = 0;
     fetch(url, init)
       .then(r => { status = r.status; const etag = r.headers.get('ETag'); return r.arrayBuffer().then(b => [b, etag]); })

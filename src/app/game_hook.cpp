@@ -15,7 +15,7 @@ static_assert(app::kLastStage == Define::STAGE_MAX, "the command line must accep
 
 namespace app {
 
-void StartGame(const AppOptions& options, const std::function<void(GameOptions&)>& adjust) {
+void StartGame(const AppOptions& options) {
   eng::World::Reset();
   eng::UI::Install();
   eng::Tweens::Install();
@@ -32,7 +32,6 @@ void StartGame(const AppOptions& options, const std::function<void(GameOptions&)
   game.boot = !options.script;
   game.dataFolder = eng::DataDirectory(options.dataDir);
   game.seed = options.seed;  // the game seeds eng::Random with it
-  if (adjust) adjust(game);
   GameSetup(game);
   eng::SceneManager::LoadSceneNow(GameFirstScene(game));
 }

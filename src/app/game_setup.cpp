@@ -107,7 +107,6 @@ void GameSetup(const GameOptions& options) {
   RegisterMapTemplates();
   ServicesSetup services;
   services.dataFolder = options.dataFolder;
-  services.notificationService = options.notificationService;
   InstallServices(services);
   Splash::RegisterScene();
   eng::ScriptActions::Register("board.solve", SolveBoardOnScreen);

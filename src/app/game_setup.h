@@ -3,12 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-
-class NotificationService;
 
 struct GameOptions {
   int stage = 0;                 // the stage offered at launch; 0: the one after the last cleared
@@ -16,8 +12,6 @@ struct GameOptions {
   bool directStage = false;      // start in that stage instead of the title
   std::filesystem::path dataFolder;  // where the services keep their files (the prefs' folder); empty: the default
   bool boot = true;              // start with the boot scene; scripted runs begin at the title
-  // The platform's reminder service; null: the desktop's.
-  std::function<std::unique_ptr<NotificationService>()> notificationService;
   std::string playCode;          // with directStage: offer this board code instead of a stage
 };
 

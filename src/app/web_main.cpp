@@ -5,16 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/web_notifications.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/l10n/localization.h"
 #include "engine/log.h"
 #include "engine/platform/web/web_audio.h"
+#include "engine/platform/web/web_device.h"
 #include "engine/platform/web/web_frame_driver.h"
 #include "engine/platform/web/web_images.h"
 #include "engine/platform/web/web_network.h"
 #include "engine/platform/web/web_renderer.h"
+#include "engine/ports/device.h"
 #include "engine/ports/network.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/resources.h"
@@ -71,6 +72,7 @@ int main() {
   eng::Resources::AddSearchRoot("/assets");
   // Background work keeps the engine's frame-sliced default: the page has no threads.
   eng::Network::Install(eng::web::MakeFetchNetwork());
+  eng::Device::Install(eng::web::MakeWebDevice());
   eng::web::InstallImageDecoder();
   g_renderer = eng::web::WebRenderer::Create();
   if (!g_renderer) {
@@ -89,7 +91,7 @@ int main() {
   // plays on the copy it read and never copies it back, so it writes nothing that lasts.
   if (writer) eng::PrefStore::SetWrittenHook([] { EM_ASM({ Module.tetherSync(); }); });
   eng::PrefStore::Instance().Open("/data/prefs.sqlite");
-  app::StartGame(options, [](GameOptions& game) { game.notificationService = app::MakeWebNotificationService; });
+  app::StartGame(options);
   g_driver.onFirstFrame = [] { EM_ASM({ Module.tetherFirstFrame(); }); };
   g_driver.Run(eng::StepWorld, [] {
     eng::World::Get().Quit();

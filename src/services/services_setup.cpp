@@ -91,13 +91,9 @@ void InstallServices(const ServicesSetup& setup) {
     AdsManager::SetSdkFactory([h] { return std::make_unique<HouseAdNetwork>(h); });
   }
 
-  if (setup.notificationService) {
-    NotificationManager::SetServiceFactory(setup.notificationService);
-  } else {
-    DeviceNotificationService::Options n;
-    n.scheduleFile = folder / "reminders.json";
-    NotificationManager::SetServiceFactory([n] { return std::make_unique<DeviceNotificationService>(n); });
-  }
+  DeviceNotificationService::Options n;
+  n.scheduleFile = folder / "reminders.json";
+  NotificationManager::SetServiceFactory([n] { return std::make_unique<DeviceNotificationService>(n); });
 
   // For scripted runs (screenshots of the ads): the ads on demand, past the pacing rules.
   eng::ScriptActions::Register("ads.interstitial",

@@ -8,7 +8,6 @@
 #include <optional>
 
 class AdSdk;
-class NotificationService;
 struct HouseCreative;
 
 struct ServicesSetup {
@@ -17,8 +16,6 @@ struct ServicesSetup {
   std::function<std::unique_ptr<AdSdk>()> adSdk;
   // What a tap on a house ad opens (the promoted mode or theme); null: the tap only reports.
   std::function<void(const HouseCreative&)> openPromo;
-  // The reminder service (the desktop's libnotify one by default; the browser brings its own).
-  std::function<std::unique_ptr<NotificationService>()> notificationService;
 };
 
 void InstallServices(const ServicesSetup& setup = {});

@@ -6,17 +6,17 @@
 namespace eng {
 
 namespace {
-std::shared_ptr<Device>& Slot() {
+std::shared_ptr<Device>& DeviceSlot() {
   static std::shared_ptr<Device> device = std::make_shared<NullDevice>();
   return device;
 }
 }  // namespace
 
-Device& Device::Get() { return *Slot(); }
+Device& Device::Get() { return *DeviceSlot(); }
 
 std::shared_ptr<Device> Device::Install(std::shared_ptr<Device> device) {
-  auto old = std::move(Slot());
-  Slot() = device ? std::move(device) : std::make_shared<NullDevice>();
+  auto old = std::move(DeviceSlot());
+  DeviceSlot() = device ? std::move(device) : std::make_shared<NullDevice>();
   return old;
 }
 

@@ -11,18 +11,18 @@ std::shared_ptr<Network> Offline() {
   fake->SetOffline(true);
   return fake;
 }
-std::shared_ptr<Network>& Slot() {
+std::shared_ptr<Network>& NetworkSlot() {
   static std::shared_ptr<Network> network = Offline();
   return network;
 }
 }  // namespace
 
-Network& Network::Get() { return *Slot(); }
-std::shared_ptr<Network> Network::Shared() { return Slot(); }
+Network& Network::Get() { return *NetworkSlot(); }
+std::shared_ptr<Network> Network::Shared() { return NetworkSlot(); }
 
 std::shared_ptr<Network> Network::Install(std::shared_ptr<Network> network) {
-  auto old = std::move(Slot());
-  Slot() = network ? std::move(network) : Offline();
+  auto old = std::move(NetworkSlot());
+  NetworkSlot() = network ? std::move(network) : Offline();
   return old;
 }
 
