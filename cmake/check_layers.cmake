@@ -1,7 +1,16 @@
-# Fails when a source under SOURCE_DIR/src includes against the layer order of docs/architecture.md:
-# a lower folder naming a higher one, the model naming anything but itself and the standard library,
-# or game code naming SDL, another backend library, or the engine's platform backends.
-#   cmake -DSOURCE_DIR=<repository> -P check_layers.cmake
+# Fails when a source under SOURCE_DIR/src goes against the layers of docs/architecture.md and the
+# rules of docs/platforms.md:
+#   - an include of a higher folder, or one that climbs out of its folder ("../x.h");
+#   - the model naming anything but itself and the standard library;
+#   - a platform's header (engine/platform/...) outside the engine and the app;
+#   - a desktop-only or platform library (SDL, SQLite, curl, libnotify, OpenSSL, fontconfig,
+#     POSIX process and system headers, ...) outside src/engine/platform and src/app, and Box2D
+#     outside the engine;
+#   - std::thread outside src/engine/platform (the game owns no thread: background work does);
+#   - a library whose declared dependencies in src/CMakeLists.txt (tether_layer ... DEPS) are not
+#     the folders its files include.
+# Each fault is reported once, with the file and what it names.
+#   cmake -DSOURCE_DIR=<repository> [-DSTAMP=<file>] -P check_layers.cmake
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -27,10 +36,20 @@ set(rank_modes 8)
 set(rank_map 9)
 set(rank_app 10)
 
-# Libraries only the engine's backends may include.
-set(backend_regex "^(SDL|SDL2/|box2d/|sqlite3|fontconfig/|harfbuzz/|hb|GL/|GLES|EGL/|ft2build)")
+# What only a platform (src/engine/platform/...) or the app may include: the desktop's libraries,
+# drawing backends, the browser's, and POSIX process and system headers.
+set(platform_regex
+    "^(SDL|SDL2/|sqlite3|curl/|libnotify/|openssl/|fontconfig/|glib|gio/|harfbuzz/|hb[-.]|ft2build|freetype/|GL/|GLES|EGL/|thai/|emscripten)")
+set(posix_regex
+    "^(unistd|spawn|fcntl|dlfcn|pthread|poll|netdb|dirent|pwd|grp|termios|sched|semaphore|syslog|ifaddrs)\\.h$|^(sys|arpa|netinet|net)/")
+# Compiled into the engine (physics/box2d_backend.cpp), never named by the game.
+set(engine_only_regex "^box2d/")
 
-# The folder (layer) a path under src/ belongs to, longest match first.
+# Files still moving behind the storage port, allowed their desktop headers until they go. The
+# check fails once one no longer needs it, so the list only shrinks.
+set(still_moving engine/prefs/data_directory.cpp engine/prefs/pref_store.cpp engine/prefs/sqlite_util.h)
+
+# The folder (layer) a path under src/ belongs to.
 function(layer_of rel out)
   set(found "")
   foreach(l ${layers})
@@ -41,8 +60,16 @@ function(layer_of rel out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
+# Faults are counted and joined here, not kept as a CMake list: a message holding ';' is one fault.
+set(fault_count 0)
+set(fault_text "")
+macro(fault text)
+  math(EXPR fault_count "${fault_count} + 1")
+  string(APPEND fault_text "\n  ${text}")
+endmacro()
+
 file(GLOB_RECURSE files ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.hpp)
-set(faults "")
+list(SORT files)
 foreach(file ${files})
   file(RELATIVE_PATH rel ${SOURCE_DIR}/src ${file})
   layer_of(${rel} from)
@@ -50,40 +77,104 @@ foreach(file ${files})
     continue()
   endif()
   set(from_rank ${rank_${from}})
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+  set(in_platform FALSE)
+  if(rel MATCHES "^engine/platform/")
+    set(in_platform TRUE)
+  endif()
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include|std::j?thread")
   foreach(line IN LISTS lines)
-    if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(target ${CMAKE_MATCH_1})
+      if(target MATCHES "(^|/)\\.\\.(/|$)")
+        fault("${rel}: includes \"${target}\", climbing out of its folder; name the header from its layer (\"modes/x.h\")")
+        continue()
+      endif()
       if(NOT target MATCHES "/")
         continue()  # a header beside the file
       endif()
       layer_of(${target} to)
-      if(to STREQUAL "")
+      if(to STREQUAL "" OR to STREQUAL from)
+        if(NOT to STREQUAL "")
+          list(APPEND used_${from} ${to})
+        endif()
         continue()
       endif()
+      list(APPEND used_${from} ${to})
       set(to_rank ${rank_${to}})
-      if(to STREQUAL from)
-        continue()
-      endif()
       if(target MATCHES "^engine/platform/" AND NOT from STREQUAL "app" AND NOT from STREQUAL "engine")
-        list(APPEND faults "${rel}: includes the backend header \"${target}\"; only src/app picks a backend")
+        fault("${rel}: includes the platform header \"${target}\"; only src/app picks a platform")
       elseif(NOT to_rank LESS from_rank)
-        list(APPEND faults "${rel}: ${from} includes \"${target}\" from ${to}, which is not below it")
+        fault("${rel}: ${from} includes \"${target}\" from ${to}, which is not below it")
       endif()
-    elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
       set(target ${CMAKE_MATCH_1})
-      if((from STREQUAL "model" OR from STREQUAL "solver" OR from STREQUAL "boards") AND (target MATCHES "/" OR target MATCHES "\\.h$"))
-        list(APPEND faults "${rel}: the ${from} includes <${target}>; it uses the standard library alone")
-      elseif(target MATCHES "${backend_regex}" AND NOT rel MATCHES "^engine/")
-        list(APPEND faults "${rel}: includes the backend header <${target}>; only src/engine/platform may")
+      if(from STREQUAL "model" AND (target MATCHES "/" OR target MATCHES "\\.h$"))
+        fault("${rel}: the model includes <${target}>; it uses the standard library alone")
+      elseif((target MATCHES "${platform_regex}" OR target MATCHES "${posix_regex}") AND NOT in_platform
+             AND NOT from STREQUAL "app")
+        if(rel IN_LIST still_moving)
+          list(APPEND moving_seen ${rel})
+        else()
+          fault("${rel}: includes <${target}>, a desktop or platform header; only src/engine/platform (and src/app) may (docs/platforms.md)")
+        endif()
+      elseif(target MATCHES "${engine_only_regex}" AND NOT from STREQUAL "engine")
+        fault("${rel}: includes <${target}>; only the engine's physics may")
+      endif()
+    elseif(NOT in_platform)
+      # A use of std::thread or std::jthread outside a comment.
+      string(REGEX REPLACE "//.*$" "" code "${line}")
+      if(code MATCHES "std::j?thread([^_A-Za-z0-9]|$)")
+        fault("${rel}: uses std::thread; the game owns no thread, background work runs jobs (engine/ports/background.h)")
       endif()
     endif()
   endforeach()
 endforeach()
 
-if(faults)
-  list(LENGTH faults count)
-  string(REPLACE ";" "\n  " text "${faults}")
-  message(FATAL_ERROR "check_layers: ${count} include(s) against the layer order (docs/architecture.md):\n  ${text}")
+# Declared dependencies: each tether_layer line of src/CMakeLists.txt names exactly the folders its
+# files include (the engine and base are layers too: tether_engine, tether_base).
+set(cmake_file ${SOURCE_DIR}/src/CMakeLists.txt)
+if(EXISTS ${cmake_file})
+  file(READ ${cmake_file} cmake_text)
+  string(REGEX MATCHALL "\ntether_layer\\(tether_[a-z_]+ [a-z_]+[^)]*\\)" calls "\n${cmake_text}")
+  foreach(call IN LISTS calls)
+    string(REGEX REPLACE "[ \t\n]+" " " call "${call}")
+    string(REGEX MATCH "tether_layer\\(tether_[a-z_]+ ([a-z_]+)" _ "${call}")
+    set(folder ${CMAKE_MATCH_1})
+    set(declared "")
+    if(call MATCHES " DEPS ([^)]*)")
+      string(REGEX REPLACE " (EXCLUDE) .*$" "" deps "${CMAKE_MATCH_1}")
+      string(REPLACE " " ";" deps "${deps}")
+      foreach(dep IN LISTS deps)
+        if(dep MATCHES "^tether_([a-z_]+)$")
+          list(APPEND declared ${CMAKE_MATCH_1})
+        endif()
+      endforeach()
+    endif()
+    set(used ${used_${folder}})
+    list(REMOVE_ITEM used ${folder})
+    list(REMOVE_DUPLICATES used)
+    list(SORT used)
+    list(SORT declared)
+    if(NOT used STREQUAL declared)
+      string(REPLACE ";" " " used_text "${used}")
+      string(REPLACE ";" " " declared_text "${declared}")
+      fault("src/CMakeLists.txt: tether_layer(${folder}) declares [${declared_text}] but src/${folder} includes [${used_text}]")
+    endif()
+  endforeach()
 endif()
-message(STATUS "check_layers: every include points down the layers")
+
+if(EXISTS ${SOURCE_DIR}/src/engine/CMakeLists.txt)
+  foreach(rel IN LISTS still_moving)
+    if(NOT rel IN_LIST moving_seen)
+      fault("cmake/check_layers.cmake: src/${rel} needs no desktop header now (or is gone): take it off still_moving")
+    endif()
+  endforeach()
+endif()
+
+if(fault_count GREATER 0)
+  message(FATAL_ERROR "check_layers: ${fault_count} fault(s) against the layers (docs/architecture.md, docs/platforms.md):${fault_text}")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
+endif()
+message(STATUS "check_layers: every include points down the layers and stays off the platform")

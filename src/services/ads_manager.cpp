@@ -6,10 +6,10 @@
 
 #include "engine/analytics.h"
 #include "engine/log.h"
+#include "engine/ports/device.h"
 #include "engine/prefs/pref_store.h"
 #include "state/define.h"
 #include "services/config_manager.h"
-#include "services/network_reachability.h"
 #include "services/null_ad_sdk.h"
 #include "shell/ticks.h"
 #include "shell/music_manager.h"
@@ -43,7 +43,7 @@ void AdsManager::SetClock(std::function<Clock::time_point()> now) { ClockSlot() 
 void AdsManager::SetNetworkCheck(std::function<bool()> reachable) { NetworkSlot() = std::move(reachable); }
 
 AdsManager::Clock::time_point AdsManager::Now() { return ClockSlot() ? ClockSlot()() : Clock::now(); }
-bool AdsManager::NetworkReachable() { return NetworkSlot() ? NetworkSlot()() : DesktopNetworkReachable(); }
+bool AdsManager::NetworkReachable() { return NetworkSlot() ? NetworkSlot()() : eng::Device::Get().NetworkReachable(); }
 
 void AdsManager::Awake() {
   VxSingleton<AdsManager>::Awake();

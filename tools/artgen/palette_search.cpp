@@ -48,7 +48,7 @@ double SoftMin(const std::vector<double>& d, double beta) {
 }
 
 Candidate Climb(const PaletteSearchOptions& opt, uint64_t seed) {
-  Rng rng(seed);
+  NormalRng rng(seed);
   const size_t n = static_cast<size_t>(opt.count);
   std::vector<Rgb> c(n);
   for (size_t i = 0; i < n; ++i) {
@@ -130,7 +130,8 @@ std::vector<Rgb> SearchPalette(const PaletteSearchOptions& opt) {
   std::vector<std::thread> pool;
   for (unsigned w = 0; w < workers; ++w)
     pool.emplace_back([&, w] {
-      for (size_t r = w; r < results.size(); r += workers) results[r] = Climb(opt, Mix64(opt.seed * 1000003ULL + r));
+      for (size_t r = w; r < results.size(); r += workers)
+        results[r] = Climb(opt, base::Mix64(opt.seed * 1000003ULL + r));
     });
   for (auto& th : pool) th.join();
   // Ties resolve to the lowest restart index, so the answer does not depend on thread timing.

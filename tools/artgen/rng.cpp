@@ -1,11 +1,11 @@
-// Rng pieces that need <cmath>.
+// NormalRng pieces that need <cmath>.
 #include "rng.h"
 
 #include <cmath>
 
 namespace artgen {
 
-double Rng::Normal() {
+double NormalRng::Normal() {
   const double u1 = 1.0 - Uniform(), u2 = Uniform();
   return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
 }

@@ -49,7 +49,7 @@ void GlowDot(Image& img, V2 c, float radius, Color col, float strength) {
 }
 
 void Stars(Image& img, uint64_t seed, float density, float yMax, float brightness, Color tint) {
-  Rng rng(seed);
+  NormalRng rng(seed);
   const int count = static_cast<int>(density * static_cast<float>(img.width()) * yMax / 10000.0f);
   for (int i = 0; i < count; ++i) {
     const float x = rng.Range(0, static_cast<float>(img.width()));
@@ -113,7 +113,7 @@ Heights Ridge(float base, float amp, float features, uint64_t seed, int octaves,
 }
 
 void AddPines(Heights& h, uint64_t seed, float spacing, float minH, float maxH, float density) {
-  Rng rng(seed);
+  NormalRng rng(seed);
   const Heights ground = h;  // trees stand on the ground, never on each other
   const int n = static_cast<int>(static_cast<float>(kThemeW) / spacing) + 2;
   for (int i = 0; i < n; ++i) {

@@ -70,7 +70,7 @@ void PaintDeepSea(Image& img, uint64_t seed) {
       img.AddLight(x, y, Hex(0x7AD8FF), 0.22f * rays * fade);
     }
   Stars(img, seed + 1, 3.0f, H, 0.35f, Hex(0x9FE8FF));  // drifting plankton
-  Rng rng(seed + 2);
+  NormalRng rng(seed + 2);
   for (int i = 0; i < 26; ++i) {  // bubbles
     const V2 c{rng.Range(80, W - 80), rng.Range(120, 640)};
     const float r = rng.Range(2.5f, 9.0f);
@@ -121,7 +121,7 @@ void PaintNebula(Image& img, uint64_t seed) {
       img.AddLight(x, y, Hex(0x6AE0FF), 0.12f * std::pow(Smoothstep(0.6f, 0.9f, n), 2.0f) * band);
     }
   Stars(img, seed + 3, 10.0f, H * 0.72f, 1.0f);
-  Rng rng(seed + 4);
+  NormalRng rng(seed + 4);
   for (int i = 0; i < 5; ++i) {  // a few bright stars with a soft cross
     const V2 c{rng.Range(90, W - 90), rng.Range(80, 560)};
     GlowDot(img, c, 2.2f, kWhite, 0.9f);
@@ -158,7 +158,7 @@ void PaintForest(Image& img, uint64_t seed) {
   AddPines(near, seed + 8, 40, 140, 260, 0.8f);
   TaperEdges(near, 60);
   Silhouette(img, near, Hex(0x060E0F), Hex(0x030809));
-  Rng rng(seed + 9);
+  NormalRng rng(seed + 9);
   for (int i = 0; i < 40; ++i) {  // fireflies
     const V2 c{rng.Range(40, W - 40), rng.Range(520, 900)};
     const float s = rng.Range(0.3f, 1.0f);
@@ -195,7 +195,7 @@ void PaintSnowPeaks(Image& img, uint64_t seed) {
   // A range of sharp peaks with fractal detail along the ridges.
   Heights peaks(kThemeW, kHorizonY);
   {
-    Rng rng(seed + 1);
+    NormalRng rng(seed + 1);
     for (int i = 0; i < 6; ++i) {
       const float c = 70.0f + 125.0f * static_cast<float>(i) + rng.Range(-30, 30);
       const float top = rng.Range(330, 520), slope = rng.Range(0.9f, 1.5f);
@@ -235,7 +235,7 @@ void PaintLanterns(Image& img, uint64_t seed) {
   Sky(img, seed, {{0.0f, Hex(0x0B0618)}, {0.45f, Hex(0x22102E)}, {0.70f, Hex(0x441A32)}}, 2.5f, 420);
   HorizonGlow(img, 670, 50, Hex(0xFF7A4A), 0.10f);
   Silhouette(img, Ridge(655, 30, 3.0f, seed + 1, 3), Hex(0x1E0E24), Hex(0x140A18));
-  Rng rng(seed + 2);
+  NormalRng rng(seed + 2);
   Image lit(kThemeW, kThemeH);
   for (int i = 0; i < 34; ++i) {
     const float depth = static_cast<float>(std::pow(rng.Uniform(), 1.5));  // 0 far .. 1 near
@@ -264,7 +264,7 @@ void PaintLanterns(Image& img, uint64_t seed) {
 void PaintCityLights(Image& img, uint64_t seed) {
   Sky(img, seed, {{0.0f, Hex(0x060818)}, {0.45f, Hex(0x161238)}, {0.70f, Hex(0x3E2858)}}, 2.0f, 360);
   HorizonGlow(img, 640, 90, Hex(0xC04AA0), 0.09f);
-  Rng rng(seed + 1);
+  NormalRng rng(seed + 1);
   for (int layer = 0; layer < 2; ++layer) {
     Heights h(kThemeW, kHorizonY);
     struct Win {
@@ -318,7 +318,7 @@ void PaintMoonlitSea(Image& img, uint64_t seed) {
   Silhouette(img, isles, Hex(0x0E1C30), Hex(0x0E1C30));
   WaterReflection(img, kHorizonY, Hex(0x06111F), 0.62f, seed + 2);
   // Glints on the moon path.
-  Rng rng(seed + 3);
+  NormalRng rng(seed + 3);
   for (int i = 0; i < 160; ++i) {
     const float y = rng.Range(kHorizonY + 4, H);
     const float spread = 20.0f + (y - kHorizonY) * 0.45f;

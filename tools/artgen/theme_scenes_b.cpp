@@ -13,7 +13,7 @@ namespace {
 constexpr float W = kThemeW, H = kThemeH;
 
 void Fireflies(Image& img, uint64_t seed, int count, float y0, float y1, Color c) {
-  Rng rng(seed);
+  NormalRng rng(seed);
   for (int i = 0; i < count; ++i) {
     const V2 p{rng.Range(30, W - 30), rng.Range(y0, y1)};
     const float s = rng.Range(0.3f, 1.0f);
@@ -24,7 +24,7 @@ void Fireflies(Image& img, uint64_t seed, int count, float y0, float y1, Color c
 
 // Adds blades of grass to a height profile.
 void AddGrass(Heights& h, uint64_t seed, float maxLen) {
-  Rng rng(seed);
+  NormalRng rng(seed);
   const Heights ground = h;
   for (int i = 0; i < kThemeW * 3; ++i) {
     const float x = rng.Range(60, W - 60);
@@ -81,7 +81,7 @@ void PaintVolcano(Image& img, uint64_t seed) {
   GlowDot(img, {400, 478}, 30, Hex(0xFF7A2A), 0.45f);
   GlowDot(img, {400, 478}, 90, Hex(0xFF4A1A), 0.12f);
   // Lava runs down the flanks.
-  Rng rng(seed + 3);
+  NormalRng rng(seed + 3);
   for (int r = 0; r < 3; ++r) {
     const float dir = r == 1 ? 1.0f : -1.0f;
     float x = 400.0f + dir * rng.Range(10, 30), y = 480;
@@ -106,7 +106,7 @@ void PaintBamboo(Image& img, uint64_t seed) {
   SkyGradient(img, {{0.0f, Hex(0x030C0A)}, {0.45f, Hex(0x0A241C)}, {0.70f, Hex(0x1C4430)}});
   Moon(img, {470, 230}, 48, Hex(0xEAF6DA), 120, 0.16f);
   Mist(img, 640, 60, Hex(0x3A6A50), 0.3f, seed);
-  Rng rng(seed + 1);
+  NormalRng rng(seed + 1);
   for (int layer = 0; layer < 3; ++layer) {
     const Color col = layer == 0 ? Hex(0x1A3A2C) : layer == 1 ? Hex(0x0E241A) : Hex(0x06120C);
     const float wdt = layer == 0 ? 5.0f : layer == 1 ? 8.0f : 13.0f;
@@ -146,7 +146,7 @@ void PaintMesas(Image& img, uint64_t seed) {
   // Flat-topped mesas: plateau tops with steep eroded sides.
   auto mesas = [&](float base, float rise, uint64_t s, int count) {
     Heights h(kThemeW, base);
-    Rng rng(s);
+    NormalRng rng(s);
     for (int i = 0; i < count; ++i) {
       const float c = rng.Range(110, W - 110), hw = rng.Range(40, 110), top = base - rng.Range(0.4f, 1.0f) * rise;
       for (int x = 0; x < kThemeW; ++x) {
@@ -211,7 +211,7 @@ void PaintIsles(Image& img, uint64_t seed) {
 void PaintBokeh(Image& img, uint64_t seed) {
   SkyGradient(img, {{0.0f, Hex(0x0A0A1E)}, {0.5f, Hex(0x1A0E2E)}, {0.70f, Hex(0x221A3E)}, {1.0f, Hex(0x0E1226)}});
   HorizonGlow(img, kHorizonY, 40, Hex(0x8A6AFF), 0.08f);
-  Rng rng(seed);
+  NormalRng rng(seed);
   const Color cols[] = {Hex(0xFF6AA8), Hex(0x6AA8FF), Hex(0xB07AFF), Hex(0x6AFFD8), Hex(0xFFC46A)};
   for (int i = 0; i < 70; ++i) {
     const V2 c{rng.Range(60, W - 60), rng.Range(40, H - 40)};
@@ -238,7 +238,7 @@ void PaintBlossom(Image& img, uint64_t seed) {
   // A cherry tree: recursive branches, blossoms as soft pink clusters.
   Image tree(kThemeW, kThemeH);
   const Color bark = Hex(0x120810);
-  Rng rng(seed + 2);
+  NormalRng rng(seed + 2);
   std::vector<V2> tips;
   struct Br {
     V2 a;
@@ -287,7 +287,7 @@ void PaintGlacier(Image& img, uint64_t seed) {
   Silhouette(img, Ridge(640, 50, 5.0f, seed + 2, 3, 0.9f), Hex(0x123242), Hex(0x0C2430), Hex(0x8AD8EA, 0.45f));
   WaterReflection(img, kHorizonY, Hex(0x061822), 0.6f, seed + 3);
   // Floating ice: flat pale shards on the water.
-  Rng rng(seed + 4);
+  NormalRng rng(seed + 4);
   for (int i = 0; i < 12; ++i) {
     const float y = rng.Range(kHorizonY + 20, H - 40);
     const float s = Mix(8.0f, 40.0f, (y - kHorizonY) / (H - kHorizonY));
@@ -327,7 +327,7 @@ void PaintFirstLight(Image& img, uint64_t seed) {
   Mist(img, 680, 28, Hex(0x8A6A7A), 0.25f, seed + 2);
   Silhouette(img, Ridge(720, 40, 2.0f, seed + 3, 3), Hex(0x1E1828), Hex(0x110E18), Hex(0xC08A8A, 0.35f));
   // A few birds far off.
-  Rng rng(seed + 4);
+  NormalRng rng(seed + 4);
   for (int i = 0; i < 6; ++i) {
     const V2 c{rng.Range(420, 640), rng.Range(420, 520)};
     const float s = rng.Range(4, 7);

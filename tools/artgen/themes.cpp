@@ -37,7 +37,7 @@ const std::array<ThemeDef, kThemeCount>& ThemeTable() {
 
 Image PaintTheme(int id) {
   Image img(kThemeW, kThemeH);
-  const uint64_t seed = Mix64(0x7E7E5000ULL + static_cast<uint64_t>(id));
+  const uint64_t seed = base::Mix64(0x7E7E5000ULL + static_cast<uint64_t>(id));
   ThemeTable()[static_cast<size_t>(id - 1)].paint(img, seed);
   return img;
 }

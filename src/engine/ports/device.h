@@ -39,6 +39,9 @@ class Device {
   virtual std::string LocaleCountry() = 0;
   // System memory in whole megabytes; nullopt when unknown.
   virtual std::optional<long long> SystemMemoryMB() = 0;
+  // Whether the machine has a network link at all (a phone's "reachability": not a promise that
+  // a host answers). By default yes: a request then fails as a value when there is none.
+  virtual bool NetworkReachable() { return true; }
 
   // Shows a notification now. `done` comes on the main thread during a later frame, with ""
   // when it was shown or the reason it was not; never inside this call.

@@ -1,9 +1,12 @@
 // The desktop device.
 #include "engine/platform/desktop/desktop_device.h"
 
+#include <ifaddrs.h>
 #include <libnotify/notify.h>
+#include <net/if.h>
 #include <openssl/evp.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -189,6 +192,20 @@ std::optional<long long> DesktopDevice::SystemMemoryMB() {
   if (pages > 0 && size > 0) return static_cast<long long>(static_cast<double>(pages) * size / (1024.0 * 1024.0));
 #endif
   return std::nullopt;
+}
+
+bool DesktopDevice::NetworkReachable() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool up = false;
+  for (ifaddrs* i = list; i && !up; i = i->ifa_next) {
+    if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK)) continue;
+    if (!(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING)) continue;
+    const int family = i->ifa_addr->sa_family;
+    up = family == AF_INET || family == AF_INET6;
+  }
+  freeifaddrs(list);
+  return up;
 }
 
 void DesktopDevice::Notify(const DeviceNotification& notification, std::function<void(std::string error)> done) {

@@ -34,6 +34,8 @@ class DesktopDevice : public Device {
   std::string OsDescription() override;
   std::string LocaleCountry() override;
   std::optional<long long> SystemMemoryMB() override;
+  // Some interface other than loopback is up, running and has an address.
+  bool NetworkReachable() override;
   void Notify(const DeviceNotification& notification, std::function<void(std::string error)> done) override;
   void CloseNotifications() override;
   std::string Md5Hex(std::string_view bytes) override;

@@ -21,6 +21,7 @@ class FakeDevice : public Device, public std::enable_shared_from_this<FakeDevice
   std::string osDescription = "Linux 6.1.0-test";
   std::string localeCountry = "US";
   std::optional<long long> memoryMB = 4096;
+  bool networkReachable = true;
   std::string notifyError;  // "" shows them
   bool clipboardWorks = true;
 
@@ -35,6 +36,7 @@ class FakeDevice : public Device, public std::enable_shared_from_this<FakeDevice
   std::string OsDescription() override { return osDescription; }
   std::string LocaleCountry() override { return localeCountry; }
   std::optional<long long> SystemMemoryMB() override { return memoryMB; }
+  bool NetworkReachable() override { return networkReachable; }
   void Notify(const DeviceNotification& notification, std::function<void(std::string error)> done) override;
   void CloseNotifications() override;
   bool SetClipboardText(const std::string& text) override;
