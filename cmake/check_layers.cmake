@@ -3,9 +3,9 @@
 #   - an include of a higher folder, or one that climbs out of its folder ("../x.h");
 #   - the model naming anything but itself and the standard library;
 #   - a platform's header (engine/platform/...) outside the engine and the app;
-#   - a desktop-only or platform library (SDL, SQLite, curl, libnotify, OpenSSL, fontconfig,
-#     POSIX process and system headers, ...) outside src/engine/platform and src/app, and Box2D
-#     outside the engine;
+#   - a desktop-only or platform library (SDL, curl, libnotify, OpenSSL, fontconfig, POSIX
+#     process and system headers, ...) outside src/engine/platform and src/app, and Box2D or
+#     SQLite (compiled into the engine on every platform) outside the engine;
 #   - std::thread outside src/engine/platform (the game owns no thread: background work does);
 #   - a library whose declared dependencies in src/CMakeLists.txt (tether_layer ... DEPS) are not
 #     the folders its files include.
@@ -39,15 +39,16 @@ set(rank_app 10)
 # What only a platform (src/engine/platform/...) or the app may include: the desktop's libraries,
 # drawing backends, the browser's, and POSIX process and system headers.
 set(platform_regex
-    "^(SDL|SDL2/|sqlite3|curl/|libnotify/|openssl/|fontconfig/|glib|gio/|harfbuzz/|hb[-.]|ft2build|freetype/|GL/|GLES|EGL/|thai/|emscripten)")
+    "^(SDL|SDL2/|curl/|libnotify/|openssl/|fontconfig/|glib|gio/|harfbuzz/|hb[-.]|ft2build|freetype/|GL/|GLES|EGL/|thai/|emscripten)")
 set(posix_regex
     "^(unistd|spawn|fcntl|dlfcn|pthread|poll|netdb|dirent|pwd|grp|termios|sched|semaphore|syslog|ifaddrs)\\.h$|^(sys|arpa|netinet|net)/")
-# Compiled into the engine (physics/box2d_backend.cpp), never named by the game.
-set(engine_only_regex "^box2d/")
+# Compiled into the engine on every platform, never named by the game: Box2D behind the physics,
+# SQLite under the preference store (its pages live where the storage port says).
+set(engine_only_regex "^(box2d/|sqlite3)")
 
 # Files still moving behind the storage port, allowed their desktop headers until they go. The
 # check fails once one no longer needs it, so the list only shrinks.
-set(still_moving engine/prefs/data_directory.cpp engine/prefs/pref_store.cpp engine/prefs/sqlite_util.h)
+set(still_moving engine/prefs/data_directory.cpp)
 
 # The folder (layer) a path under src/ belongs to.
 function(layer_of rel out)
@@ -118,7 +119,7 @@ foreach(file ${files})
           fault("${rel}: includes <${target}>, a desktop or platform header; only src/engine/platform (and src/app) may (docs/platforms.md)")
         endif()
       elseif(target MATCHES "${engine_only_regex}" AND NOT from STREQUAL "engine")
-        fault("${rel}: includes <${target}>; only the engine's physics may")
+        fault("${rel}: includes <${target}>; only the engine may (its physics, its store)")
       endif()
     elseif(NOT in_platform)
       # A use of std::thread or std::jthread outside a comment.
