@@ -334,3 +334,31 @@ TEST_F(OffscreenTest, RedrawingOnlyWhatChangedDrawsTheSamePixels) {
   }
   EXPECT_TRUE(errors.empty());
 }
+
+namespace sdl_test {
+
+// Offscreen OpenGL hands each drawn frame to the driver to finish: nothing else ends a frame there
+// (no present), and a driver left with a queue of frames keeps every texture they used, deleted or
+// not (a 40-clear script once peaked at 2.1 GB headless against 160 MB in a window).
+TEST_F(OffscreenTest, EachDrawnFrameIsFinishedByTheDriver) {
+  auto& impl = renderer->impl();
+  if (!impl.hiddenWindow) GTEST_SKIP() << "the software renderer draws at once";
+  const long long before = renderer->driverFlushes();
+  int drawn = 0;
+  DrawList list;
+  for (int i = 0; i < 120; ++i) {
+    // A clock that changes every frame: a new text texture each time, the old one released.
+    list.items.clear();
+    list.items.push_back(Quad({-540, -960, 1080, 1920}, Color(0.1f, 0.1f, 0.2f, 1.f)));
+    list.items.push_back(TextItem("Time " + std::to_string(i), {-300, -50, 600, 100}, 60, Color::White()));
+    renderer->Render(list);
+    drawn += impl.drewLast ? 1 : 0;
+  }
+  EXPECT_EQ(drawn, 120);
+  EXPECT_EQ(renderer->driverFlushes() - before, 120);
+  renderer->Render(list);  // the same frame again: nothing drawn, nothing to finish
+  EXPECT_FALSE(impl.drewLast);
+  EXPECT_EQ(renderer->driverFlushes() - before, 120);
+}
+
+}  // namespace sdl_test

@@ -914,6 +914,10 @@ void SdlRenderer::Render(const DrawList& list) {
   {
     SystemAllocations system;  // a GPU driver allocates for itself when the batch goes out
     SDL_RenderFlush(m.renderer);
+    if (m.glFlush) {
+      m.glFlush();
+      ++m.driverFlushes;
+    }
   }
   m.text->EndFrame();
   ++m.frames;

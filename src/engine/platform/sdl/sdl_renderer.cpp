@@ -107,6 +107,8 @@ std::unique_ptr<SdlRenderer::Impl> CreateGlOffscreen(int width, int height, std:
     return nullptr;
   }
   impl->ownsRenderer = true;
+  // The renderer's context is current now.
+  impl->glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
   impl->ResizeTarget(width, height);
   if (!impl->target) {
     *why = "no render target";
@@ -180,6 +182,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height,
 
 glm::ivec2 SdlRenderer::size() const { return {impl_->width, impl_->height}; }
 long long SdlRenderer::framesRendered() const { return impl_->frames; }
+long long SdlRenderer::driverFlushes() const { return impl_->driverFlushes; }
 
 std::vector<uint8_t> SdlRenderer::ReadPixels() {
   auto& m = *impl_;

@@ -39,6 +39,9 @@ class SdlRenderer : public Renderer {
 
   glm::ivec2 size() const;
   long long framesRendered() const;
+  // Offscreen OpenGL: frames handed to the driver to finish (each drawn frame is, so it lets go of
+  // what the frame used).
+  long long driverFlushes() const;
   // The last frame as RGBA bytes, top row first; empty when it cannot be read.
   std::vector<uint8_t> ReadPixels();
 
