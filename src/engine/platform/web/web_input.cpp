@@ -20,7 +20,8 @@ std::optional<eng::Key> KeyOf(std::string_view key) {
       {"ArrowUp", Key::Up},      {"ArrowDown", Key::Down},   {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown},
       {"Home", Key::Home},       {"End", Key::End},          {"h", Key::H},            {"H", Key::H},
       {"r", Key::R},             {"R", Key::R},              {"+", Key::Plus},         {"=", Key::Plus},
-      {"-", Key::Minus},         {"0", Key::Zero}};
+      {"-", Key::Minus},         {"0", Key::Zero},           {"z", Key::Z},            {"Z", Key::Z},
+      {"y", Key::Y},             {"Y", Key::Y}};
   for (const auto& [name, k] : kKeys)
     if (name == key) return k;
   return std::nullopt;
