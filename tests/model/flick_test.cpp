@@ -10,6 +10,8 @@
 #include "model_script.h"
 
 namespace model_test {
+// Named apart from the other files: the check build compiles them as one unit.
+namespace flicks {
 namespace {
 
 using Ints = std::vector<int32_t>;
@@ -197,4 +199,5 @@ TEST(Flicks, GroundIsAChainOfNeighboursEndingOnTheTarget) {
 }
 
 }  // namespace
+}  // namespace flicks
 }  // namespace model_test

@@ -10,6 +10,8 @@
 #include "model_script.h"
 
 namespace model_test {
+// Named apart from the other files: the check build compiles them as one unit.
+namespace sessions {
 namespace {
 
 using Ints = std::vector<int32_t>;
@@ -246,4 +248,5 @@ TEST(Session, ALongHistoryOnStage900UndoesAndRedoesStepForStep) {
 }
 
 }  // namespace
+}  // namespace sessions
 }  // namespace model_test
