@@ -10,9 +10,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 build=${TETHER_TEST_BUILD_DIR:-build-test}
 # A check build, cheap to compile: -Og (the sanitisers' instrumentation costs far less to
 # optimise than at -O1, and the tests run as fast) and line tables only (sanitiser reports keep
-# file:line), every target as unity files, no benchmarks (the normal build compiles those).
+# file:line), every target as unity files, no benchmarks (the normal build compiles those). The
+# engine and the game are compiled once more without exceptions, syntax only (cmake/no_exceptions.cmake).
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTETHER_SANITIZE=ON -DTETHER_BENCH=OFF \
-  -DTETHER_UNITY=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG"
+  -DTETHER_UNITY=ON -DTETHER_NOEXCEPT_CHECK=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG"
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
