@@ -48,7 +48,7 @@ set(engine_only_regex "^(box2d/|sqlite3)")
 
 # Files still moving behind the storage port, allowed their desktop headers until they go. The
 # check fails once one no longer needs it, so the list only shrinks.
-set(still_moving engine/prefs/data_directory.cpp)
+set(still_moving)
 
 # The folder (layer) a path under src/ belongs to.
 function(layer_of rel out)

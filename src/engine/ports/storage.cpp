@@ -1,6 +1,8 @@
 // The installed storage port, and the in-memory one that serves until a platform installs its own.
 #include "engine/ports/storage.h"
 
+#include "engine/prefs/pref_store.h"
+
 #include <sqlite3.h>
 
 #include <atomic>
@@ -17,6 +19,10 @@ std::atomic<int> disks{0};
 
 Storage& Storage::Get() { return *Slot(); }
 std::shared_ptr<Storage> Storage::Shared() { return Slot(); }
+
+std::filesystem::path DataDirectory(const std::optional<std::filesystem::path>& override_dir) {
+  return Storage::Get().DataFolder(override_dir);
+}
 
 std::shared_ptr<Storage> Storage::Install(std::shared_ptr<Storage> storage) {
   auto old = std::move(Slot());
@@ -64,6 +70,11 @@ WriterClaim MemoryStorage::ClaimWriter(const std::filesystem::path& store, std::
 
 void MemoryStorage::ReleaseWriter(const std::filesystem::path& store) {
   claimed_.erase(store.parent_path().lexically_normal().string());
+}
+
+std::filesystem::path MemoryStorage::DataFolder(const std::optional<std::filesystem::path>& override_dir) {
+  if (override_dir && !override_dir->empty()) return *override_dir;
+  return "/tether-memory-" + std::to_string(disk_);
 }
 
 bool MemoryStorage::Exists(const std::filesystem::path& store) { return !Bytes(store).empty(); }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -51,6 +52,9 @@ class Storage {
   virtual std::filesystem::path MoveAside(const std::filesystem::path& store, std::string* error) = 0;
   // Plain words for why the store cannot be used (its folder, its rights), or empty.
   virtual std::string WhyNotUsable(const std::filesystem::path& store) = 0;
+  // The folder of the game's saved data (the store, the services' small files, the picture
+  // cache): `override_dir` when one is given (the desktop's --data-dir), else the platform's own.
+  virtual std::filesystem::path DataFolder(const std::optional<std::filesystem::path>& override_dir) = 0;
 
   // The platform's port; a MemoryStorage until a platform installs its own.
   static Storage& Get();
@@ -74,6 +78,8 @@ class MemoryStorage : public Storage {
   void DropNewJournals(const std::filesystem::path&) override {}
   std::filesystem::path MoveAside(const std::filesystem::path& store, std::string* error) override;
   std::string WhyNotUsable(const std::filesystem::path&) override { return {}; }
+  // A name only ("/tether-memory-<n>"): nothing is made on any file system.
+  std::filesystem::path DataFolder(const std::optional<std::filesystem::path>& override_dir) override;
 
   // Tests: the store's pages as a file would hold them (empty when there is none), and
   // putting such bytes in place of the store (garbage included).

@@ -99,8 +99,8 @@ class PrefStore {
   std::string failing_;           // the failure logged when writing stopped working; empty: it works
 };
 
-// The folder for saved data: override_dir if set (the app's --data-dir), else $TETHER_DATA_DIR, else
-// $XDG_DATA_HOME/tether, else ~/.local/share/tether. Creates it; a failure is logged.
+// The folder for saved data, as the storage port has it (ports/storage.h): override_dir if set (the
+// app's --data-dir), else the platform's own (the desktop's XDG data folder).
 std::filesystem::path DataDirectory(const std::optional<std::filesystem::path>& override_dir = std::nullopt);
 
 }  // namespace eng

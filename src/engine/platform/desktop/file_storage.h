@@ -21,6 +21,9 @@ class FileStorage : public Storage {
   void DropNewJournals(const std::filesystem::path& store) override;
   std::filesystem::path MoveAside(const std::filesystem::path& store, std::string* error) override;
   std::string WhyNotUsable(const std::filesystem::path& store) override;
+  // override_dir (--data-dir) if set, else $TETHER_DATA_DIR, else $XDG_DATA_HOME/tether, else
+  // ~/.local/share/tether; created private, a failure said once per folder.
+  std::filesystem::path DataFolder(const std::optional<std::filesystem::path>& override_dir) override;
 
   static constexpr const char* kLockName = "tether.lock";
 

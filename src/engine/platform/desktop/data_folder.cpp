@@ -1,4 +1,4 @@
-// Where saved data lives: --data-dir, then TETHER_DATA_DIR, then the XDG data folder.
+// The desktop's data folder: --data-dir, then TETHER_DATA_DIR, then the XDG data folder.
 #include <pwd.h>
 #include <unistd.h>
 
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/prefs/pref_store.h"
+#include "engine/platform/desktop/file_storage.h"
 
-namespace eng {
+namespace eng::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,7 +56,7 @@ std::set<std::string>& Reported() {
 
 }  // namespace
 
-fs::path DataDirectory(const std::optional<fs::path>& override_dir) {
+fs::path FileStorage::DataFolder(const std::optional<fs::path>& override_dir) {
   fs::path dir = ChooseFolder(override_dir);
   std::error_code ec;
   if (fs::path absolute = fs::absolute(dir, ec); !ec) dir = absolute.lexically_normal();
@@ -70,4 +70,4 @@ fs::path DataDirectory(const std::optional<fs::path>& override_dir) {
   return dir;
 }
 
-}  // namespace eng
+}  // namespace eng::desktop
