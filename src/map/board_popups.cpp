@@ -187,7 +187,7 @@ eng::Template MyBoardsPopup::Template() {
 
 void SharePopup::ShowCode(const std::string& code) {
   code_ = code;
-  if (txtCode) txtCode->text = code;
+  if (txtCode) txtCode->text = board_code::Wrapped(code);
   Copy();
 }
 

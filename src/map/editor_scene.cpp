@@ -242,6 +242,7 @@ void EditorScene::SetZoom(float zoom) {
   }
   if (view) view->SetNormalizedPosition({0.5f, 0.5f});
   Redraw();
+  FollowCursor();
 }
 
 void EditorScene::MoveCursor(int dx, int dy) {
@@ -253,10 +254,15 @@ void EditorScene::MoveCursor(int dx, int dy) {
     cursorCell_ = y * n + x;
   }
   Redraw();
-  // A zoomed board follows the cursor.
-  if (view && zoom_ > 1.f)
-    view->SetNormalizedPosition({static_cast<float>(cursorCell_ % n) / static_cast<float>(std::max(1, n - 1)),
-                                 1.f - static_cast<float>(cursorCell_ / n) / static_cast<float>(std::max(1, n - 1))});
+  FollowCursor();
+}
+
+void EditorScene::FollowCursor() {
+  // A zoomed board keeps the cursor in view.
+  const int32_t n = board_.size();
+  if (!view || zoom_ <= 1.f || cursorCell_ < 0) return;
+  view->SetNormalizedPosition({static_cast<float>(cursorCell_ % n) / static_cast<float>(std::max(1, n - 1)),
+                               1.f - static_cast<float>(cursorCell_ / n) / static_cast<float>(std::max(1, n - 1))});
 }
 
 void EditorScene::Update() {

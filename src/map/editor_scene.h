@@ -62,6 +62,7 @@ class EditorScene : public eng::Component {
   void Recheck();
   void ShowStatus();
   void MoveCursor(int dx, int dy);
+  void FollowCursor();
   boards::EditorBoard board_{6};
   std::vector<eng::Image*> cells_, points_, symbols_;
   Status status_ = Status::kEditing;

@@ -240,6 +240,16 @@ std::string WithCheck(const std::vector<int>& symbols) {
   return out;
 }
 
+std::string Wrapped(std::string_view code, int groups) {
+  std::string out;
+  int dashes = 0;
+  for (char c : code) {
+    out += c;
+    if (c == '-' && ++dashes % groups == 0) out += '\n';
+  }
+  return out;
+}
+
 CodeBoard FromStage(const StageData& stage) {
   CodeBoard board;
   board.size = stage.boardSize;

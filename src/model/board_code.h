@@ -73,6 +73,10 @@ Result<CodeBoard, Error> Decode(std::string_view text);
 // gives the same key, whichever way it was typed. Only for a code that decodes.
 std::string Canonical(std::string_view text);
 
+// A written code in lines of `groups` groups each, broken after a dash, for a screen that cannot fit
+// it on one line.
+std::string Wrapped(std::string_view code, int groups = 4);
+
 // A stage's board (its lines' end points) and a code board as a stage whose lines are `paths` when
 // given (the solver's solution), or each pair's two end points alone.
 CodeBoard FromStage(const StageData& stage);

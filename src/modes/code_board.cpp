@@ -36,7 +36,7 @@ bool Open(const CodeBoard& board, const boards::Checked& checked, CodePlay play)
 
 std::string Title(const CodePlay& play) {
   using eng::Localization;
-  if (!play.daily.empty()) return eng::FormatText("{0} {1}", {Localization::Translate("DailyBoard"), play.daily});
+  if (!play.daily.empty()) return Localization::Translate("DailyBoard");
   return Localization::Translate(play.fromEditor ? "MyBoard" : "BoardCode");
 }
 
@@ -51,6 +51,7 @@ void BindTitle(eng::Text* text, const std::string& fontTerm) {
 }
 
 std::string Note(const CodePlay& play) {
+  if (!play.daily.empty()) return play.daily;
   if (play.several) return eng::Localization::Translate("SeveralSolutions");
   if (!play.solved) return eng::Localization::Translate("VerdictUndecided");
   return {};

@@ -25,10 +25,10 @@ bool Prepare(const CodeBoard& board, const boards::Checked& checked, CodePlay pl
 // Prepare, then the fade to "Game".
 bool Open(const CodeBoard& board, const boards::Checked& checked, CodePlay play);
 
-// "Daily board 2027-01-04", "My board" or "Board code", in the current language.
+// "Daily board", "My board" or "Board code", in the current language.
 std::string Title(const CodePlay& play);
 void BindTitle(eng::Text* text, const std::string& fontTerm);
-// The note under the title: "Several solutions: any full cover clears it", or empty.
+// The note under the title: the daily board's date, "Several solutions: any full cover clears it", or empty.
 std::string Note(const CodePlay& play);
 
 // Records the clear of the code board on screen: stars and best time under its code when better, the

@@ -85,7 +85,7 @@ void PlayCodePopup::Read() {
 
 void PlayCodePopup::Show() {
   using eng::Localization;
-  if (txtCode) txtCode->text = text_.empty() ? std::string() : Grouped(text_);
+  if (txtCode) txtCode->text = text_.empty() ? std::string() : board_code::Wrapped(Grouped(text_));
   if (txtStatus) {
     switch (status_) {
       case Status::kTyping: txtStatus->text = Localization::Translate("CodePrompt"); break;
@@ -152,7 +152,7 @@ eng::Template PlayCodePopup::Template() {
             stage_helpers::BindTerm(title, "PlayACode");
             // The code as typed, on a light field.
             Picture(panel, "Field", "Sprites/panel", {900, 150}, {0, 470}, eng::Color(0.f, 0.f, 0.f, 0.28f));
-            self->txtCode = Label(panel, "Code", {860, 130}, {0, 470}, 50, eng::Color::White(), "Quicksand-Bold");
+            self->txtCode = Label(panel, "Code", {860, 140}, {0, 470}, 44, eng::Color::White(), "Quicksand-Bold");
             self->txtStatus = Label(panel, "Status", {900, 110}, {0, 340}, 40, kBodyColor, "Quicksand-Light");
             // The key pad: the 32 symbols, eight to a row, then backspace, paste and clear.
             const std::string_view symbols = board_code::kAlphabet;
