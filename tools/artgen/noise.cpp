@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "rng.h"
+#include "normal_rng.h"
 
 namespace artgen {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <thread>
 
-#include "rng.h"
+#include "normal_rng.h"
 
 namespace artgen {
 

@@ -5,7 +5,7 @@
 
 #include "noise.h"
 #include "raster.h"
-#include "rng.h"
+#include "normal_rng.h"
 
 namespace artgen {
 

@@ -3,7 +3,7 @@
 
 #include "noise.h"
 #include "raster.h"
-#include "rng.h"
+#include "normal_rng.h"
 #include "theme_kit.h"
 #include "themes.h"
 

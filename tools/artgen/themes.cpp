@@ -4,7 +4,7 @@
 #include <cmath>
 #include <thread>
 
-#include "rng.h"
+#include "normal_rng.h"
 #include "theme_kit.h"
 
 namespace artgen {

@@ -1,5 +1,5 @@
 // NormalRng pieces that need <cmath>.
-#include "rng.h"
+#include "normal_rng.h"
 
 #include <cmath>
 
