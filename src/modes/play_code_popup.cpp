@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "modes/code_board.h"
 #include "modes/stage_helpers.h"
+#include "shell/key_focus.h"
 #include "shell/popup_parts.h"
 
 namespace {
@@ -130,7 +131,7 @@ void PlayCodePopup::Update() {
   if (!eng::Input::frameText().empty()) Type(eng::Input::frameText());
   if (eng::Input::GetKeyDown(eng::Key::Backspace)) Backspace();
   if (eng::Input::GetKeyDown(eng::Key::Paste)) Paste();
-  if (eng::Input::GetKeyDown(eng::Key::Enter)) Play();
+  // Enter presses the focused control (KeyFocus), which starts on Play.
 }
 
 void PlayCodePopup::OnDestroy() {
@@ -178,6 +179,7 @@ eng::Template PlayCodePopup::Template() {
             stage_helpers::BindTerm(caption, "Play");
             RoundButton(panel, "Close", 110, {400, 660}, kNeutral, "Sprites/icon_close", [self] { self->OnClickClose(); });
             self->anim = AddPopupAnimations(self, "Panel", "Popup Open");
+            KeyFocus::SetDefault(root, self->btnPlay->object());
             self->Show();
             return root;
           }};

@@ -197,3 +197,42 @@ TEST_F(BoardsFlow, TheEditorBuildsAUniqueBoardSavesAndSharesIt) {
 }
 
 }  // namespace
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/headless/frame_runner.h"
+#include "engine/platform/headless/script.h"
+#include "engine/platform/headless/script_player.h"
+
+namespace {
+
+// scripts/boards_run.script without its pictures: today's board played from the daily entry to its
+// clear, then a board built in the editor, saved and shared.
+TEST_F(BoardsFlow, TheScriptedRunClearsTodaysBoardAndSharesAMadeOne) {
+  std::ifstream in(TETHER_SOURCE_DIR "/scripts/boards_run.script");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = eng::headless::ParseScript(text.str());
+  ASSERT_FALSE(parsed.error) << parsed.error->message;
+  eng::headless::Script script;
+  for (const auto& c : parsed.script.commands)
+    if (c.kind != eng::headless::ScriptCommand::Kind::Shot && c.kind != eng::headless::ScriptCommand::Kind::Quit)
+      script.commands.push_back(c);
+  eng::PrefStore::Instance().DeleteAll();
+  Static::isFirstStageScene = true;
+  eng::SceneManager::LoadSceneNow("Title");
+  eng::headless::FrameRunner runner;
+  eng::headless::ScriptPlayer player(runner, ::testing::TempDir());
+  player.quitAtEnd = false;
+  player.Run(script);
+
+  const int64_t today = daily::DayNumber({2027, 1, 4});
+  EXPECT_EQ(code_progress::DailyStreak(today).current, 1);
+  EXPECT_EQ(DataController::Instance().GetLastClearedStage(), 0);
+  ASSERT_EQ(code_progress::MyBoards().size(), 1u);
+  EXPECT_EQ(code_progress::MyBoards()[0], board_code::Canonical(StageCode(1)));
+  EXPECT_EQ(eng::Clipboard::GetText(), StageCode(1));
+}
+
+}  // namespace
