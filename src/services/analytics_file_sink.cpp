@@ -207,7 +207,10 @@ void AnalyticsFileSink::Answered(size_t lines, const eng::NetResponse& res) {
 
 void AnalyticsFileSink::LoadOutbox() {
   std::error_code ec;
-  if (options_.outbox.empty() || !std::filesystem::is_regular_file(options_.outbox, ec)) return;
+  if (options_.outbox.empty()) return;
+  // A folder in its place would keep every later outbox from being written.
+  eng::ClearDataFilePathLogged(options_.outbox, "Analytics: outbox");
+  if (!std::filesystem::is_regular_file(options_.outbox, ec)) return;
   std::ifstream in(options_.outbox, std::ios::binary);
   size_t bad = 0;
   for (std::string line; std::getline(in, line);) {

@@ -107,6 +107,23 @@ TEST_F(AnalyticsSinkTest, ADamagedReportFileIsSetAsideAndANewOneStarted) {
   EXPECT_EQ(damaged_file::AsideCopies(o.file), 0);
 }
 
+// A folder where the outbox should be is set aside too, so unsent reports are kept again.
+TEST_F(AnalyticsSinkTest, AFolderInTheOutboxsPlaceIsSetAside) {
+  const fs::path outbox = dir / "analytics.jsonl.outbox";
+  fs::create_directories(outbox / "inside");
+  AnalyticsFileSink::Options o;
+  o.file = dir / "analytics.jsonl";
+  o.collectorUrl = "http://127.0.0.1:9/collect";
+  o.batchSeconds = 3600;
+  {
+    AnalyticsFileSink sink(o);
+    sink.LogEvent("FirstInstall", {});
+  }
+  EXPECT_EQ(damaged_file::AsideCopies(outbox), 1);
+  ASSERT_TRUE(fs::is_regular_file(outbox));
+  EXPECT_EQ(Lines(outbox).size(), 1u);
+}
+
 TEST_F(AnalyticsSinkTest, TheCollectorGetsBatchesAndFailedOnesAreDropped) {
   LoopbackServer server;
   std::vector<nlohmann::json> batches;
