@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli.h"
+#include "model/board_code.h"
 #include "solver/rng.h"
 #include "solver_names.h"
 
@@ -62,6 +63,22 @@ TEST_F(Cli, SolveReportsUniqueSeveralAndNone) {
     EXPECT_EQ(Run({"solve", Write("board.txt", c.text)}), c.code);
     EXPECT_NE(out_.str().find(c.says), std::string::npos) << out_.str();
   }
+}
+
+TEST_F(Cli, SolveTakesBoardCodes) {
+  // Stage 1's code, two pairs with room to wander, corner pairs that must cross, and a typo.
+  EXPECT_EQ(Run({"solve", "--code", "10408-AJN8Z-4PWP"}), kExitUnique);
+  EXPECT_NE(out_.str().find(": unique; board code, 5 x 5, 4 pairs;"), std::string::npos) << out_.str();
+  const std::string several = board_code::Encode({5, {{0, 4}, {20, 23}}});
+  const std::string none = board_code::Encode({5, {{0, 24}, {4, 20}}});
+  EXPECT_EQ(Run({"solve", "--code", several}), kExitSeveral);
+  EXPECT_EQ(Run({"solve", "--code", none}), kExitNoSolution);
+  // Codes and files together: the worst verdict is the exit code, one line each.
+  EXPECT_EQ(Run({"solve", "--code", several, "--code", "10408-AJN8Z-4PWP", Write("u.txt", "AA\n..\n")}), kExitSeveral);
+  EXPECT_EQ(Lines(), 3);
+  EXPECT_EQ(Run({"solve", "--code", "10408-AJN8Z-4PWQ"}), kExitError);
+  EXPECT_NE(err_.str().find("code 10408-AJN8Z-4PWQ: the check does not match"), std::string::npos) << err_.str();
+  EXPECT_EQ(Run({"solve", "--code"}), kExitError);
 }
 
 TEST_F(Cli, PrintDrawsTheSolution) {
