@@ -3,9 +3,15 @@
 // board, saving and sharing it. Background work runs frame by frame here, so each step is exact.
 #include "map_fixture.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "core/board.h"
 #include "engine/clipboard.h"
 #include "engine/input.h"
+#include "engine/platform/headless/frame_runner.h"
+#include "engine/platform/headless/script.h"
+#include "engine/platform/headless/script_player.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -197,13 +203,6 @@ TEST_F(BoardsFlow, TheEditorBuildsAUniqueBoardSavesAndSharesIt) {
 }
 
 }  // namespace
-
-#include <fstream>
-#include <sstream>
-
-#include "engine/platform/headless/frame_runner.h"
-#include "engine/platform/headless/script.h"
-#include "engine/platform/headless/script_player.h"
 
 namespace {
 
