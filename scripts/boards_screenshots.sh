@@ -43,3 +43,8 @@ wait 1
 shot boards_code_typo"
 run wide 1920x1080 "$into_map
 shot boards_map_wide"
+
+# A board with several solutions, straight from the command line: the note under its title.
+printf 'wait 3\ndown 540 1460\nup 540 1460\nwait 3\nshot boards_code_several\n' > "$work/several.script"
+"$tether" --headless --size 540x960 --play-code 10009-9ENKC --data-dir "$work/several" --script "$work/several.script" \
+  --out "$out" > /dev/null 2>&1

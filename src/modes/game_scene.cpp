@@ -204,7 +204,7 @@ GameController* GameController::BuildScene() {
   gc->uiPanel = Stretched("UIPanel", canvas);
   gc->stageText = TopLabel(gc->uiPanel, "Stage", {0, -170}, {900, 120}, 92, popup_parts::kTitleColor,
                            "Quicksand-Light");
-  gc->txtBoardNote = TopLabel(gc->uiPanel, "BoardNote", {0, -252}, {980, 56}, 38, popup_parts::kBodyColor,
+  gc->txtBoardNote = TopLabel(gc->uiPanel, "BoardNote", {0, -252}, {1000, 56}, 34, popup_parts::kBodyColor,
                               "Quicksand-Light");
   gc->moveCountText = ReadOut(gc->uiPanel, "Moves", "Moves", -340);
   eng::Text* links = ReadOut(gc->uiPanel, "Links", "Links", 0);
