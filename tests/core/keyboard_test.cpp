@@ -181,5 +181,31 @@ TEST_F(Keyboard, HintAndRestartGoToTheHostAndAPopupBlocksTheKeys) {
   EXPECT_FALSE(Keys().cursor->object()->activeSelf()) << "the pointer hides the cursor";
 }
 
+TEST_F(Keyboard, CtrlZTakesBackThePathInHandAndTheKeysAfterIt) {
+  Make(kSnakeStage);
+  Play(kDrawSnake3);
+  const std::vector<Cell*> snake = board->pairList[2];
+  // Pick up pair 1 and cut through pair 3 at 11, then take it all back by Ctrl+Z.
+  Play("key space; key space; key down; key down; key right");
+  ASSERT_TRUE(Keys().carrying());
+  ASSERT_FALSE(board->restoreList.empty());
+  Play("key z ctrl");
+  EXPECT_FALSE(Keys().carrying()) << "the path in hand went with the undo";
+  EXPECT_EQ(board->activePair, 0);
+  EXPECT_TRUE(board->pairList[0].empty() || board->pairList[0].size() == 1);
+  EXPECT_EQ(board->pairList[2], snake) << "the cut path is back";
+  EXPECT_EQ(CheckMirror(*board), "");
+  // Undo again takes back pair 3 itself; redo draws it again; Z alone does nothing.
+  Play("key z ctrl");
+  EXPECT_TRUE(board->pairList[2].empty());
+  Play("key z; key y ctrl");
+  EXPECT_EQ(board->pairList[2], snake);
+  EXPECT_EQ(board->session().moveCount(), 1) << "one move: pair 3's drawing; the cut gesture never committed";
+  // The keys go on as before: a new pick-up works from where the cursor is.
+  Play("key space");
+  EXPECT_TRUE(Keys().carrying());
+  EXPECT_EQ(CheckMirror(*board), "");
+}
+
 }  // namespace
 }  // namespace board_test
