@@ -24,8 +24,7 @@ using Ints = std::vector<int32_t>;
 constexpr const char* kSnakes = "5::0,5,10,15,20,21,22;1,2,3,4,9,14,19,24,23;6,7,8,13,12,11,16,17,18";
 constexpr const char* kDrawPair1 = "press 0; drag 5; drag 10; drag 15; drag 20; drag 21; drag 22; end";
 constexpr const char* kDrawPair2 = "press 1; drag 2; drag 3; drag 4; drag 9; drag 14; drag 19; drag 24; drag 23; end";
-constexpr const char* kDrawPair3 =
-    "press 6; drag 7; drag 8; drag 13; drag 12; drag 11; drag 16; drag 17; drag 18; end";
+constexpr const char* kDrawPair3 = "press 6; drag 7; drag 8; drag 13; drag 12; drag 11; drag 16; drag 17; drag 18; end";
 
 struct UndoCase {
   const char* what;
@@ -69,26 +68,27 @@ TEST_P(UndoKinds, UndoPutsTheBoardBackAndRedoGivesTheGestureBack) {
   EXPECT_FALSE(s.CanRedo());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UndoKinds,
-    ::testing::Values(UndoCase{"extend", "", "press 0; drag 5; drag 10; end"},
-                      UndoCase{"retract", "press 0; drag 5; drag 10; drag 15; end", "press 15; drag 10; drag 5; end"},
-                      UndoCase{"an end point erasing its flow", kDrawPair1, "press 22; end"},
-                      UndoCase{"a cut made permanent: the cut path comes back", kDrawPair3,
-                               "press 0; drag 5; drag 10; drag 11; drag 12; end"},
-                      UndoCase{"a cut given back within the gesture", kDrawPair3,
-                               "press 0; drag 5; drag 10; drag 11; drag 10; end"},
-                      UndoCase{"a link", "", kDrawPair1},
-                      UndoCase{"a flick cutting two flows", "press 0; drag 5; drag 10; end; press 6; drag 11; drag 12; end",
-                               "press 1; drag 2; drag 3; drag 4; drag 9; drag 14; drag 10; end"},
-                      UndoCase{"a press without a drag end carried into the next gesture", kDrawPair1,
-                               "press 22; press 1; drag 2; end"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, UndoKinds,
+                         ::testing::Values(UndoCase{"extend", "", "press 0; drag 5; drag 10; end"},
+                                           UndoCase{"retract", "press 0; drag 5; drag 10; drag 15; end",
+                                                    "press 15; drag 10; drag 5; end"},
+                                           UndoCase{"an end point erasing its flow", kDrawPair1, "press 22; end"},
+                                           UndoCase{"a cut made permanent: the cut path comes back", kDrawPair3,
+                                                    "press 0; drag 5; drag 10; drag 11; drag 12; end"},
+                                           UndoCase{"a cut given back within the gesture", kDrawPair3,
+                                                    "press 0; drag 5; drag 10; drag 11; drag 10; end"},
+                                           UndoCase{"a link", "", kDrawPair1},
+                                           UndoCase{"a flick cutting two flows",
+                                                    "press 0; drag 5; drag 10; end; press 6; drag 11; drag 12; end",
+                                                    "press 1; drag 2; drag 3; drag 4; drag 9; drag 14; drag 10; end"},
+                                           UndoCase{"a press without a drag end carried into the next gesture",
+                                                    kDrawPair1, "press 22; press 1; drag 2; end"}),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 TEST(Session, NothingToUndoAtTheStartOrAfterAGestureThatChangedNothing) {
   PlaySession s;

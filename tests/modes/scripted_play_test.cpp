@@ -76,7 +76,7 @@ TEST_F(ScriptedPlay, TheUndoButtonTakesBackAndKeysWaitWhileAPopupIsOpen) {
   RunScript("key z ctrl\n");
   EXPECT_EQ(Read(gc).links, "1/4") << "a popup keeps the keys";
   popup->Close();
-  Seconds(1.0);  // its backdrop gone
+  Seconds(1.0);                               // its backdrop gone
   RunScript("down 540 1640\nup 540 1640\n");  // the undo button, between menu and hint
   EXPECT_EQ(Read(gc).links, "0/4");
   EXPECT_FALSE(gc->btnUndo->interactable);
