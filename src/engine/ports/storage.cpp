@@ -91,11 +91,14 @@ std::string MemoryStorage::Bytes(const std::filesystem::path& store) {
 
 void MemoryStorage::Put(const std::filesystem::path& store, const std::string& bytes) {
   Db& db = Find(store);
-  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size() ? bytes.size() : 1));
-  std::copy(bytes.begin(), bytes.end(), copy);
-  sqlite3_deserialize(db.keeper, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
-                      static_cast<sqlite3_int64>(bytes.size()),
-                      SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+  // Written through the file under the keeper, so the shared pages change for every connection
+  // (sqlite3_deserialize would give the keeper a private copy instead).
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db.keeper, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods)
+    return;
+  file->pMethods->xTruncate(file, 0);
+  if (!bytes.empty()) file->pMethods->xWrite(file, bytes.data(), static_cast<int>(bytes.size()), 0);
 }
 
 std::filesystem::path MemoryStorage::MoveAside(const std::filesystem::path& store, std::string* error) {

@@ -65,7 +65,8 @@ class Storage {
 
 // Databases in memory, kept for as long as this object lives (across closes and reopens of
 // the store, so a test can restart the world on the same "disk"), through SQLite's memdb.
-// Another MemoryStorage is another disk. The writer claim is per store name, in this process.
+// Another MemoryStorage is another disk. The writer claim is per data folder: a second claim while
+// one is held is another copy of the game (another tab), told so.
 class MemoryStorage : public Storage {
  public:
   MemoryStorage();

@@ -44,7 +44,7 @@ bool Writable(const fs::path& p) {
 }  // namespace
 
 FileStorage::~FileStorage() {
-  for (auto& [folder, fd] : locks_) ::close(fd);
+  for (auto& [folder, lock] : locks_) ::close(lock.fd);
 }
 
 StoreLocation FileStorage::Locate(const fs::path& store) { return {store.string(), 0, true}; }
@@ -52,7 +52,11 @@ StoreLocation FileStorage::Locate(const fs::path& store) { return {store.string(
 WriterClaim FileStorage::ClaimWriter(const fs::path& store, std::string* why) {
   const fs::path folder = store.parent_path();
   const std::string key = folder.lexically_normal().string();
-  if (locks_.count(key)) return WriterClaim::kOwned;
+  // Stores of this process on one folder share its lock: the rule is between copies of the game.
+  if (auto it = locks_.find(key); it != locks_.end()) {
+    ++it->second.users;
+    return WriterClaim::kOwned;
+  }
   const fs::path lock = folder / kLockName;
   const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
@@ -70,14 +74,14 @@ WriterClaim FileStorage::ClaimWriter(const fs::path& store, std::string* why) {
     if (why) *why = "cannot lock " + Quoted(lock) + ": " + std::strerror(err);
     return WriterClaim::kUnavailable;
   }
-  locks_[key] = fd;
+  locks_[key] = {fd, 1};
   return WriterClaim::kOwned;
 }
 
 void FileStorage::ReleaseWriter(const fs::path& store) {
   auto it = locks_.find(store.parent_path().lexically_normal().string());
-  if (it == locks_.end()) return;
-  ::close(it->second);
+  if (it == locks_.end() || --it->second.users > 0) return;
+  ::close(it->second.fd);
   locks_.erase(it);
 }
 

@@ -28,7 +28,11 @@ class FileStorage : public Storage {
   static constexpr const char* kLockName = "tether.lock";
 
  private:
-  std::map<std::string, int> locks_;  // folder -> descriptor holding its lock
+  struct Lock {
+    int fd;
+    int users;  // stores of this process on the folder
+  };
+  std::map<std::string, Lock> locks_;  // folder -> the descriptor holding its lock
   std::map<std::string, bool> hadJournals_;  // store -> a -wal or -shm was there before this open
 };
 
