@@ -87,11 +87,17 @@ bool Shot(const std::filesystem::path& file) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: blackhole_shots OUT_DIR [SEED]\n");
+    std::fprintf(stderr, "usage: blackhole_shots OUT_DIR [SEED] [WxH]\n");
     return 2;
   }
   const std::filesystem::path out = argv[1];
   const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 3;
+  // Another window shape, to see the layout hold (the pictures in docs are 540 x 960).
+  int width = 540, height = 960;
+  if (argc > 3 && (std::sscanf(argv[3], "%dx%d", &width, &height) != 2 || width < 64 || height < 64)) {
+    std::fprintf(stderr, "blackhole_shots: size must be WxH, got '%s'\n", argv[3]);
+    return 2;
+  }
   std::filesystem::create_directories(out);
 
   std::string error;
@@ -99,7 +105,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "blackhole_shots: %s\n", error.c_str());
     return 1;
   }
-  auto renderer = eng::sdl::SdlRenderer::CreateOffscreen(540, 960, &error);
+  auto renderer = eng::sdl::SdlRenderer::CreateOffscreen(width, height, &error);
   if (!renderer) {
     std::fprintf(stderr, "blackhole_shots: %s\n", error.c_str());
     return 1;
