@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/log.h"
+#include "engine/platform/desktop/file_storage.h"
 #include "engine/prefs/pref_store.h"
 
 namespace {
@@ -23,6 +24,7 @@ const fs::path& Folder() {
     std::string pattern = (root / "tether-fuzz-store-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
+    eng::Storage::Install(std::make_shared<eng::desktop::FileStorage>());  // the bytes are a real file
     return fs::path(pattern);
   }();
   return dir;
