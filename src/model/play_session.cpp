@@ -33,6 +33,7 @@ const BoardChange& PlaySession::Release() {
   if (!change.accepted) return change;
   inGesture_ = false;
   if (changed) {
+    if (undo_.size() >= kMaxUndo) undo_.erase(undo_.begin());
     undo_.push_back(std::move(before_));
     redo_.clear();
   }

@@ -14,6 +14,9 @@
 
 class PlaySession {
  public:
+  // Undo reaches this many gestures back; older ones are let go (about 1.8 MB on a full 15 x 15).
+  static constexpr size_t kMaxUndo = 1000;
+
   // A fresh attempt at `stage`: the board as it starts, no moves, no time, no history. The fault when
   // the stage is refused (the session is empty then).
   std::string Start(const StageData& stage, size_t paletteSize);

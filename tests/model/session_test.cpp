@@ -198,6 +198,18 @@ TEST(Session, TheClearRaisesTheCompletionEventAndLeavesNothingToUndo) {
   EXPECT_EQ(s.model().flowCount(), 0);
 }
 
+TEST(Session, TheHistoryKeepsTheLatestThousandGestures) {
+  PlaySession s;
+  StartSession(s, kSnakes);
+  // Drawn and erased by turns: every gesture changes the board.
+  for (size_t k = 0; k < PlaySession::kMaxUndo + 5; ++k) Play(s, k % 2 ? "press 0; end" : "press 0; drag 5; end");
+  EXPECT_EQ(s.undoDepth(), PlaySession::kMaxUndo);
+  size_t undone = 0;
+  while (s.Undo().accepted) ++undone;
+  EXPECT_EQ(undone, PlaySession::kMaxUndo);
+  EXPECT_EQ(s.model().flows()[0], (Ints{0, 5})) << "five gestures back is as far as it goes";
+}
+
 StageData Stage900() {
   std::ifstream in(std::string(TETHER_SOURCE_DIR) + "/assets/Stage/stage_900.txt");
   std::stringstream text;
