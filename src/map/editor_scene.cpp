@@ -136,7 +136,10 @@ void EditorScene::Recheck() {
   eng::Ref<EditorScene> self = RefTo(this);
   const CodeBoard board = *b;
   work_ = eng::RunInBackground<boards::Checked>(
-      [board](const eng::CancelFlag&) { return boards::Check(board, boards::EditorWork(board.size)); },
+      [board](const eng::CancelFlag& cancel) {
+        // Taps faster than the checks: the ones dropped before they began are skipped.
+        return cancel ? boards::Checked{} : boards::Check(board, boards::EditorWork(board.size));
+      },
       [self](boards::Checked checked) {
         EditorScene* s = self.get();
         if (!s) return;

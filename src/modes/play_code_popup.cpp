@@ -73,7 +73,10 @@ void PlayCodePopup::Read() {
   eng::Ref<PlayCodePopup> self = RefTo(this);
   const CodeBoard b = board_;
   work_ = eng::RunInBackground<boards::Checked>(
-      [b](const eng::CancelFlag&) { return boards::Check(b, boards::kCodeWork); },
+      [b](const eng::CancelFlag& cancel) {
+        // A check dropped before it began costs nothing; one under way runs to its budget.
+        return cancel ? boards::Checked{} : boards::Check(b, boards::kCodeWork);
+      },
       [self](boards::Checked checked) {
         PlayCodePopup* p = self.get();
         if (!p) return;

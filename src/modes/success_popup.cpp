@@ -38,7 +38,13 @@ void SuccessPopup::Show(const stage_result::Recorded& result) {
 
   using eng::Localization;
   if (txtTime) txtTime->text = eng::FormatText("{0}  {1}", {Localization::Translate("Time"), GameController::FormatClock(r.time)});
-  if (txtBestTime) {
+  const CodePlay& play = Static::Instance().codePlay;
+  if (txtBestTime && codeBoard && !play.daily.empty()) {
+    // Today's board is played once: its line is the streak it keeps going.
+    const auto date = daily::ParseDate(play.daily);
+    const int streak = date ? code_progress::DailyStreak(daily::DayNumber(*date)).current : 0;
+    txtBestTime->text = Localization::Translate("Streak", {std::to_string(streak)});
+  } else if (txtBestTime) {
     if (r.storedTime && bestBefore >= 0.f)
       txtBestTime->text = Localization::Translate("NewRecord");
     else if (const float best = codeBoard ? code_progress::GetBestTime(Static::Instance().codePlay.code)

@@ -124,8 +124,12 @@ TEST_F(BoardsFlow, TodaysBoardClearedCountsInTheStreakAndTheCalendar) {
   popup->Play();
   EXPECT_EQ(Static::Instance().codePlay.daily, "2027-01-04");
   EXPECT_EQ(Static::Instance().stageData.boardSize, 6);
-  ASSERT_TRUE(PlayToTheEnd());
+  GameController* gc = PlayToTheEnd();
+  ASSERT_TRUE(gc);
   EXPECT_EQ(code_progress::DailyStreak(daily::DayNumber({2027, 1, 4})).current, 2);
+  auto* result = Open<SuccessPopup>(gc->uiPopup);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->txtBestTime->text, eng::Localization::Translate("Streak", {"2"}));  // the clear shows it
   EXPECT_EQ(DataController::Instance().GetLastClearedStage(), 0);
 
   map = OpenMap();
