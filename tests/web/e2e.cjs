@@ -59,7 +59,8 @@ async function main() {
     await g.tap(540, 1220);  // Play
     await g.waitFor(q => q.scene === 'Game', 'stage 1');
     await g.page.waitForTimeout(2500);
-    for (const line of STAGE_1) {
+    for (const [i, line] of STAGE_1.entries()) {
+      if (shots && i === STAGE_1.length - 1) await g.shot(path.join(shots, 'web_phone_play.png'));
       await g.drag(line.map(cell));
       await g.page.waitForTimeout(300);
     }

@@ -55,6 +55,12 @@ class GamePage {
     await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p, i) => ({ ...this.css(p[0], p[1]), id: i + 1 })) });
   }
   async tap(x, y) {
+    if (this.mouse) {
+      const p = this.css(x, y);
+      await this.page.mouse.click(p.x, p.y);
+      await this.page.waitForTimeout(60);
+      return;
+    }
     await this.touch('touchStart', [[x, y]]);
     await this.page.waitForTimeout(60);
     await this.touch('touchEnd', []);
@@ -62,6 +68,19 @@ class GamePage {
   }
   // A finger along the points (canvas units), `steps` moves between each two.
   async drag(points, steps = 6) {
+    if (this.mouse) {
+      const m = this.page.mouse;
+      let p = this.css(...points[0]);
+      await m.move(p.x, p.y);
+      await m.down();
+      for (let i = 1; i < points.length; i++) {
+        p = this.css(...points[i]);
+        await m.move(p.x, p.y, { steps });
+      }
+      await m.up();
+      await this.page.waitForTimeout(100);
+      return;
+    }
     await this.touch('touchStart', [points[0]]);
     for (let i = 1; i < points.length; i++) {
       const [ax, ay] = points[i - 1], [bx, by] = points[i];
