@@ -69,6 +69,7 @@ class WebDevice : public Device {
     if (gb <= 0) return std::nullopt;
     return static_cast<long long>(gb * 1024);
   }
+  bool NetworkReachable() override { return EM_ASM_INT({ return navigator.onLine === false ? 0 : 1; }) != 0; }
   void Notify(const DeviceNotification& n, std::function<void(std::string error)> done) override {
     std::string why = Take(tether_js_notify(n.title.c_str(), n.text.c_str()));
     // The answer comes on a later frame, as the port promises.
