@@ -23,11 +23,14 @@ file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAK
      ${CMAKE_SOURCE_DIR}/web/*.json ${CMAKE_SOURCE_DIR}/web/*.css)
 list(FILTER web_page_files EXCLUDE REGEX "package(-lock)?\\.json$")
 set(web_fonts /usr/share/fonts/truetype/quicksand/Quicksand-Light.ttf /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf)
-add_custom_command(TARGET tether_web POST_BUILD
+# Copied again whenever a page file or the module changes (the stamp renames the offline cache).
+add_custom_command(OUTPUT ${site}/sw.js ${site}/index.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_page_files} ${site}/
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_fonts} ${site}/fonts/
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TETHER_GEN_DIR}/Sprites/app_icon.png ${site}/icon.png
   # The service worker's cache is named after this build, so a new one replaces the old.
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -P ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
+  DEPENDS ${web_page_files} ${web_fonts} tether_web ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
   VERBATIM)
+add_custom_target(tether_web_site ALL DEPENDS ${site}/sw.js ${site}/index.html)

@@ -7,35 +7,6 @@
   const status = document.getElementById('status');
   const started = performance.now();
 
-  // The other-tab notice, in the game's 13 languages (the page's language picks one).
-  const OTHER_TAB = {
-    en: 'Tether is already open in another tab. Progress made here is not saved.',
-    ko: 'Tether가 이미 다른 탭에서 열려 있습니다. 여기서의 진행은 저장되지 않습니다.',
-    ja: 'Tether はすでに別のタブで開いています。ここでの進行は保存されません。',
-    es: 'Tether ya está abierto en otra pestaña. El progreso de aquí no se guarda.',
-    de: 'Tether ist schon in einem anderen Tab geöffnet. Fortschritt hier wird nicht gespeichert.',
-    th: 'Tether เปิดอยู่ในแท็บอื่นแล้ว ความคืบหน้าในแท็บนี้จะไม่ถูกบันทึก',
-    fr: 'Tether est déjà ouvert dans un autre onglet. La progression faite ici n\u2019est pas enregistrée.',
-    id: 'Tether sudah terbuka di tab lain. Kemajuan di sini tidak disimpan.',
-    'zh-CN': 'Tether 已在另一个标签页中打开。此处的进度不会保存。',
-    'zh-TW': 'Tether 已在另一個分頁中開啟。此處的進度不會儲存。',
-    ms: 'Tether sudah dibuka dalam tab lain. Kemajuan di sini tidak disimpan.',
-    ru: 'Tether уже открыта в другой вкладке. Прогресс здесь не сохраняется.',
-    ar: 'Tether مفتوحة بالفعل في علامة تبويب أخرى. لن يُحفظ التقدم هنا.',
-  };
-  function pageLanguage() {
-    const want = (navigator.language || 'en').toLowerCase();
-    if (want.startsWith('zh')) return /tw|hk|hant/.test(want) ? 'zh-TW' : 'zh-CN';
-    const short = want.split('-')[0];
-    return OTHER_TAB[short] ? short : 'en';
-  }
-  function notice(text, rtl) {
-    const n = document.getElementById('notice');
-    n.textContent = text;
-    n.dir = rtl ? 'rtl' : 'ltr';
-    n.hidden = false;
-  }
-
   // ---- frames: one call into the game per animation frame, only while it wants them ----
   const loop = {
     timer: 0, raf: 0, running: false,
@@ -295,7 +266,7 @@
   // ---- saved data: /data is IndexedDB, read before main and written after each flush ----
   let syncing = false, syncAgain = false;
   function sync() {
-    if (!Module.tetherWriter) return;
+    if (Module.tetherWriter === false) return;
     if (syncing) { syncAgain = true; return; }
     syncing = true;
     Module.FS.syncfs(false, err => {
@@ -393,10 +364,19 @@
     tetherLoop: loop,
     tetherDecodeInto: decodeInto,
     tetherSync: sync,
+    // True when everything written has reached IndexedDB (the test waits for it before a reload).
+    tetherSaved: () => !syncing && !syncAgain,
     tetherFetch,
     tetherFetchCancel,
     tetherResize: resize,
-    tetherWriter: true,
+    // Set before main: whether this tab holds the store's lock (undefined: no Web Locks here).
+    tetherWriter: undefined,
+    // The game says why it does not start here (another tab has the store), in its own words.
+    tetherNotice(text, rtl) {
+      status.textContent = text;
+      status.dir = rtl ? 'rtl' : 'ltr';
+      status.hidden = false;
+    },
     print: t => console.log(t),
     printErr: t => console.warn(t),
     tetherFirstFrame() {
@@ -417,15 +397,11 @@
         if (err) console.error('tether: cannot read the browser\u2019s storage: ' + err);
         Module.removeRunDependency('tether-data');
       });
-      // One tab writes; a second one is told and plays without saving.
+      // One tab writes the store: the one holding this lock (the game asks through its storage port).
       if (navigator.locks) {
         Module.addRunDependency('tether-lock');
         navigator.locks.request('tether-store', { ifAvailable: true }, lock => {
           Module.tetherWriter = !!lock;
-          if (!lock) {
-            const lang = pageLanguage();
-            notice(OTHER_TAB[lang], lang === 'ar');
-          }
           Module.removeRunDependency('tether-lock');
           return lock ? new Promise(() => {}) : null;  // held while the page lives
         });

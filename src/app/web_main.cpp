@@ -15,13 +15,16 @@
 #include "engine/platform/web/web_images.h"
 #include "engine/platform/web/web_network.h"
 #include "engine/platform/web/web_renderer.h"
+#include "engine/platform/web/web_storage.h"
 #include "engine/ports/device.h"
 #include "engine/ports/network.h"
+#include "engine/ports/storage.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "game_hook.h"
+#include "state/store_marker.h"
 
 namespace {
 
@@ -84,13 +87,24 @@ int main() {
   EM_ASM({ Module.tetherResize(); });
   eng::Audio::SetBackend(std::make_unique<eng::web::WebAudioBackend>());
 
-  const bool writer = EM_ASM_INT({ return Module.tetherWriter ? 1 : 0; }) != 0;
+  eng::Storage::Install(eng::web::MakeWebStorage());
   app::AppOptions options;
   options.dataDir = "/data";
-  // After each write the page copies /data to IndexedDB; a second tab (another has the store)
-  // plays on the copy it read and never copies it back, so it writes nothing that lasts.
-  if (writer) eng::PrefStore::SetWrittenHook([] { EM_ASM({ Module.tetherSync(); }); });
-  eng::PrefStore::Instance().Open("/data/prefs.sqlite");
+  // After each write the page copies /data to IndexedDB.
+  eng::PrefStore::SetWrittenHook([] { EM_ASM({ Module.tetherSync(); }); });
+  eng::PrefStore& store = eng::PrefStore::Instance();
+  store.Open("/data/prefs.sqlite");
+  if (store.anotherCopyHasIt()) {
+    // One tab writes the store; this one says so, in the player's language, and leaves it be.
+    if (eng::Localization::Languages().empty() && eng::Localization::LoadDefaultTable())
+      eng::Localization::SetCurrentLanguage(eng::Localization::LanguageForLocale(eng::SystemLocale()));
+    const std::string text = eng::Localization::TryTranslate("ErrorAlreadyOpen")
+                                 .value_or("Tether is already open. Close it there to play here.");
+    EM_ASM({ Module.tetherNotice(UTF8ToString($0), $1); }, text.c_str(), eng::Localization::IsRightToLeft() ? 1 : 0);
+    return 0;
+  }
+  // Whatever scene comes first, the store is marked as this build's before anything writes to it.
+  PrepareStoreMarker(store);
   app::StartGame(options);
   g_driver.onFirstFrame = [] { EM_ASM({ Module.tetherFirstFrame(); }); };
   g_driver.Run(eng::StepWorld, [] {

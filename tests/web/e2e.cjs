@@ -1,6 +1,7 @@
 // The browser build end to end in headless Chromium, as a new player on a phone (390 x 844, touch):
 // the page loads, the title leads to the map, stage 1 is played with touch drags to its result
-// popup, a reload finds it cleared, the language goes to Arabic and back.
+// popup, a reload finds it cleared, a second tab is told the game is open elsewhere, the language
+// goes to Arabic and back.
 //   node tests/web/e2e.cjs SITE_DIR [--shots DIR]
 // Exit 0 passed, 1 failed; with no Chromium installed it says so and passes as skipped.
 'use strict';
@@ -58,6 +59,7 @@ async function main() {
     await g.page.waitForTimeout(800);
     await g.tap(540, 1220);  // Play
     await g.waitFor(q => q.scene === 'Game', 'stage 1');
+    const savesBefore = await g.page.evaluate(() => Module.tetherSaves || 0);
     await g.page.waitForTimeout(2500);
     for (const [i, line] of STAGE_1.entries()) {
       if (shots && i === STAGE_1.length - 1) await g.shot(path.join(shots, 'web_phone_play.png'));
@@ -68,12 +70,22 @@ async function main() {
     check(p.lastCleared === 1, 'stage 1 played with touch drags shows its result popup, and is saved', p);
     await g.page.waitForTimeout(2000);
     if (shots) await g.shot(path.join(shots, 'web_phone_result.png'));
-    await g.page.waitForFunction(() => Module.tetherSaves > 0, null, { timeout: 10000 });
+    // The clear's flush copied the store to IndexedDB (and nothing is still on its way there).
+    await g.page.waitForFunction(n => Module.tetherSaves > n && Module.tetherSaved(), savesBefore, { timeout: 10000 });
 
     await g.page.reload();
     await g.firstFrame();
     p = await g.waitFor(q => q.scene === 'Title', 'the title after the reload');
     check(p.lastCleared === 1, 'after a reload stage 1 is still cleared', p);
+
+    // A second tab finds the store taken: it says so and starts no game of its own.
+    const second = await context.newPage();
+    await second.goto(url);
+    await second.waitForFunction(() => !document.getElementById('status').hidden &&
+      /already open/.test(document.getElementById('status').textContent), null, { timeout: 20000 });
+    const secondScene = JSON.parse(await second.evaluate(() => Module.UTF8ToString(Module._tether_web_probe()))).scene;
+    check(secondScene === '', 'a second tab says the game is already open and starts nothing', { scene: secondScene });
+    await second.close();
 
     // Arabic and back, through the map's settings: its language list, scrolled by a drag.
     await g.page.waitForTimeout(1000);

@@ -34,6 +34,7 @@ class GamePage {
   static async open(context, url, size) {
     const page = await context.newPage();
     page.on('pageerror', e => console.log('page error: ' + e.message));
+    if (process.env.TETHER_WEB_CONSOLE) page.on('console', m => { if (!/GL Driver/.test(m.text())) console.log('console: ' + m.text()); });
     const cdp = await context.newCDPSession(page);
     const g = new GamePage(page, cdp, size);
     await page.goto(url);
@@ -104,7 +105,7 @@ class GamePage {
     throw new Error(`timed out waiting for ${what}; the game says ${JSON.stringify(last)}`);
   }
   async shot(file) {
-    await this.page.screenshot({ path: file });
+    await this.page.screenshot({ path: file, scale: 'css' });  // 390 x 844 on the phone, whatever its ratio
   }
 }
 
