@@ -46,10 +46,6 @@ set(posix_regex
 # SQLite under the preference store (its pages live where the storage port says).
 set(engine_only_regex "^(box2d/|sqlite3)")
 
-# Files still moving behind the storage port, allowed their desktop headers until they go. The
-# check fails once one no longer needs it, so the list only shrinks.
-set(still_moving)
-
 # The folder (layer) a path under src/ belongs to.
 function(layer_of rel out)
   set(found "")
@@ -113,11 +109,7 @@ foreach(file ${files})
         fault("${rel}: the model includes <${target}>; it uses the standard library alone")
       elseif((target MATCHES "${platform_regex}" OR target MATCHES "${posix_regex}") AND NOT in_platform
              AND NOT from STREQUAL "app")
-        if(rel IN_LIST still_moving)
-          list(APPEND moving_seen ${rel})
-        else()
-          fault("${rel}: includes <${target}>, a desktop or platform header; only src/engine/platform (and src/app) may (docs/platforms.md)")
-        endif()
+        fault("${rel}: includes <${target}>, a desktop or platform header; only src/engine/platform (and src/app) may (docs/platforms.md)")
       elseif(target MATCHES "${engine_only_regex}" AND NOT from STREQUAL "engine")
         fault("${rel}: includes <${target}>; only the engine may (its physics, its store)")
       endif()
@@ -160,14 +152,6 @@ if(EXISTS ${cmake_file})
       string(REPLACE ";" " " used_text "${used}")
       string(REPLACE ";" " " declared_text "${declared}")
       fault("src/CMakeLists.txt: tether_layer(${folder}) declares [${declared_text}] but src/${folder} includes [${used_text}]")
-    endif()
-  endforeach()
-endif()
-
-if(EXISTS ${SOURCE_DIR}/src/engine/CMakeLists.txt)
-  foreach(rel IN LISTS still_moving)
-    if(NOT rel IN_LIST moving_seen)
-      fault("cmake/check_layers.cmake: src/${rel} needs no desktop header now (or is gone): take it off still_moving")
     endif()
   endforeach()
 endif()
