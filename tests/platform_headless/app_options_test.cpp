@@ -32,6 +32,14 @@ TEST(AppOptions, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(o.height, 1280);
 }
 
+TEST(AppOptions, ReadsTheBoardCodeRequests) {
+  auto r = ParseAppOptions({"--code-of", "900", "--daily-code=2027-01-04", "--play-code", "10408-AJN8Z-4PWP"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_EQ(r.options.codeOf, 900);
+  EXPECT_EQ(r.options.dailyCodeDate, "2027-01-04");  // the date itself is checked when it is used
+  EXPECT_EQ(r.options.playCode, "10408-AJN8Z-4PWP");   // and the code when the game starts
+}
+
 TEST(AppOptions, HelpWinsOverAMissingScript) {
   auto r = ParseAppOptions({"--headless", "--help"});
   EXPECT_TRUE(r.error.empty());
@@ -58,6 +66,9 @@ TEST(AppOptions, RefusesMistakesWithAReason) {
       {{"--data-dir", ""}, "needs a non-empty value"},
       {{"--headless=yes"}, "takes no value"},
       {{"--headless"}, "--headless needs --script FILE"},
+      {{"--code-of", "0"}, "--code-of needs a stage number from 1 to 900, got '0'"},
+      {{"--play-code", "1ABC", "--stage", "3"}, "--play-code and --stage each choose the board"},
+      {{"--play-code="}, "needs a non-empty value"},
   };
   for (const auto& [args, says] : cases) {
     auto r = ParseAppOptions(args);

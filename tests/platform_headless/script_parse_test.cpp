@@ -73,6 +73,17 @@ TEST(ScriptParse, ZoomingCommandsTakeTheirPointsAndModifiers) {
   EXPECT_DOUBLE_EQ(c[4].seconds, -1);
 }
 
+TEST(ScriptParse, TypingCommandsCarryTheirTextAndKeys) {
+  auto r = ParseScript("type 10408-AJN8Z-4PWP\nkey backspace\nkey paste\n");
+  ASSERT_FALSE(r.error) << r.error->message;
+  const auto& c = r.script.commands;
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].kind, Kind::Type);
+  EXPECT_EQ(c[0].name, "10408-AJN8Z-4PWP");
+  EXPECT_EQ(c[1].key, eng::Key::Backspace);
+  EXPECT_EQ(c[2].key, eng::Key::Paste);
+}
+
 TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
   for (const char* text : {"", "\n\n", "# nothing\n   # still nothing"}) {
     auto r = ParseScript(text);
@@ -116,6 +127,7 @@ TEST(ScriptParse, ErrorsNameLineAndColumn) {
       {"pinch 10 10 50 50", 1, 18, "missing steps"},
       {"middle 0 0 10 10 0", 1, 18, "steps must be within"},
       {"key", 1, 4, "missing key name"},
+      {"type", 1, 5, "missing text to type"},
       {"wait -1", 1, 6, "seconds must be within 0..3600"},
       {"wait soon", 1, 6, "seconds must be a number"},
       {"frames 1.5", 1, 8, "frame count must be a whole number"},
