@@ -55,6 +55,11 @@ int RunWindowed(const AppOptions& options) {
     PrintNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
     return 1;
   }
+  // Before any window: a second copy of the game on this data folder says so and ends.
+  if (!OpenPrefs(options)) {
+    eng::sdl::Shutdown();
+    return kExitAlreadyOpen;
+  }
   std::string error;
   std::unique_ptr<eng::sdl::SdlWindow> window;
   if (eng::sdl::StartVideo(&error)) {
@@ -64,6 +69,7 @@ int RunWindowed(const AppOptions& options) {
   }
   if (!window) {
     PrintNoDisplay(error);
+    eng::PrefStore::Instance().Close();
     eng::sdl::Shutdown();
     return 1;
   }
@@ -80,13 +86,6 @@ int RunWindowed(const AppOptions& options) {
     audio->Attach(eng::sdl::SdlAudioBackend::Create());
     StartupMark("audio up");
   };
-  if (!OpenPrefs(options)) {
-    eng::SetRenderer(nullptr);
-    window.reset();
-    eng::Audio::SetBackend(nullptr);
-    eng::sdl::Shutdown();
-    return kExitAlreadyOpen;
-  }
   StartupMark("prefs open");
   StartGame(options);
   StartupMark("game started");
