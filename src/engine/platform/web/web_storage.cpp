@@ -40,6 +40,10 @@ class WebStorage : public Storage {
     if (error) *error = e;
     return aside;
   }
+  // The page mounts IndexedDB at /data before main.
+  fs::path DataFolder(const std::optional<fs::path>& override_dir) override {
+    return override_dir && !override_dir->empty() ? *override_dir : fs::path("/data");
+  }
   std::string WhyNotUsable(const fs::path& store) override {
     std::error_code ec;
     return fs::is_directory(store.parent_path(), ec) ? std::string() : "the browser's storage is not there";
