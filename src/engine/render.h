@@ -46,6 +46,10 @@ struct DrawText {
   TextAlignV alignV = TextAlignV::Middle;
   bool wrap = true;
   float lineSpacing = 1.f;
+  // Where the lines break is decided at this size and width (canvas units, before any window or
+  // parent scale) when both are set, so the breaks are the same at every window size; 0: at the
+  // drawn size.
+  float breakFontSize = 0.f, breakWidth = 0.f;
 };
 
 struct DrawItem {
@@ -82,6 +86,11 @@ class Renderer {
   // Size a text would take in world units (wrapping at maxWidth when > 0).
   virtual glm::vec2 MeasureText(const DrawText& text, float /*maxWidth*/) {
     return {text.fontSize * 0.5f * static_cast<float>(text.text.size()), text.fontSize};
+  }
+  // The same at a given pixels-per-unit scale, not the window's: 1 measures in canvas units as
+  // the reference layout has them, whatever the window.
+  virtual glm::vec2 MeasureTextAt(const DrawText& text, float maxWidth, float /*scale*/) {
+    return MeasureText(text, maxWidth);
   }
   // Frees every cached picture whose path is not in `inUse`; returns how many went.
   // A freed picture loads again on its next use.

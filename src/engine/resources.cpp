@@ -102,6 +102,13 @@ std::optional<Template> Resources::LoadTemplate(const std::string& path) {
 }
 
 void Resources::ClearTemplates() { Store().templates.clear(); }
+
+std::vector<std::string> Resources::TemplatePaths(const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& [path, tmpl] : Store().templates)
+    if (path.compare(0, prefix.size(), prefix) == 0) out.push_back(path);
+  return out;
+}
 void Resources::RegisterText(const std::string& path, std::string text) { Store().texts[path] = std::move(text); }
 bool Resources::HasRegisteredText(const std::string& path) { return Store().texts.count(path) > 0; }
 void Resources::ClearTexts() { Store().texts.clear(); }

@@ -43,6 +43,8 @@ class Resources {
   static void RegisterTemplate(const std::string& path, Template tmpl);
   static std::optional<Template> LoadTemplate(const std::string& path);
   static void ClearTemplates();
+  // The registered template paths that start with `prefix`, sorted ("Prefabs/Popup/": every popup).
+  static std::vector<std::string> TemplatePaths(const std::string& prefix);
 
   // Asks the renderer to free every cached picture that no graphic of the world
   // (active or not) draws with. Returns how many were freed.

@@ -5,7 +5,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "map/fit_text.h"
 #include "map/rtl_mirror.h"
 #include "shell/popup_parts.h"
 #include "shell/sb_button.h"
@@ -19,7 +18,7 @@ eng::Object* Mirrored(eng::Object* o) {
 
 eng::Text* OneLine(eng::Text* text) {
   text->wrap = false;
-  if (!text->object()->GetComponent<FitText>()) text->object()->AddComponent<FitText>();
+  text->fit = true;
   return text;
 }
 
@@ -78,8 +77,7 @@ SBButton* PillButton(eng::Object* parent, const std::string& name, glm::vec2 pos
   eng::Text* t = Label(o, "Caption", {textLeft * 0.5f + (icon.empty() ? 0.f : 10.f), 2},
                        {size.x - textLeft - size.y * 0.5f - (icon.empty() ? 0.f : 30.f), size.y}, size.y * 0.38f,
                        eng::Color::White(), term);
-  t->wrap = false;
-  t->object()->AddComponent<FitText>();
+  t->fit = true;  // shrinks to fit the pill, then wraps between words
   Mirrored(t->object());
   if (caption) *caption = t;
   return MakeButton(o, std::move(onClick));

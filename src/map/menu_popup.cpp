@@ -20,7 +20,7 @@ void MenuPopup::PlayClose() {
 eng::Object* MenuPopup::BuildFrame(MenuPopup* popup, eng::Object* root, glm::vec2 size, const std::string& titleTerm) {
   eng::Image* panel = popup_parts::Panel(root, size);
   eng::Object* p = panel->object();
-  eng::Text* title = map_ui::Label(p, "Title", {0.f, size.y * 0.5f - 110.f}, {size.x - 260.f, 110.f}, 64.f,
+  eng::Text* title = map_ui::Label(p, "Title", {0.f, size.y * 0.5f - 110.f}, {size.x - 300.f, 110.f}, 64.f,
                                    popup_parts::kTitleColor, titleTerm);
   map_ui::OneLine(title);
   eng::Animator* anim = popup_parts::AddPopupAnimations(popup, "Panel", "Popup Open");

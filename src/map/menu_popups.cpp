@@ -70,7 +70,7 @@ eng::Template DailyBonusPopup::Template() {
             count->wrap = false;
             map_ui::Picture(panel, "Hint", "Sprites/icon_hint", {120.f, 30.f}, {84.f, 84.f}, map_ui::kGold);
             count->transform().SetAnchoredPosition({-40.f, 30.f});
-            Body(panel, -120.f, 200.f, "DailyBonusContent", {std::to_string(kBonus)});
+            Body(panel, -150.f, 250.f, "DailyBonusContent", {std::to_string(kBonus)});
             popup->btnGet = Pill(panel, "Get", {0.f, -360.f}, 520.f, popup_parts::kPrimary, "Collect",
                                  [popup] { popup->OnClickGet(); });
             return root;

@@ -83,6 +83,7 @@ eng::Text* RowText(eng::Object* row, float x, float width, float size, eng::Colo
   eng::Text* t = map_ui::Label(row, "Text", {x, 0.f}, {width, row->transform().sizeDelta.y}, size, color);
   t->alignH = align;
   map_ui::OneLine(t);
+  map_ui::Mirrored(t->object());  // right to left, the value column moves to the left with the text
   t->object()->GetComponent<eng::LocalizedText>()->SetAlignment(align);
   return t;
 }

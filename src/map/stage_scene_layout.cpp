@@ -101,7 +101,8 @@ void BuildTopBar(StageScene* scene, eng::Object* panel) {
   caption->color = map_ui::kGold;
   scene->txtHintCount = caption;
 
-  eng::Text* theme = Label(top, "ThemeName", {0.f, -10.f}, {420.f, 90.f}, 44.f, map_ui::kLight, "Theme1");
+  // Between the hint pill and the menu button, whatever the name's length in the language.
+  eng::Text* theme = Label(top, "ThemeName", {0.f, -10.f}, {320.f, 90.f}, 44.f, map_ui::kLight, "Theme1");
   map_ui::OneLine(theme);
   scene->txtThemeName = theme;
 

@@ -43,6 +43,7 @@ eng::Text* AddText(eng::Object* parent, const char* name, glm::vec2 pos, glm::ve
   t->fontSize = fontSize;
   t->color = color;
   t->font = font;
+  t->fit = true;
   if (term) o->AddComponent<eng::LocalizedText>()->SetTerm(term);
   return t;
 }

@@ -138,9 +138,10 @@ eng::Template SuccessPopup::Template() {
             eng::Object* panel = eng::CreateUIObject("Panel", root);
             panel->transform().sizeDelta = {900, 1240};
             Panel(panel, {900, 1240});
-            eng::Text* clear = Label(panel, "Clear", {780, 130}, {0, 500}, 96, kTitleColor);
+            // Narrower than the panel: the close button sits in the top right corner.
+            eng::Text* clear = Label(panel, "Clear", {600, 130}, {0, 515}, 88, kTitleColor);
             stage_helpers::BindTerm(clear, "StageClear");
-            self->txtSuccessStage = Label(panel, "Stage", {720, 90}, {0, 390}, 64, kBodyColor);
+            self->txtSuccessStage = Label(panel, "Stage", {720, 90}, {0, 375}, 64, kBodyColor);
             self->successStarBg = Picture(panel, "StarBg", "Sprites/panel", {720, 250}, {0, 210},
                                           eng::Color(0.f, 0.f, 0.f, 0.18f));
             for (int i = 0; i < 3; ++i) {

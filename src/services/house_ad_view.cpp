@@ -46,6 +46,7 @@ eng::Text* Label(eng::Object* o, float size, const char* fontTerm, eng::Color co
   t->fontSize = size;
   t->font = eng::Localization::Font(fontTerm).value_or(fontTerm);
   t->color = color;
+  t->fit = true;  // "Anzeige", "Реклама" in the badge: smaller, never broken
   return t;
 }
 

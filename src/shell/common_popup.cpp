@@ -108,7 +108,7 @@ eng::Template CommonPopup::Template() {
             slide->transform().SetLocalPosition({0.f, kOffscreenY, 0.f});
             self->popup = slide;
             Panel(slide, {880, 820});
-            self->txtTitle = Label(slide, "Title", {720, 110}, {0, 290}, 66, kTitleColor);
+            self->txtTitle = Label(slide, "Title", {600, 110}, {0, 290}, 66, kTitleColor);  // clear of the ×
             self->txtContent = Label(slide, "Content", {720, 300}, {0, 90}, 46, kBodyColor, "Quicksand-Light");
             self->btnMain = PillButton(slide, "Main", {520, 130}, {0, -130}, kPrimary, [self] { self->OnClickMain(); },
                                        &self->txtButton);

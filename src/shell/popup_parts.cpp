@@ -46,6 +46,7 @@ eng::Text* Label(eng::Object* parent, const std::string& name, glm::vec2 size, g
   t->fontSize = fontSize;
   t->color = color;
   t->font = font;
+  t->fit = true;  // translations run longer than English: shrink, then wrap between words
   return t;
 }
 
@@ -85,14 +86,17 @@ eng::Button* PillButton(eng::Object* parent, const std::string& name, glm::vec2 
   img->border = glm::vec4(64.f);
   img->pixelsPerUnitMultiplier = 64.f / (size.y * 0.5f);  // borders half the height: round ends
   img->color = color;
-  float textLeft = 0.f;
+  // The caption runs from past the icon (with a gap) to the round end; without an icon, end to end.
+  float left = -size.x * 0.5f + size.y * 0.3f;
+  const float right = size.x * 0.5f - size.y * 0.3f;
   if (!icon.empty()) {
     const float s = size.y * 0.5f;
-    Picture(o, "Icon", icon, {s, s}, {-size.x * 0.5f + size.y * 0.55f, 0.f});
-    textLeft = size.y * 0.45f;
+    const float iconX = -size.x * 0.5f + size.y * 0.55f;
+    Picture(o, "Icon", icon, {s, s}, {iconX, 0.f});
+    left = iconX + s * 0.5f + size.y * 0.12f;
   }
-  eng::Text* t = Label(o, "Caption", {size.x - size.y * 0.6f - textLeft, size.y}, {textLeft * 0.5f, 0.f},
-                       size.y * 0.40f, eng::Color::White());
+  eng::Text* t = Label(o, "Caption", {right - left, size.y}, {(left + right) * 0.5f, 0.f}, size.y * 0.40f,
+                       eng::Color::White());
   if (caption) *caption = t;
   return MakeButton(o, std::move(onClick));
 }

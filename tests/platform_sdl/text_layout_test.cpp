@@ -32,8 +32,9 @@ TEST(BreakLines, Table) {
       {"link every pair", 10, {"link every", "pair"}},
       {"link   every pair", 8, {"link", "every", "pair"}},  // spaces at a break vanish
       {"  indented start", 10, {"  indented", "start"}},
-      {"abcdefghijkl mn", 5, {"abcde", "fghij", "kl mn"}},              // a word too long for a line is split
-      {"e\u0301e\u0301e\u0301", 2, {"e\u0301", "e\u0301", "e\u0301"}},  // never between a letter and its mark
+      {"abcdefghijkl mn", 5, {"abcdefghijkl", "mn"}},  // a word too long for a line stays whole
+      {"Anzeige Reklama", 4, {"Anzeige", "Reklama"}},  // never "Anzeig/e"
+      {"e\u0301e\u0301e\u0301", 2, {"e\u0301e\u0301e\u0301"}},  // one word, marks and all
       {"日本語の文章です", 3, {"日本語", "の文章", "です"}},
       {"これは。です", 3, {"これ", "は。で", "す"}},  // "。" may not start a line
       {"word\nand a longer line", 6, {"word", "and a", "longer", "line"}},

@@ -18,12 +18,32 @@ class Text : public Graphic {
   TextAlignV alignV = TextAlignV::Middle;
   bool wrap = true;
   float lineSpacing = 1.f;
+  // Fit the rect: a caption (one paragraph in a rect under about two lines tall) shrinks until it fits on one line, down to
+  // minFitScale of fontSize, and only then wraps (at word boundaries, at the largest size whose lines
+  // fit); a paragraph wraps at fontSize and shrinks only when its lines are too many for the rect.
+  // Measured in the text's own units at the reference scale, so the result, and where the lines
+  // break, is the same at every window size.
+  bool fit = false;
+  float minFitScale = 0.7f;
 
   // Size the text takes (canvas units), wrapping at the rect width when wrap is on.
   // Uses the renderer's measurement, or its rough default when there is no renderer.
   glm::vec2 PreferredSize() const;
 
+  struct Fitted {
+    float size = 0.f;   // the font size drawn (the text's own units)
+    bool wraps = false;  // the lines wrap at the rect's width
+  };
+  // What fit decides for the current text, font and rect (fontSize and wrap as they are without fit).
+  Fitted Fit() const;
+  // The block the drawn text takes, in the text's own units: its size, measured as drawn.
+  glm::vec2 FittedBlock() const;
+
   void Populate(DrawListBuilder& out, const GraphicDrawState& state) override;
+
+ private:
+  mutable std::string fitKey_;
+  mutable Fitted fitted_;
 };
 
 }  // namespace eng

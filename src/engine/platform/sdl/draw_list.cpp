@@ -287,7 +287,12 @@ void TextQuads(SdlRenderer::Impl& m, const DrawText& t, Emit emit) {
   const float scale = Screen::scale();
   const int px = std::clamp(static_cast<int>(std::lround(t.fontSize * scale)), 1, 1024);
   const int wrapPx = t.wrap && t.rect.width > 0 ? std::max(1, static_cast<int>(std::floor(t.rect.width * scale))) : 0;
-  const TextLayout* layout = m.text->Layout(t.text, t.font, px, wrapPx, t.lineSpacing);
+  // Breaks chosen at the reference size stay where they are at any window size.
+  const bool fixedBreaks = wrapPx > 0 && t.breakFontSize > 0.f && t.breakWidth > 0.f;
+  const TextLayout* layout =
+      m.text->Layout(t.text, t.font, px, wrapPx, t.lineSpacing,
+                     fixedBreaks ? std::clamp(static_cast<int>(std::lround(t.breakFontSize)), 1, 1024) : 0,
+                     fixedBreaks ? std::max(1, static_cast<int>(std::floor(t.breakWidth))) : 0);
   if (!layout || layout->lines.empty()) return;
 
   const float blockH = layout->height / scale;

@@ -282,10 +282,18 @@ std::optional<glm::ivec2> SdlRenderer::TextureSize(const std::string& texture) {
 }
 
 glm::vec2 SdlRenderer::MeasureText(const DrawText& text, float maxWidth) {
-  float scale = Screen::scale();
+  return MeasureTextAt(text, maxWidth, Screen::scale());
+}
+
+glm::vec2 SdlRenderer::MeasureTextAt(const DrawText& text, float maxWidth, float scale) {
+  if (!(scale > 0.f)) scale = 1.f;
   int px = std::clamp(static_cast<int>(std::lround(text.fontSize * scale)), 1, 1024);
   int wrapPx = maxWidth > 0 ? std::max(1, static_cast<int>(std::floor(maxWidth * scale))) : 0;
-  const TextLayout* layout = impl_->text->Layout(text.text, text.font, px, wrapPx, text.lineSpacing);
+  const bool fixedBreaks = wrapPx > 0 && text.breakFontSize > 0.f && text.breakWidth > 0.f;
+  const TextLayout* layout = impl_->text->Layout(
+      text.text, text.font, px, wrapPx, text.lineSpacing,
+      fixedBreaks ? std::clamp(static_cast<int>(std::lround(text.breakFontSize)), 1, 1024) : 0,
+      fixedBreaks ? std::max(1, static_cast<int>(std::floor(text.breakWidth))) : 0);
   if (!layout) return Renderer::MeasureText(text, maxWidth);
   return {layout->width / scale, layout->height / scale};
 }

@@ -31,6 +31,7 @@ class SdlRenderer : public Renderer {
   bool SaveJpeg(const PixelImage& image, const std::filesystem::path& file) override;
   std::optional<glm::ivec2> TextureSize(const std::string& texture) override;
   glm::vec2 MeasureText(const DrawText& text, float maxWidth) override;
+  glm::vec2 MeasureTextAt(const DrawText& text, float maxWidth, float scale) override;
   bool HasFont(const std::string& font) override;
   // The characters of a text no installed font can draw (UTF-8; empty: none).
   std::string MissingGlyphs(const std::string& text, const std::string& font);

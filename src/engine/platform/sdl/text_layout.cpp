@@ -93,14 +93,10 @@ void BreakParagraph(std::u32string_view p, float maxWidth, const MeasureFn& meas
       best = e;
     }
     if (!best) {
-      // One word wider than the line: split it where it stops fitting, never inside a cluster.
+      // One word wider than the line keeps its line whole, never broken inside: a word cut in two
+      // reads as two words ("Рекла/ма"). The caller shrinks the text to fit instead.
       size_t e = start + 1;
-      while (e < p.size() && IsCombining(p[e])) ++e;
-      for (size_t k = e + 1; k <= p.size(); ++k) {
-        if (k < p.size() && IsCombining(p[k])) continue;
-        if (measure(p.substr(start, k - start)) > maxWidth) break;
-        e = k;
-      }
+      while (e < p.size() && !CanBreakBefore(p, e, thai)) ++e;
       best = e;
     }
     out.emplace_back(TrimRight(p.substr(start, *best - start)));

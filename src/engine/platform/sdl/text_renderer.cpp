@@ -169,8 +169,9 @@ SDL_Surface* TextRenderer::RenderPieces(const std::vector<Piece>& pieces, int* a
 }
 
 const TextLayout* TextRenderer::Layout(const std::string& text, const std::string& term, int px, int wrapPx,
-                                       float lineSpacing) {
+                                       float lineSpacing, int breakPx, int breakWrapPx) {
   std::string key = LayoutKey(text, term, px, wrapPx, lineSpacing);
+  if (breakPx > 0) key += '\x1f' + std::to_string(breakPx) + '\x1f' + std::to_string(breakWrapPx);
   if (auto it = layouts_.find(key); it != layouts_.end()) {
     it->second.used = frame_;
     return it->second.layout.get();
@@ -188,7 +189,16 @@ const TextLayout* TextRenderer::Layout(const std::string& text, const std::strin
   // text keeps a pitch of at most 1.55 em so a paragraph fits where its English one does.
   const int skip = std::min(TTF_FontLineSkip(fonts->primary), static_cast<int>(std::lround(px * kMaxLinePitch)));
   layout->lineSkip = static_cast<int>(std::lround(skip * lineSpacing));
-  for (auto& line : BreakLines(u, static_cast<float>(wrapPx), measure)) {
+  std::vector<std::u32string> lines;
+  if (breakPx > 0 && breakWrapPx > 0 && wrapPx > 0) {
+    auto at = FontsFor(term, face, u, breakPx);
+    if (!at) return nullptr;
+    auto reference = [&](std::u32string_view s) { return static_cast<float>(Width(Pieces(s, *at, breakPx))); };
+    lines = BreakLines(u, static_cast<float>(breakWrapPx), reference);
+  } else {
+    lines = BreakLines(u, static_cast<float>(wrapPx), measure);
+  }
+  for (auto& line : lines) {
     int w = static_cast<int>(measure(line));
     layout->width = std::max(layout->width, w);
     layout->lines.push_back({std::move(line), w});

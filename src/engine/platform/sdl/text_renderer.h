@@ -43,8 +43,11 @@ class TextRenderer {
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
-  // The lines and size of a text at `px` (wrapPx <= 0: no wrapping); null when no font exists.
-  const TextLayout* Layout(const std::string& text, const std::string& term, int px, int wrapPx, float lineSpacing);
+  // The lines and size of a text at `px` (wrapPx <= 0: no wrapping); null when no font exists. With
+  // breakPx and breakWrapPx set the lines break where they would at that size and width, and are
+  // then measured at `px`: the reference layout's breaks at any scale.
+  const TextLayout* Layout(const std::string& text, const std::string& term, int px, int wrapPx, float lineSpacing,
+                           int breakPx = 0, int breakWrapPx = 0);
   // The texture of one line of a layout; null for an empty line or a failed render.
   const LineTexture* Line(const TextLayout& layout, size_t index, const std::string& term, int px);
   // Characters of the text that no font has (they would show as boxes), in text order.
