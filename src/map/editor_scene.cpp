@@ -302,10 +302,13 @@ EditorScene* EditorScene::BuildScene() {
 
   map_ui::OneLine(map_ui::Label(screen, "Title", {0.f, 800.f}, {700.f, 110.f}, 70.f, popup_parts::kTitleColor,
                                 "MakeABoard"));
-  map_ui::RoundButton(screen, "Back", {-440.f, 800.f}, 124.f, {0.05f, 0.07f, 0.14f, 0.55f}, "Sprites/icon_back",
-                      [scene] { scene->ExitToMap(); });
-  map_ui::RoundButton(screen, "MyBoards", {440.f, 800.f}, 124.f, {0.05f, 0.07f, 0.14f, 0.55f}, "Sprites/icon_records",
-                      [scene] { scene->ShowMyBoards(); });
+  // Right to left, the way back and "My boards" change sides, as the map's bars do.
+  map_ui::Mirrored(map_ui::RoundButton(screen, "Back", {-440.f, 800.f}, 124.f, {0.05f, 0.07f, 0.14f, 0.55f},
+                                       "Sprites/icon_back", [scene] { scene->ExitToMap(); })
+                       ->object());
+  map_ui::Mirrored(map_ui::RoundButton(screen, "MyBoards", {440.f, 800.f}, 124.f, {0.05f, 0.07f, 0.14f, 0.55f},
+                                       "Sprites/icon_records", [scene] { scene->ShowMyBoards(); })
+                       ->object());
 
   // Size: - 7x7 +
   map_ui::OneLine(map_ui::Label(screen, "SizeLabel", {-330.f, 650.f}, {260.f, 80.f}, 46.f, popup_parts::kBodyColor,
