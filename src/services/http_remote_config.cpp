@@ -15,7 +15,7 @@
 HttpRemoteConfig::HttpRemoteConfig(Options options) : options_(std::move(options)) {}
 
 HttpRemoteConfig::~HttpRemoteConfig() {
-  if (inFlight_) eng::Network::Get().Cancel(inFlight_);
+  if (inFlight_ && network_) network_->Cancel(inFlight_);
   // Tasks still queued end as failed so no waiter is left hanging.
   for (auto& j : jobs_) j.task->Fail("configuration service stopped");
 }
@@ -112,7 +112,8 @@ void HttpRemoteConfig::StartNext() {
       continue;
     }
     ++requests_;
-    inFlight_ = eng::Network::Get().Send(Request(), [this, job](eng::NetResponse res) {
+    network_ = eng::Network::Shared();
+    inFlight_ = network_->Send(Request(), [this, job](eng::NetResponse res) {
       inFlight_ = 0;
       jobs_.pop_front();
       Fetched(job, res);
@@ -161,7 +162,8 @@ void HttpRemoteConfig::StartPoll() {
   eng::NetRequest req = Request();
   if (!etag_.empty()) req.headers.push_back("If-None-Match: " + etag_);
   ++requests_;
-  inFlight_ = eng::Network::Get().Send(std::move(req), [this](eng::NetResponse res) {
+  network_ = eng::Network::Shared();
+  inFlight_ = network_->Send(std::move(req), [this](eng::NetResponse res) {
     inFlight_ = 0;
     nextPoll_ = NowSeconds() + options_.pollSeconds;
     Polled(res);

@@ -59,6 +59,7 @@ class HttpRemoteConfig : public RemoteConfigService {
 
   Options options_;
   std::deque<Job> jobs_;   // fetches waiting for the one in flight
+  std::shared_ptr<eng::Network> network_;  // the one the request in flight went through
   eng::RequestId inFlight_ = 0;
   bool polling_ = false;
   bool pollFailed_ = false;
