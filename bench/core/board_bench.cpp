@@ -99,6 +99,14 @@ void BM_SwipeCutRestore(benchmark::State& state) {
 }
 BENCHMARK(BM_SwipeCutRestore)->UseManualTime();
 
+// One pointer event from pair 14's head across six free cells (walked one step at a time), then back.
+void BM_SwipeFlick(benchmark::State& state) {
+  MidPlay play;
+  const eng::PointerEventData far = play.At(209), back = play.At(203);
+  Timed(state, "flick_ns", "retract_ns", [&](int i) { play.board->OnSwipe(i % 2 ? back : far); });
+}
+BENCHMARK(BM_SwipeFlick)->UseManualTime();
+
 // One drag end: move test, recount of 14 flows, reset. The press and step before it are not timed.
 void BM_SwipeEnd(benchmark::State& state) {
   MidPlay play;
