@@ -33,7 +33,9 @@ AnalyticsFileSink::AnalyticsFileSink(Options options) : options_(std::move(optio
   std::error_code ec;
   if (!options_.file.empty()) {
     SetAsideIfDamaged(options_.file);
-    size_ = std::filesystem::exists(options_.file, ec) ? static_cast<long long>(std::filesystem::file_size(options_.file, ec)) : 0;
+    size_ = std::filesystem::exists(options_.file, ec)
+                ? static_cast<long long>(std::filesystem::file_size(options_.file, ec))
+                : 0;
     out_.open(options_.file, std::ios::binary | std::ios::app);
     if (!out_) eng::Log::Error("Analytics: cannot open " + options_.file.string() + "; reports are not kept");
   }
@@ -47,7 +49,8 @@ AnalyticsFileSink::AnalyticsFileSink(Options options) : options_(std::move(optio
 AnalyticsFileSink::~AnalyticsFileSink() {
   if (inFlight_ && network_) network_->Cancel(inFlight_);
   if (timer_ && work_) work_->Cancel(timer_);
-  if (stats_.droppedBatches) eng::Log::Error("Analytics: " + std::to_string(stats_.droppedBatches) + " batches dropped");
+  if (stats_.droppedBatches)
+    eng::Log::Error("Analytics: " + std::to_string(stats_.droppedBatches) + " batches dropped");
 }
 
 std::string AnalyticsFileSink::Stamp() const {
@@ -57,8 +60,8 @@ std::string AnalyticsFileSink::Stamp() const {
   std::tm tm{};
   gmtime_r(&secs, &tm);
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
-                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
   return buf;
 }
 
@@ -69,8 +72,7 @@ void AnalyticsFileSink::LogEvent(std::string_view name, const std::vector<eng::A
   j["name"] = std::string(name);
   if (!parameters.empty()) {
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
-    for (const auto& a : parameters)
-      std::visit([&](const auto& v) { p[a.name] = v; }, a.value);
+    for (const auto& a : parameters) std::visit([&](const auto& v) { p[a.name] = v; }, a.value);
     j["params"] = std::move(p);
   }
   Write(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
@@ -158,10 +160,12 @@ void AnalyticsFileSink::MaybeSend() {
     // Comes back when the interval is over, reports or not.
     if (!timer_) {
       work_ = eng::BackgroundWork::Shared();
-      timer_ = work_->StartAfter(options_.batchSeconds - waited, [](const eng::CancelFlag&) {}, [this] {
-        timer_ = 0;
-        MaybeSend();
-      });
+      timer_ = work_->StartAfter(
+          options_.batchSeconds - waited, [](const eng::CancelFlag&) {},
+          [this] {
+            timer_ = 0;
+            MaybeSend();
+          });
     }
     return;
   }
@@ -223,8 +227,10 @@ void AnalyticsFileSink::LoadOutbox() {
     queue_.push_back(std::move(line));
     if (queue_.size() > options_.maxQueuedLines) queue_.pop_front();
   }
-  if (bad) eng::Log::Error("Analytics: " + std::to_string(bad) + " unreadable lines left out of " + options_.outbox.string());
-  if (!queue_.empty()) eng::Log::Info("Analytics: " + std::to_string(queue_.size()) + " reports from the last run wait for the collector");
+  if (bad)
+    eng::Log::Error("Analytics: " + std::to_string(bad) + " unreadable lines left out of " + options_.outbox.string());
+  if (!queue_.empty())
+    eng::Log::Info("Analytics: " + std::to_string(queue_.size()) + " reports from the last run wait for the collector");
   SaveOutbox();
 }
 

@@ -27,7 +27,7 @@ class AnalyticsFileSink : public eng::AnalyticsSink, public eng::AttributionSink
     std::string collectorUrl;  // empty: file only
     double batchSeconds = 30;
     size_t maxQueuedLines = 2000;
-    std::filesystem::path outbox;  // empty: "<file>.outbox"
+    std::filesystem::path outbox;                                // empty: "<file>.outbox"
     std::function<std::chrono::system_clock::time_point()> now;  // null: system clock
   };
   explicit AnalyticsFileSink(Options options);
@@ -65,7 +65,7 @@ class AnalyticsFileSink : public eng::AnalyticsSink, public eng::AttributionSink
   bool warned_ = false;
   // The collector's side, main thread only.
   std::deque<std::string> queue_;
-  std::shared_ptr<eng::Network> network_;  // the one the batch in flight went through
+  std::shared_ptr<eng::Network> network_;      // the one the batch in flight went through
   std::shared_ptr<eng::BackgroundWork> work_;  // the one the batch timer waits on
   eng::WorkId timer_ = 0;
   eng::RequestId inFlight_ = 0;

@@ -11,7 +11,6 @@
 #include "engine/log.h"
 #include "services/remote_config_values.h"
 
-
 HttpRemoteConfig::HttpRemoteConfig(Options options) : options_(std::move(options)) {}
 
 HttpRemoteConfig::~HttpRemoteConfig() {

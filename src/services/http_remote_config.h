@@ -23,7 +23,7 @@ class HttpRemoteConfig : public RemoteConfigService {
     std::filesystem::path cacheFile;
     double timeoutSeconds = 10;
     double pollSeconds = 300;
-    size_t maxBytes = 256 * 1024;  // a configuration of 13 keys is well under a kilobyte
+    size_t maxBytes = 256 * 1024;                                // a configuration of 13 keys is well under a kilobyte
     std::function<std::chrono::system_clock::time_point()> now;  // null: the system clock
   };
   explicit HttpRemoteConfig(Options options);
@@ -58,7 +58,7 @@ class HttpRemoteConfig : public RemoteConfigService {
   double NowSeconds() const;
 
   Options options_;
-  std::deque<Job> jobs_;   // fetches waiting for the one in flight
+  std::deque<Job> jobs_;                   // fetches waiting for the one in flight
   std::shared_ptr<eng::Network> network_;  // the one the request in flight went through
   eng::RequestId inFlight_ = 0;
   bool polling_ = false;

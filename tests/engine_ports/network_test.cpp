@@ -103,7 +103,8 @@ TEST(CurlNetwork, StopEndsTransfersToAServerThatNeverAnswersAtOnce) {
   });
   auto net = std::make_unique<eng::desktop::CurlNetwork>();
   bool called = false;
-  const eng::RequestId cancelled = net->Send({.url = server.Url("/hang"), .timeoutSeconds = 60}, [&](eng::NetResponse) { called = true; });
+  const eng::RequestId cancelled =
+      net->Send({.url = server.Url("/hang"), .timeoutSeconds = 60}, [&](eng::NetResponse) { called = true; });
   net->Send({.url = server.Url("/hang"), .timeoutSeconds = 60}, [&](eng::NetResponse) { called = true; });
   for (int i = 0; i < 2000 && accepted < 2; ++i) std::this_thread::sleep_for(1ms);
   ASSERT_EQ(accepted, 2);

@@ -38,7 +38,9 @@ void FakeNetwork::Cancel(RequestId id) {
   std::erase_if(waiting_, [id](const Waiting& w) { return w.id == id; });
 }
 
-void FakeNetwork::Answer(const std::string& url, NetResponse response) { answers_.emplace_back(url, std::move(response)); }
+void FakeNetwork::Answer(const std::string& url, NetResponse response) {
+  answers_.emplace_back(url, std::move(response));
+}
 
 void FakeNetwork::Answer(const std::string& url, std::string body, long status) {
   NetResponse r;

@@ -25,9 +25,9 @@ struct StoreLocation {
 };
 
 enum class WriterClaim {
-  kOwned,           // this copy writes the folder until it releases it or ends
-  kHeldByAnother,   // another copy of the game has it open: do not write
-  kUnavailable,     // no lock can be taken here (say why, go on as the only writer)
+  kOwned,          // this copy writes the folder until it releases it or ends
+  kHeldByAnother,  // another copy of the game has it open: do not write
+  kUnavailable,    // no lock can be taken here (say why, go on as the only writer)
 };
 
 class Storage {

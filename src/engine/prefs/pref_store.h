@@ -89,14 +89,14 @@ class PrefStore {
   uint64_t clear_at_ = 0;
   std::unique_ptr<prefs::PrefFile> file_;
   std::filesystem::path path_;
-  bool memory_only_ = false;      // Open failed and said so; flushes stay quiet
+  bool memory_only_ = false;  // Open failed and said so; flushes stay quiet
   bool another_copy_ = false;
-  bool claimed_ = false;          // the data folder's writer claim is ours
+  bool claimed_ = false;              // the data folder's writer claim is ours
   std::shared_ptr<Storage> storage_;  // the port this store was opened through
   std::shared_ptr<BackgroundWork> work_;
-  uint64_t retry_ = 0;            // background write in flight
+  uint64_t retry_ = 0;  // background write in flight
   double retry_delay_ = 0;
-  std::string failing_;           // the failure logged when writing stopped working; empty: it works
+  std::string failing_;  // the failure logged when writing stopped working; empty: it works
 };
 
 // The folder for saved data, as the storage port has it (ports/storage.h): override_dir if set (the

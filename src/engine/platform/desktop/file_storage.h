@@ -32,7 +32,7 @@ class FileStorage : public Storage {
     int fd;
     int users;  // stores of this process on the folder
   };
-  std::map<std::string, Lock> locks_;  // folder -> the descriptor holding its lock
+  std::map<std::string, Lock> locks_;        // folder -> the descriptor holding its lock
   std::map<std::string, bool> hadJournals_;  // store -> a -wal or -shm was there before this open
 };
 
