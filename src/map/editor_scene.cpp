@@ -268,7 +268,32 @@ void EditorScene::FollowCursor() {
                                1.f - static_cast<float>(cursorCell_ / n) / static_cast<float>(std::max(1, n - 1))});
 }
 
+void EditorScene::ReadPinch() {
+  // Two fingers zoom by how far apart they move, as on the board.
+  for (const eng::PointerEvent& e : eng::Input::framePointerEvents()) {
+    if (e.pointerId < 1) continue;  // the mouse taps and drags
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == e.pointerId; });
+    if (e.type == eng::PointerEvent::Type::Up) {
+      if (it != fingers_.end()) fingers_.erase(it);
+      pinchSpread_ = 0.f;
+    } else if (it != fingers_.end()) {
+      it->second = e.screen;
+    } else {
+      fingers_.push_back({e.pointerId, e.screen});
+    }
+  }
+  if (fingers_.size() != 2) return;
+  const float spread = glm::length(fingers_[0].second - fingers_[1].second);
+  if (pinchSpread_ <= 0.f) {
+    pinchSpread_ = std::max(spread, 1.f);
+    pinchZoom_ = zoom_;
+  } else if (spread > 0.f) {
+    SetZoom(pinchZoom_ * spread / pinchSpread_);
+  }
+}
+
 void EditorScene::Update() {
+  ReadPinch();
   if (eng::Input::GetKeyUp(eng::Key::Back)) {
     if (VxPopup::RouteBackKey()) return;
     ExitToMap();

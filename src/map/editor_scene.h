@@ -4,10 +4,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boards/board_check.h"
 #include "boards/editor_board.h"
+#include <glm/glm.hpp>
+
 #include "engine/object.h"
 #include "engine/ports/background.h"
 
@@ -63,6 +66,7 @@ class EditorScene : public eng::Component {
   void ShowStatus();
   void MoveCursor(int dx, int dy);
   void FollowCursor();
+  void ReadPinch();
   boards::EditorBoard board_{6};
   std::vector<eng::Image*> cells_, points_, symbols_;
   Status status_ = Status::kEditing;
@@ -71,4 +75,7 @@ class EditorScene : public eng::Component {
   float zoom_ = 1.f;
   int32_t cursorCell_ = -1;  // -1 until a key moves it
   std::string note_;         // a one-off line (saved, copied) until the next change
+  // Fingers on the screen (id, window pixels) and the pinch they make: the spread and zoom it began at.
+  std::vector<std::pair<int, glm::vec2>> fingers_;
+  float pinchSpread_ = 0.f, pinchZoom_ = 1.f;
 };

@@ -204,6 +204,27 @@ TEST_F(BoardsFlow, TheEditorBuildsAUniqueBoardSavesAndSharesIt) {
   eng::Input::PushKeyDown(eng::Key::Plus);
   Step();
   EXPECT_GT(editor->zoom(), 1.f);
+  eng::Input::PushKeyDown(eng::Key::Zero);
+  Step();
+  EXPECT_EQ(editor->zoom(), 1.f);
+  // Two fingers moving apart zoom in, by how far they spread; lifting them leaves the zoom, and
+  // no cell under them was tapped.
+  const int pairsBefore = editor->board().pairs();
+  auto fingers = [](eng::PointerEvent::Type type, float spread) {
+    for (int id : {1, 2}) {
+      eng::PointerEvent e;
+      e.type = type;
+      e.pointerId = id;
+      e.screen = {540.f + (id == 1 ? -0.5f : 0.5f) * spread, 900.f};
+      eng::Input::PushPointer(e);
+    }
+    Step();
+  };
+  fingers(eng::PointerEvent::Type::Down, 200.f);
+  for (int i = 1; i <= 5; ++i) fingers(eng::PointerEvent::Type::Move, 200.f + 40.f * static_cast<float>(i));
+  fingers(eng::PointerEvent::Type::Up, 400.f);
+  EXPECT_NEAR(editor->zoom(), 2.f, 0.01f);
+  EXPECT_EQ(editor->board().pairs(), pairsBefore);
 }
 
 }  // namespace
