@@ -4,7 +4,9 @@
 // alone and the portfolio), and the pack on one core.
 //
 //   stagegen_board_times [sparse|first|pack]... [--before-seconds S] [--first-size WxH]... [--sparse-size N]...
-//                        [--only TEXT] [--symmetries]
+//                        [--only TEXT] [--symmetries] [--count N] [--each]
+//   parts also: nodetour (first solutions on no-detour boards and strips), several (very sparse
+//   14 x 14 boards with several solutions); --count boards a size for them, --each a line a board.
 //
 // --only keeps the first-solution rows whose name contains TEXT.
 // Prints one row per group: boards, settled, median, worst and peak heap.
@@ -45,6 +47,8 @@ double CpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+bool g_each = false;  // --each: a line per board
+
 template <class F>
 Row TimeWith(const std::vector<Puzzle>& boards, F solve) {
   Row row;
@@ -57,6 +61,10 @@ Row TimeWith(const std::vector<Puzzle>& boards, F solve) {
     ++row.boards;
     row.settled += r.complete;
     row.several += r.complete && r.count >= 2;
+    if (g_each)
+      std::printf("  %d x %d, %d pairs: %s, %.1f ms, %.1f MB\n", p.width, p.height, p.Pairs(),
+                  r.complete ? (r.count == 0 ? "none" : r.count == 1 ? "one" : "several") : "gave up", row.ms.back(),
+                  static_cast<double>(HeapPeakSince()) / (1 << 20));
   }
   return row;
 }
@@ -172,6 +180,8 @@ int main(int argc, char** argv) {
       }
     } else if (!std::strcmp(argv[i], "--count") && i + 1 < argc) {
       count = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--each")) {
+      g_each = true;
     } else if (!std::strcmp(argv[i], "--symmetries")) {
       symmetries = true;
     } else if (!std::strcmp(argv[i], "--sparse-size") && i + 1 < argc) {
@@ -247,12 +257,14 @@ int main(int argc, char** argv) {
       for (auto [w, h] : sizes) {
         const auto boards = NoDetourBoards(w, h, 20, 40, count);
         const std::string name = "no-detour " + std::to_string(w) + " x " + std::to_string(h);
+        // Each strategy alone within 2 s, the portfolio within 10 s.
         SolveOptions dive = first;
         dive.strategy = Strategy::kDive;
-        run(name + ", dive only", boards, dive);
-        SolveOptions construct = first;
+        dive.time_limit = 2;
+        run(name + ", dive only (2 s)", boards, dive);
+        SolveOptions construct = dive;
         construct.strategy = Strategy::kConstruct;
-        run(name + ", construction only", boards, construct);
+        run(name + ", construction only (2 s)", boards, construct);
         run(name + ", portfolio", boards, first);
       }
     } else if (part == "several") {

@@ -33,7 +33,8 @@ class Dive {
         seed_(seed),
         forbid_(forbid),
         engine_(p, DiveRules()),
-        stamp_(p.Cells(), 0) {}
+        stamp_(p.Cells(), 0),
+        chain_(p.Cells(), 0) {}
 
   SolveResult Run() {
     result_.settled_by = Strategy::kDive;
@@ -43,31 +44,32 @@ class Dive {
       if (detail::Unknown(root[e.cell]) >> e.dir & 1) engine_.SetOff(root, e.cell, e.dir);
     ++result_.stats.nodes;
     if (!engine_.Propagate(root)) return Settle(0);
+    State strict_root = root;
+    strict_ = true;
+    const bool strict_ok = KeepOff(strict_root);
     const uint64_t all = engine_.Colours() >= 64 ? ~0ull : (1ull << engine_.Colours()) - 1;
-    // Runs that keep each path off its own cells first (no hand-made board needs more), then
-    // runs that try every move; each pair of runs doubles the budget.
+    // Three strict runs (no path touching its own cells: hand-made boards seldom need it) to one
+    // that tries every move; each full run doubles the budget.
     uint64_t budget = std::max<uint64_t>(64, static_cast<uint64_t>(engine_.Cells()) / 2);
     for (int run = 0;; ++run) {
-      strict_ = run % 2 == 0;
+      strict_ = run % 4 != 3 && strict_ok;
       rng_.Seed(seed_ * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(run) * 0xD1B54A32D192ED03ull + 1);
       run_ = run;
       stop_at_ = result_.stats.nodes + budget;
       live_ = 0;
-      State s = root;
+      State s = strict_ ? strict_root : root;
       switch (Node(s, all)) {
         case Outcome::kFound:
           return Found();
         case Outcome::kFail:
-          // A search that skipped no move has searched the whole tree.
+          // Only a run that skipped no move has searched the whole tree.
           if (!strict_) return Settle(0);
-          if (!skipped_) return Settle(0);
           break;
         case Outcome::kStop:
           return Finish();
         case Outcome::kBudget:
           break;
       }
-      skipped_ = false;
       ++result_.stats.restarts;
       if (!strict_) budget *= 2;
     }
@@ -166,7 +168,7 @@ class Dive {
       }
       t = s;
       ++result_.stats.nodes;
-      if (!engine_.SetOn(t, x, dirs[i]) || !engine_.Propagate(t)) {
+      if (!engine_.SetOn(t, x, dirs[i]) || !engine_.Propagate(t) || (strict_ && !KeepOff(t))) {
         ++result_.stats.failures;
         continue;
       }
@@ -198,6 +200,68 @@ class Dive {
       }
     }
     return best;
+  }
+
+  // Strict runs: no path may touch its own cells (two cells of one chain side by side that
+  // are not consecutive on it). A touch already made fails the state; a chain end's move that
+  // would make one is set off, and the rules run again. Only a heuristic: a strict run that
+  // finds nothing proves nothing.
+  bool KeepOff(State& s) {
+    for (;;) {
+      for (int k = 0; k < engine_.Colours(); ++k)
+        for (int side = 0; side < 2; ++side) {
+          const int label = 2 * k + side + 1;
+          for (int prev = -1, c = engine_.End(k, side), steps = 0; c >= 0 && steps <= engine_.Cells(); ++steps) {
+            chain_[c] = label;
+            int next = -1;
+            for (int d = 0; d < kDirs; ++d)
+              if ((s[c].on >> d & 1) && engine_.Neighbour(c, d) != prev) next = engine_.Neighbour(c, d);
+            if (next >= 0 && chain_[next] == label) break;  // the pair is joined: the walk came back
+            prev = c;
+            c = next;
+            if (engine_.Complete(s, k) && c == engine_.End(k, 1 - side)) {
+              chain_[c] = label;
+              break;
+            }
+          }
+        }
+      // A touch: side by side, one chain, no edge between them.
+      for (int x = 0; x < engine_.Cells(); ++x) {
+        if (!chain_[x]) continue;
+        for (int d : {1, 2}) {
+          const int y = engine_.Neighbour(x, d);
+          if (y >= 0 && chain_[y] == chain_[x] && !(s[x].on >> d & 1)) return Clear(false);
+        }
+      }
+      bool changed = false;
+      for (int k = 0; k < engine_.Colours(); ++k) {
+        if (engine_.Complete(s, k)) continue;
+        for (int side = 0; side < 2; ++side) {
+          const int e = s[engine_.End(k, side)].other;
+          const unsigned unk = Unknown(s[e]);
+          for (int d = 0; d < kDirs; ++d) {
+            if (!(unk >> d & 1)) continue;
+            const int y = engine_.Neighbour(e, d);
+            for (int f = 0; f < kDirs; ++f) {
+              const int z = engine_.Neighbour(y, f);
+              if (z >= 0 && z != e && chain_[z] == chain_[e]) {
+                engine_.SetOff(s, e, d);
+                changed = true;
+                break;
+              }
+            }
+          }
+        }
+      }
+      Clear(true);
+      if (!changed) return true;
+      if (!engine_.Propagate(s)) return false;
+    }
+  }
+
+  bool Clear(bool ok) {
+    std::fill(chain_.begin(), chain_.end(), 0);
+    return ok;
   }
 
   // Sides of y closed off (the board's edge, or a cell already on a path), not counting `from`.
@@ -241,10 +305,7 @@ class Dive {
           const int z = engine_.Neighbour(y, e);
           if (z >= 0 && z != x && stamp_[z] == mark_) touches = true;
         }
-        if (touches && strict_) {
-          skipped_ = true;
-          continue;
-        }
+        if (touches && strict_) continue;
         v = (touches ? 0 : 100) + 10 * Hemmed(s, y, x) + (run_ >= 2 ? static_cast<int>(rng_.Below(12)) : 0);
       }
       score[d] = v;
@@ -281,10 +342,10 @@ class Dive {
   State solved_;
   std::vector<int> part_, label_;
   std::vector<uint32_t> stamp_;
+  std::vector<int> chain_;  // strict runs: which chain (2 k + side + 1) each cell is on
   uint32_t mark_ = 0;
   int run_ = 0;
   bool strict_ = true;    // skip moves that touch the path's own cells
-  bool skipped_ = false;  // a strict run skipped a move, so its failure proves nothing
   uint64_t stop_at_ = 0, ticks_ = 0;
   size_t live_ = 0, peak_live_ = 0;
   Rng rng_;

@@ -17,10 +17,11 @@ struct Edge {
 
 // Looks for one solution by a depth-first search over chain ends with the search's propagation
 // (degrees, colours, cut cells, shade balance) and no trial moves: the most constrained end
-// first, its moves ordered to hug walls and paths and to keep a path off itself (an order only:
-// every move is tried in the end). Restarts with other tie-breaks and a larger budget, up to
-// `work_limit` nodes in all (0: no budget). Edges in `forbid` are set off first. Reports a
-// solution (checked), or count 0 and complete when a run searched its whole tree, or kWork.
+// first, its moves ordered to join its pair, then to hug walls and paths. Restarts with other
+// tie-breaks and a larger budget, up to `work_limit` nodes in all (0: no budget); most runs keep
+// paths off their own cells (a heuristic: such a run that finds nothing proves nothing), every
+// fourth tries every move. Edges in `forbid` are set off first. Reports a checked solution, or
+// count 0 and complete when a full run searched its whole tree, or kWork.
 SolveResult SolveDive(const Puzzle& puzzle, const Limits& limits, uint64_t work_limit, uint64_t seed,
                       const std::vector<Edge>& forbid = {});
 

@@ -504,7 +504,7 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
         r = detail::SolveConstruct(puzzle, limits, std::min(left(), 250 * effort), 100 + t + 4 * effort);
         AddStats(total, r.stats);
       }
-      if (!r.complete && r.gave_up == GaveUp::kWork && left() && effort > 1) {
+      if (!r.complete && r.gave_up == GaveUp::kWork && left()) {
         r = detail::SolveDive(puzzle, limits, std::min(left(), 2 * cells * effort), effort);
         AddStats(total, r.stats);
         if (r.complete && r.count == 0) return searched_out = true;
@@ -532,7 +532,12 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
   detail::FrontierRace race(puzzle, options.limit, limits);
   uint64_t budget = std::max<uint64_t>(1, options.auto_search_work);
   for (int round = 0;; ++round, budget *= 2) {
-    if (count_to_two && round > 0 && several(std::min<uint64_t>(64, uint64_t{4} << round), 2)) return several_found();
+    // A fuller try for a second cover at the start of every later round, its budgets growing
+    // with the round's (on one 14 x 14 board, trying only in the second and fourth rounds took
+    // 43 s where every round took 0.9 s).
+    if (count_to_two && round > 0 && several(std::min<uint64_t>(64, uint64_t{4} << round), 2)) {
+      return several_found();
+    }
     if (options.limit == 1) {
       // One solution: construction first, four tries with the round's budget.
       // (It replaces the program narrowed to a beam, which on wide boards
@@ -546,6 +551,13 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
         stop = r.gave_up == GaveUp::kTime || r.gave_up == GaveUp::kMemory;
       }
       if (stop) break;
+      // Then the dive, raced with it round by round: it finds what routing misses (long paths
+      // hugging walls and each other, strips), and a dive that searched its whole tree proves
+      // there is no solution.
+      if (!left()) return out_of_work();
+      r = detail::SolveDive(puzzle, limits, std::min(left(), budget), round);
+      if (settle(r)) return done(std::move(r), r.complete);
+      if (r.gave_up == GaveUp::kTime) break;
     }
     // For one solution construction takes the big share: the search (and the
     // program, but on narrow sparse boards, where it is still the fastest) a
@@ -558,14 +570,16 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
       if (!left()) return out_of_work();
       uint64_t slice = std::min(left(), budget * 16);
       if (count_to_two && round == 0) {
-        // An eighth of the first round, then the light try for a second cover: boards the race
-        // settles at once pay nothing for it.
-        r = race.Continue(std::max<uint64_t>(1, slice / 8) * options.frontier_states_per_work);
+        // An eighth of the first round, then a light try for a second cover, so that boards the
+        // race settles at once pay nothing for it. (A try four times as large after half the
+        // round settled no more boards and cost the unique ones a few per cent.)
+        const uint64_t piece = std::max<uint64_t>(1, slice / 8);
+        r = race.Continue(piece * options.frontier_states_per_work);
         if (settle(r)) return done(std::move(r), r.complete);
         if (r.gave_up == GaveUp::kTime) break;
         frontier_fits = r.gave_up != GaveUp::kMemory;
-        if (several(1, 1)) return several_found();
-        slice -= slice / 8;
+        if (several(1, 3)) return several_found();
+        slice -= std::min(slice, piece);
       }
       if (frontier_fits) {
         if (!left()) return out_of_work();
@@ -582,8 +596,10 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
     if (settle(r)) return done(std::move(r), r.complete);
     if (r.gave_up == GaveUp::kTime || r.gave_up == GaveUp::kMemory) break;
     // The race makes a whole row before it looks at its budget, which on a
-    // wide board is seconds: for one solution it joins from the third round.
-    if (!program_first && frontier_fits && (options.limit != 1 || round >= 2)) {
+    // wide board is seconds: for one solution it joins from the third round,
+    // and not at all past 17 cells on the short side, where its states explode
+    // (hundreds of megabytes for no cover) while construction and the dive find them.
+    if (!program_first && frontier_fits && (options.limit != 1 || (round >= 2 && narrow))) {
       if (!left()) return out_of_work();
       r = race.Continue(std::min(left(), share) * options.frontier_states_per_work);
       if (settle(r)) return done(std::move(r), r.complete);

@@ -196,6 +196,16 @@ TEST_F(Cli, ConstructionFindsButNeverProves) {
   EXPECT_EQ(Run({"solve", "--first", Write("none.txt", "AB\nBA\n")}), kExitNoSolution);
 }
 
+TEST_F(Cli, TheDiveFindsAndProvesNoneOnlyBySearchingItAll) {
+  const std::string open = Write("open.txt", "A....B\n......\n..CC..\n......\n......\nA....B\n");
+  EXPECT_EQ(Run({"solve", "--strategy", "dive", open}), kExitError);
+  EXPECT_NE(err_.str().find("--strategy dive finds a solution but cannot count them; add --first"), std::string::npos)
+      << err_.str();
+  EXPECT_EQ(Run({"solve", "--first", "--strategy", "dive", open}), kExitUnique);
+  EXPECT_NE(out_.str().find(" by dive ("), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"solve", "--first", "--strategy", "dive", Write("none.txt", "A.B\n...\nB.A\n")}), kExitNoSolution);
+}
+
 TEST_F(Cli, SolveOnAFolderSaysItIsAFolder) {
   EXPECT_EQ(Run({"solve", dir_.string()}), kExitError);
   EXPECT_NE(err_.str().find(dir_.string() + " is a folder"), std::string::npos) << err_.str();
