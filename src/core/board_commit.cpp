@@ -49,7 +49,7 @@ void Board::Release() {
   Mirror(change);
   if (!change.emptyCells.empty()) {
     ShowAllFillWarning();
-    eng::Log::Error("Please fill the entire space to complete the stage.");
+    eng::Log::Info("Please fill the entire space to complete the stage.");
     return;
   }
   if (!change.stageCleared) return;

@@ -177,7 +177,7 @@ void BlackholeScene::LateUpdate() {
   // end; by now that check has run, so a move that completed the stage is a clear.
   if (!run_.endPending()) return;
   if (run_.SettleMove(GameData::Instance()->isGameFinish)) {
-    eng::Log::Error("Die");
+    eng::Log::Info("Die");
     RecordTopScore();  // the run's end
     Collapse();
     // The player watches the cells fall away before the result covers them.

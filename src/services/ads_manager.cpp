@@ -78,8 +78,8 @@ void AdsManager::Start() {
   sdk_->RequestAdvertisingId([self](std::string id) {
     AdsManager* me = self.get();
     if (!me) return;
-    eng::Log::Error("Advertising ID : " + id);
-    eng::Log::Error("Screen ScreenDensity : " + std::to_string(me->sdk_->ScreenDensity()));
+    eng::Log::Info("Advertising ID : " + id);
+    eng::Log::Info("Screen ScreenDensity : " + std::to_string(me->sdk_->ScreenDensity()));
   });
   SendRetentionEvents();
 }
@@ -141,7 +141,7 @@ bool AdsManager::ShowInterstitialAds(Placement p, std::function<void(bool)> call
   bool show = false;
   if (SwitchFor(p)) {
     if (!sdk_->IsInterstitialReady(Define::AdsIntVideoKey())) {
-      eng::Log::Error("ShowInterstitialAds :: IsInterstitialReady == false");
+      eng::Log::Info("ShowInterstitialAds :: IsInterstitialReady == false");
     } else if (p == Placement::Main) {
       show = true;
     } else if (p != Placement::None) {
@@ -177,12 +177,12 @@ void AdsManager::OnApplicationFocus(bool focused) {
                           ? std::numeric_limits<double>::infinity()
                           : std::chrono::duration<double>(Now() - pausedTime).count();
   if (isFullscreenAdsShowing) {
-    eng::Log::Error("Skip paused ads : Fullscreen ads showing");
+    eng::Log::Info("Skip paused ads : Fullscreen ads showing");
     return;
   }
   if (isPauseAdsProtected) {
     isPauseAdsProtected = false;
-    eng::Log::Error("Skip paused ads : Protected");
+    eng::Log::Info("Skip paused ads : Protected");
     return;
   }
   if (away >= ConfigManager::Instance()->ADS_FOCUS_TIME) ShowInterstitialAds(Placement::AppFocus, nullptr, "AppFocus");
@@ -207,7 +207,7 @@ eng::Routine AdsManager::RetryAfter(double seconds, bool rewarded) {
 }
 
 void AdsManager::OnSdkInitialized() {
-  eng::Log::Error("OnAdsSdkInitializedEvent");
+  eng::Log::Info("OnAdsSdkInitializedEvent");
   sdk_->SetMuted(true);
   LoadInterstitial();
   LoadBanner();
@@ -215,12 +215,12 @@ void AdsManager::OnSdkInitialized() {
 }
 
 void AdsManager::OnInterstitialLoaded(const std::string& unit, const AdInfo& info) {
-  eng::Log::Error("OnInterstitialLoadedEvent " + info.networkName);
+  eng::Log::Info("OnInterstitialLoadedEvent " + info.networkName);
   if (unit == Define::AdsIntVideoKey()) interstitialVideoRetryCount = 0;
 }
 
 void AdsManager::OnInterstitialLoadFailed(const std::string& unit, AdErrorCode code) {
-  eng::Log::Error(std::string("OnInterstitialLoadFailedEvent ") + AdErrorCodeName(code));
+  eng::Log::Info(std::string("OnInterstitialLoadFailedEvent ") + AdErrorCodeName(code));
   if (unit != Define::AdsIntVideoKey()) return;
   ++interstitialVideoRetryCount;
   StartRoutine(RetryAfter(std::ldexp(1.0, interstitialVideoRetryCount), false));
@@ -235,7 +235,7 @@ void AdsManager::OnInterstitialDisplayFailed(const std::string& unit, AdErrorCod
 }
 
 void AdsManager::OnInterstitialHidden(const std::string&, const AdInfo&) {
-  eng::Log::Error("OnInterstitialHiddenEvent");
+  eng::Log::Info("OnInterstitialHiddenEvent");
   isFullscreenAdsShowing = false;
   LoadInterstitial();
   if (interstitialCallback) interstitialCallback(true);
@@ -243,7 +243,7 @@ void AdsManager::OnInterstitialHidden(const std::string&, const AdInfo&) {
 }
 
 void AdsManager::OnInterstitialClicked(const std::string&, const AdInfo&) {
-  eng::Log::Error("OnInterstitialClickedEvent");
+  eng::Log::Info("OnInterstitialClickedEvent");
   SendAdEvent("af_ad_click", "Interstitial");
 }
 
@@ -251,26 +251,26 @@ void AdsManager::OnInterstitialClicked(const std::string&, const AdInfo&) {
 
 void AdsManager::LoadBanner() {
   if (!NetworkReachable()) {
-    eng::Log::Error("Network Not reachable");
+    eng::Log::Info("Network Not reachable");
     return;
   }
   if (!ConfigManager::Instance()->ADS_BANNER) {
-    eng::Log::Error("Remote config Banner Ads Free");
+    eng::Log::Info("Remote config Banner Ads Free");
     return;
   }
-  eng::Log::Error("LoadBanner");
+  eng::Log::Info("LoadBanner");
   sdk_->CreateBanner(Define::AdsBannerKey(), BannerPosition::BottomCenter);
 }
 
 void AdsManager::ShowBanner() {
   if (!ConfigManager::Instance()->ADS_BANNER) return;
-  eng::Log::Error("ShowBanner");
+  eng::Log::Info("ShowBanner");
   isBannerShow = true;
   sdk_->ShowBanner(Define::AdsBannerKey());
 }
 
 void AdsManager::HideBanner() {
-  eng::Log::Error("HideBanner");
+  eng::Log::Info("HideBanner");
   isBannerShow = false;
   sdk_->HideBanner(Define::AdsBannerKey());
 }
@@ -283,26 +283,26 @@ void AdsManager::DestroyBanner() {
 float AdsManager::GetBannerHeight() const {
   if (!ConfigManager::Instance()->ADS_BANNER) return 0.f;
   const int px = sdk_->StandardBannerHeightPixels();
-  eng::Log::Error("AdSize : " + std::to_string(px));
+  eng::Log::Info("AdSize : " + std::to_string(px));
   return static_cast<float>(px);
 }
 
 void AdsManager::OnBannerLoaded(const std::string& unit, const AdInfo& info) {
-  eng::Log::Error("OnBannerAdLoadedEvent" + info.networkName);
+  eng::Log::Info("OnBannerAdLoadedEvent" + info.networkName);
   if (isBannerShow) {
     ShowBanner();
   } else {
     sdk_->HideBanner(unit);
-    eng::Log::Error("Banner Loaded => Hide");
+    eng::Log::Info("Banner Loaded => Hide");
   }
 }
 
 void AdsManager::OnBannerLoadFailed(const std::string&, AdErrorCode code) {
-  eng::Log::Error(std::string("OnBannerAdLoadFailedEvent :: ") + AdErrorCodeName(code));
+  eng::Log::Info(std::string("OnBannerAdLoadFailedEvent :: ") + AdErrorCodeName(code));
 }
 
 void AdsManager::OnBannerClicked(const std::string&, const AdInfo&) {
-  eng::Log::Error("OnBannerAdClickedEvent");
+  eng::Log::Info("OnBannerAdClickedEvent");
   SendAdEvent("af_ad_click", "Banner");
 }
 
@@ -310,23 +310,23 @@ void AdsManager::OnBannerClicked(const std::string&, const AdInfo&) {
 
 void AdsManager::LoadMRec() {
   if (!NetworkReachable()) {
-    eng::Log::Error("Network Not reachable");
+    eng::Log::Info("Network Not reachable");
     return;
   }
-  eng::Log::Error("LoadMRec");
+  eng::Log::Info("LoadMRec");
   sdk_->CreateMRec(Define::AdsMRecKey(), BannerPosition::Centered);
 }
 
 bool AdsManager::IsMRecLoaded() const { return sdk_->GetAdInfo(Define::AdsMRecKey()).has_value(); }
 
 void AdsManager::ShowMRec() {
-  eng::Log::Error("ShowMRec");
+  eng::Log::Info("ShowMRec");
   isMRecShow = true;
   sdk_->ShowMRec(Define::AdsMRecKey());
 }
 
 void AdsManager::HideMRec() {
-  eng::Log::Error("HideMRec");
+  eng::Log::Info("HideMRec");
   isMRecShow = false;
   sdk_->HideMRec(Define::AdsMRecKey());
 }
@@ -337,21 +337,21 @@ void AdsManager::DestroyMRec() {
 }
 
 void AdsManager::OnMRecLoaded(const std::string& unit, const AdInfo& info) {
-  eng::Log::Error("OnMRecLoadedEvent : " + info.networkName);
+  eng::Log::Info("OnMRecLoadedEvent : " + info.networkName);
   if (isMRecShow) {
     ShowMRec();
   } else {
     sdk_->HideMRec(unit);
-    eng::Log::Error("MREC Loaded => Hide");
+    eng::Log::Info("MREC Loaded => Hide");
   }
 }
 
 void AdsManager::OnMRecLoadFailed(const std::string&, AdErrorCode code) {
-  eng::Log::Error(std::string("OnMRecLoadFailedEvent :: ") + AdErrorCodeName(code));
+  eng::Log::Info(std::string("OnMRecLoadFailedEvent :: ") + AdErrorCodeName(code));
 }
 
 void AdsManager::OnMRecClicked(const std::string&, const AdInfo&) {
-  eng::Log::Error("OnMRecClickedEvent");
+  eng::Log::Info("OnMRecClickedEvent");
   SendAdEvent("af_ad_click", "MREC");
 }
 
@@ -370,17 +370,17 @@ void AdsManager::ShowRewardVideo(std::function<void()> onSuccess, std::function<
     return;
   }
   if (onRewardAdsClosed) onRewardAdsClosed();
-  eng::Log::Error("Reward Video is not loaded.");
+  eng::Log::Info("Reward Video is not loaded.");
 }
 
 void AdsManager::OnRewardedLoaded(const std::string&, const AdInfo& info) {
-  eng::Log::Error("OnRewardedAdLoadedEvent" + info.networkName);
+  eng::Log::Info("OnRewardedAdLoadedEvent" + info.networkName);
   rewardedAdsRetryCount = 0;
   OnRewardAdLoaded.Invoke();
 }
 
 void AdsManager::OnRewardedLoadFailed(const std::string&, AdErrorCode code) {
-  eng::Log::Error(std::string("OnRewardedAdLoadFailedEvent :: ") + AdErrorCodeName(code));
+  eng::Log::Info(std::string("OnRewardedAdLoadFailedEvent :: ") + AdErrorCodeName(code));
   ++rewardedAdsRetryCount;
   StartRoutine(RetryAfter(std::ldexp(1.0, rewardedAdsRetryCount), true));
 }
@@ -394,7 +394,7 @@ void AdsManager::OnRewardedDisplayFailed(const std::string&, AdErrorCode, const 
 }
 
 void AdsManager::OnRewardedReceivedReward(const std::string&, const std::string&, int, const AdInfo&) {
-  eng::Log::Error("OnRewardedAdReceivedRewardEvent");
+  eng::Log::Info("OnRewardedAdReceivedRewardEvent");
   if (onRewardAdsRewarded) onRewardAdsRewarded();
   SendAdEvent("af_ad_view", "Reward");
   SendAdEvent("af_rv_complete", "Reward");
@@ -402,7 +402,7 @@ void AdsManager::OnRewardedReceivedReward(const std::string&, const std::string&
 }
 
 void AdsManager::OnRewardedHidden(const std::string&, const AdInfo&) {
-  eng::Log::Error("OnRewardedAdHiddenEvent");
+  eng::Log::Info("OnRewardedAdHiddenEvent");
   if (onRewardAdsClosed) onRewardAdsClosed();
   isFullscreenAdsShowing = false;
   LoadRewardedAd();
@@ -410,7 +410,7 @@ void AdsManager::OnRewardedHidden(const std::string&, const AdInfo&) {
 }
 
 void AdsManager::OnRewardedClicked(const std::string&, const AdInfo&) {
-  eng::Log::Error("OnRewardedAdClickedEvent");
+  eng::Log::Info("OnRewardedAdClickedEvent");
   SendAdEvent("af_ad_click", "Reward");
 }
 

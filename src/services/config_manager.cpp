@@ -83,7 +83,7 @@ eng::Routine ConfigManager::InitRoutine(std::shared_ptr<ServiceTask> task) {
     task->Fail(fetch->error());
     co_return;
   }
-  eng::Log::Error(std::string("Remote config fetch ended: ") + fetch->StateName() + ", last fetch status " +
+  eng::Log::Info(std::string("Remote config fetch ended: ") + fetch->StateName() + ", last fetch status " +
                   LastFetchStatusName(service_->lastFetchStatus()));
   if (service_->lastFetchStatus() != LastFetchStatus::Success) {
     task->Succeed();
@@ -123,7 +123,7 @@ void ConfigManager::FetchValues() {
   REVIEW_POPUP_LEVEL = i32("REVIEW_POPUP_LEVEL");
   INVITE_ON = b("INVITE_ON");
   INVITE_COIN = i32("INVITE_COIN");
-  eng::Log::Error("Remote config values fetched");
+  eng::Log::Info("Remote config values fetched");
 }
 
 void ConfigManager::ConfigUpdateListenerEventHandler(const ConfigUpdateEventArgs& args) {

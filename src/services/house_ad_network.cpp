@@ -265,10 +265,10 @@ void HouseAdNetwork::ShowMediationDebugger() {
     }
     return "?";
   };
-  eng::Log::Error(std::string("House ads: key ") + (sdkKey_.empty() ? "not set" : "set") + ", consent " +
+  eng::Log::Info(std::string("House ads: key ") + (sdkKey_.empty() ? "not set" : "set") + ", consent " +
                   (consent_ ? "granted" : "not granted") + ", muted " + (muted_ ? "yes" : "no"));
   for (const Unit* u : {&inter_, &reward_, &banner_, &mrec_})
-    eng::Log::Error(std::string("House ads: ") + u->format + " unit \"" + u->id + "\" " + name(u->state) +
+    eng::Log::Info(std::string("House ads: ") + u->format + " unit \"" + u->id + "\" " + name(u->state) +
                     (u->state == UnitState::Ready ? " (" + u->creative.ToString() + ")" : std::string()));
 }
 

@@ -58,7 +58,7 @@ eng::Routine Splash::Boot() {
   if (BootServices* s = BootServices::Get()) {
     s->CreateAdsManager();
     s->CreateNotificationManager();
-    eng::Log::Error("NotificationManager Loaded");
+    eng::Log::Info("NotificationManager Loaded");
   }
   SFXManager::Instance()->PlayEffect("Velmora", 0);
   co_await eng::WaitSeconds(2);
@@ -91,13 +91,13 @@ eng::Routine Splash::LoadSingletonInstances() {
 
   Indicator::Instance()->Touch();
   co_await eng::WaitRealSeconds(0.001);
-  eng::Log::Error("Indicator Loaded");
+  eng::Log::Info("Indicator Loaded");
   MusicManager::Instance()->Touch();
   co_await eng::WaitRealSeconds(0.001);
-  eng::Log::Error("MusicManager Loaded");
+  eng::Log::Info("MusicManager Loaded");
   SFXManager::Instance()->Touch();
   co_await eng::WaitRealSeconds(0.001);
-  eng::Log::Error("SFXManager Loaded");
+  eng::Log::Info("SFXManager Loaded");
 }
 
 void Splash::StartServices(const std::string& status, const std::string& language, const std::string& country) {
@@ -114,7 +114,7 @@ void Splash::StartServices(const std::string& status, const std::string& languag
     prefs.SetString("FirstOpen", std::to_string(ticks::FromTime(now)));
     eng::Analytics::SetUserProperty("FirstOpenDate", ticks::DateText(now));
   }
-  eng::Log::Error("ConfigManager Load Begin");
+  eng::Log::Info("ConfigManager Load Begin");
   // Not awaited: the load runs on while the boot goes on, and may end after the title is up.
-  BootServices::Get()->InitConfig([] { eng::Log::Error("ConfigManager Loaded"); });
+  BootServices::Get()->InitConfig([] { eng::Log::Info("ConfigManager Loaded"); });
 }

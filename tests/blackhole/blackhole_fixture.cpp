@@ -43,6 +43,7 @@ void BlackholeTest::SetUp() {
   eng::PrefStore::Instance().DeleteAll();
   eng::Log::SetSink([this](eng::LogLevel level, std::string_view line) {
     if (level == eng::LogLevel::Error) errors.emplace_back(line);
+    if (level == eng::LogLevel::Info) infos.emplace_back(line);
   });
   VxPopup::listPopup.clear();
   auto* gd = GameData::Instance();

@@ -43,6 +43,7 @@ class BlackholeTest : public ::testing::Test {
   int OpenPopups() const;
 
   std::vector<std::string> errors;
+  std::vector<std::string> infos;
   // Set before SetUp to keep the map the build registers (the scripted run starts there).
   bool keepMap = false;
 };

@@ -68,7 +68,7 @@ TEST_F(BlackholeTest, SpendingTheBudgetWithoutClearingEndsTheRunAndKeepsTheScore
   EXPECT_EQ(GameData::Instance()->moveCount, 0);
   EXPECT_TRUE(scene()->collapsed());
   EXPECT_EQ(Bodies(*board()), 25) << "one body per cell";
-  EXPECT_NE(std::find(errors.begin(), errors.end(), "Die"), errors.end());
+  EXPECT_NE(std::find(infos.begin(), infos.end(), "Die"), infos.end()) << "the run's end is news, not a fault";
   EXPECT_EQ(OpenPopups(), 0) << "the cells fall first";
   StepSeconds(BlackholeScene::kResultDelaySeconds + 0.05);
   EXPECT_EQ(OpenPopups(), 1);

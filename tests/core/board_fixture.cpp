@@ -53,6 +53,7 @@ void BoardTest::SetUp() {
   SFXManager::RegisterTemplate();
   eng::Log::SetSink([this](eng::LogLevel level, std::string_view line) {
     if (level == eng::LogLevel::Error) errors.emplace_back(line);
+    if (level == eng::LogLevel::Info) infos.emplace_back(line);
   });
   GameData* game = GameData::Instance();
   game->isGameFinish = false;

@@ -36,6 +36,7 @@ class BoardTest : public ::testing::Test {
   Board* board = nullptr;
   eng::Object* canvas = nullptr;
   std::vector<std::string> errors;  // error-level log lines
+  std::vector<std::string> infos;   // information-level ones
   std::filesystem::path soundRoot;
   size_t soundsSeen = 0;
 };

@@ -28,7 +28,8 @@ TEST_F(BoardTest, AllLinkedWithAnEmptyCellWarnsAndPlayGoesOn) {
   EXPECT_EQ(board->warningObjs[0]->transform().localPosition(), board->cells[5]->transform().localPosition());
   EXPECT_EQ(board->warningObjs[1]->transform().localPosition(), board->cells[8]->transform().localPosition());
   EXPECT_EQ(board->warningObjs[0]->parent(), board->object());
-  EXPECT_EQ(errors, std::vector<std::string>{"Please fill the entire space to complete the stage."});
+  EXPECT_TRUE(errors.empty()) << "an empty cell is play, not a fault";
+  EXPECT_NE(std::find(infos.begin(), infos.end(), "Please fill the entire space to complete the stage."), infos.end());
   EXPECT_FALSE(board->finishSequence().IsActive());
 
   Play("press board");  // any hit object clears the markers, even off the cells

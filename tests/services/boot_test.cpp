@@ -40,9 +40,8 @@ class BootRun : public ::testing::Test {
     dir = fs::temp_directory_path() / ("tether-boot-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    eng::Log::SetSink([this](eng::LogLevel level, std::string_view line) {
-      if (level == eng::LogLevel::Error) log.emplace_back(line);
-    });
+    // The boot's progress lines are information, its faults errors: the order of both is checked.
+    eng::Log::SetSink([this](eng::LogLevel, std::string_view line) { log.emplace_back(line); });
     server.server.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"ADS_TIME_LIMIT": 25})", "application/json");
     });
