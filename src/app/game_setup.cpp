@@ -32,6 +32,7 @@
 #include "services/services_setup.h"
 #include "shell/sfx_manager.h"
 #include "shell/splash.h"
+#include "shell/window_keys.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ void GameSetup(const GameOptions& options) {
   if (eng::Localization::Languages().empty() && eng::Localization::LoadDefaultTable())
     eng::Localization::SetCurrentLanguage(eng::Localization::LanguageForLocale(eng::SystemLocale()));
   ApplyStoredLanguage();  // the player's choice from the first scene on (the store is open by now)
+  WindowKeys::ApplyStored();  // full screen as the player left it
   RegisterGameBoardTemplates();
   RegisterThemeTemplates();
   PrefabPool::RegisterTemplate();

@@ -2,6 +2,8 @@
 // between window pixels and world units of the 1080 x 1920 canvas.
 #pragma once
 
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "engine/transform.h"
@@ -29,10 +31,24 @@ class Screen {
   // The world-space rectangle the window shows (wider or taller than the reference when letterboxed).
   static Rect VisibleWorldRect();
 
+  // Full screen, where the platform has a window that can fill the screen (the desktop); elsewhere
+  // the request is remembered and changes nothing. The platform installs the switch.
+  static void SetFullScreen(bool on) {
+    fullScreen_ = on;
+    if (fullScreenSwitch_) fullScreenSwitch_(on);
+  }
+  static bool fullScreen() { return fullScreen_; }
+  static void SetFullScreenSwitch(std::function<void(bool)> apply) {
+    fullScreenSwitch_ = std::move(apply);
+    if (fullScreenSwitch_ && fullScreen_) fullScreenSwitch_(true);
+  }
+
  private:
   static inline int width_ = 540, height_ = 960;
   static inline float dpi_ = 160.f;
   static inline Rect safe_{};
+  static inline bool fullScreen_ = false;
+  static inline std::function<void(bool)> fullScreenSwitch_;
 };
 
 }  // namespace eng

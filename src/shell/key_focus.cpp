@@ -254,7 +254,7 @@ void KeyFocus::Update() {
     if (waiting && k != Key::Tab && focus_.get() == before) SetFocus(nullptr);
   }
   for (Key k : {Key::Enter, Key::Space}) {
-    if (!Input::GetKeyDown(k)) continue;
+    if (!Input::GetKeyDown(k) || Input::modifiers().alt) continue;  // Alt+Enter is the window's
     Input::Consume(k);
     keyboard_ = true;
     const auto controls = Controls(scope);

@@ -130,3 +130,37 @@ TEST_F(KeyFocusTest, TheTopPopupHasTheKeysAndTheOneBelowGetsItsFocusBack) {
 }
 
 }  // namespace
+
+#include "engine/prefs/pref_store.h"
+#include "engine/screen.h"
+#include "shell/window_keys.h"
+
+namespace {
+
+// F11 and Alt+Enter switch full screen wherever the player is, and the choice is kept; Alt+Enter
+// presses no button.
+TEST_F(KeyFocusTest, F11AndAltEnterSwitchFullScreenAndKeepIt) {
+  std::vector<bool> applied;
+  eng::Screen::SetFullScreenSwitch([&](bool on) { applied.push_back(on); });
+  eng::Screen::SetFullScreen(false);
+  applied.clear();
+  WindowKeys::Instance();
+  OpenPopup(layer, "a");
+  Steps(2);
+  Key(eng::Key::F11);
+  EXPECT_TRUE(eng::Screen::fullScreen());
+  EXPECT_EQ(eng::PrefStore::Instance().GetInt(WindowKeys::kKey, 0), 1);
+  eng::Input::SetModifiers({.alt = true});
+  eng::Input::PushKeyDown(eng::Key::Enter);
+  eng::Input::PushKeyUp(eng::Key::Enter);
+  Steps(1);
+  eng::Input::SetModifiers({});
+  EXPECT_FALSE(eng::Screen::fullScreen());
+  EXPECT_EQ(applied, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(pressed.empty()) << "Alt+Enter is the window's";
+  EXPECT_EQ(eng::PrefStore::Instance().GetInt(WindowKeys::kKey, 1), 0);
+  eng::Screen::SetFullScreenSwitch(nullptr);
+  eng::PrefStore::Instance().DeleteAll();
+}
+
+}  // namespace

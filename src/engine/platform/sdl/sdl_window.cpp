@@ -103,9 +103,20 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string* er
   return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }
 
-SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  Impl* self = impl_.get();
+  // The desktop's full screen keeps the desktop's resolution: no mode switch, just the whole screen.
+  // The new size is taken at once (a window manager may send its resize late, or, bare, never).
+  Screen::SetFullScreenSwitch([self](bool on) {
+    if (SDL_SetWindowFullscreen(self->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+      Log::Error(std::string("full screen: ") + SDL_GetError());
+    self->SyncSize();
+    self->repaint = true;
+  });
+}
 
 SdlWindow::~SdlWindow() {
+  Screen::SetFullScreenSwitch(nullptr);
   impl_->renderer.reset();  // destroys the SDL_Renderer, which must go before its window
   if (impl_->window) SDL_DestroyWindow(impl_->window);
 }
