@@ -106,7 +106,8 @@ eng::Routine StageScene::StartUp() {
 
   if (Static::isFirstStageScene) {
     Static::isFirstStageScene = false;
-  } else if (last > 20 && prefs.GetInt("did_show_rate", 0) == 0) {
+  } else if (last > 20 && prefs.GetInt("did_show_rate", 0) == 0 && !Define::ReviewUrl().empty()) {
+    // Without a store page to open, the offer could only say "Later": it is not made at all.
     OpenPopup(PrefabPool::Instance()->PREFAB_POPUP_RATING);
   }
   if (btnFbLike) btnFbLike->SetActive(HasSocialPage() && MoreThanADayAgo("like_facebook_time"));

@@ -17,7 +17,9 @@
 #include "modes/success_popup.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_mask.h"
+#include "map/menu_popups.h"
 #include "map/settings_popup.h"
+#include "state/define.h"
 #include "shell/common_popup.h"
 #include "shell/popup_parts.h"
 #include "shell/sb_button.h"
@@ -266,6 +268,17 @@ TEST_F(TextFit, EveryPopupTitleAndMapInEveryLanguageAndWindowShape) {
   for (const auto& [where, list] : faults)
     for (const auto& f : list) report << where << ": " << f << "\n";
   EXPECT_TRUE(faults.empty()) << faults.size() << " screens with faults:\n" << report.str();
+}
+
+// This process has no store page set (map_tests has one): the offer to rate is never made then, since
+// it could offer nothing but "Later".
+TEST_F(TextFit, NoRatingOfferWithoutAStorePage) {
+  ASSERT_TRUE(Define::ReviewUrl().empty());
+  Clear(21);
+  Static::isFirstStageScene = false;
+  StageScene* scene = OpenMap();
+  EXPECT_EQ(Open<RatingPopup>(scene->uiPopup), nullptr);
+  EXPECT_EQ(eng::PrefStore::Instance().GetInt("did_show_rate", 0), 0) << "still to be offered once a page exists";
 }
 
 // The checker itself: a caption far too long for its pill, and one drawn over another, are faults.
