@@ -397,6 +397,12 @@ UIStageButton* StageScene::ButtonOf(int stage) const {
   return nullptr;
 }
 
+void StageScene::GoToMyStage() {
+  focusStage = std::clamp(DataController::Instance().GetLastClearedStage() + 1, 1, Define::STAGE_MAX);
+  ScrollToStage(focusStage, false);
+  PlaceFocusRing();
+}
+
 void StageScene::MoveFocus(int delta) {
   const int target = std::clamp(focusStage + delta, 1, Define::STAGE_MAX);
   if (!focusShown_) {

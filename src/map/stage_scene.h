@@ -86,6 +86,8 @@ class StageScene : public eng::Component {
   // Keyboard: the stage the arrow keys move and Enter opens. The ring shows after the first key.
   int focusStage = 1;
   void MoveFocus(int delta);
+  // Scrolls the strip to the next stage to play and puts the keyboard focus there.
+  void GoToMyStage();
   void HideFocus();
   bool FocusShown() const { return focusShown_; }
   // The wheel and the keys move the strip this far per notch.

@@ -277,6 +277,12 @@ void StageScene::BuildScene() {
 
   BuildTopBar(scene, panel);
   BuildBottomBar(scene, panel);
+  // "My stage": back to the next stage to play, from wherever the strip was scrolled.
+  SBButton* mine = map_ui::RoundButton(panel, "MyStage", {0.f, 0.f}, 112.f, map_ui::kGold, "Sprites/icon_play",
+                                       [scene] { scene->GoToMyStage(); });
+  mine->transform().anchorMin = mine->transform().anchorMax = {1.f, 0.f};
+  mine->transform().SetAnchoredPosition({-96.f, 372.f});
+  map_ui::Mirrored(mine->object());
 
   eng::Object* ads = Stretched("AdsPivot", screen);
   scene->adsPivot = ads;

@@ -48,6 +48,11 @@ void TitleScene::Update() {
   VxPopup::Create(PrefabPool::Instance()->PREFAB_POPUP_QUIT, uiPopup);
 }
 
+void TitleScene::OpenSettings() {
+  if (VxPopup::GetPopupCount() > 0) return;
+  if (VxPopup::openSettings) VxPopup::openSettings(uiPopup, SceneType::STAGE);
+}
+
 void TitleScene::OnClickPlay() {
   if (played_) return;
   played_ = true;
@@ -111,6 +116,13 @@ void TitleScene::BuildScene() {
   SBButton* play = map_ui::PillButton(screen, "Play", {0.f, -420.f}, {560.f, 170.f}, map_ui::kGreen, "Play",
                                       [scene] { scene->OnClickPlay(); }, "Sprites/icon_play");
   eng::tw::Scale(play->object(), 1.06f, 0.8f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
+
+  // The settings from the very first screen: language, sound and music before the first stage.
+  SBButton* settings = map_ui::RoundButton(screen, "Settings", {0.f, 0.f}, 124.f, {0.05f, 0.07f, 0.14f, 0.55f},
+                                           "Sprites/icon_menu", [scene] { scene->OpenSettings(); });
+  settings->transform().anchorMin = settings->transform().anchorMax = {1.f, 1.f};
+  settings->transform().SetAnchoredPosition({-110.f, -110.f});
+  map_ui::Mirrored(settings->object());
 
   scene->uiPopup = eng::CreateUIObject("Popups", screen);
   scene->uiPopup->transform().StretchToParent();

@@ -8,6 +8,8 @@ class TitleScene : public eng::Component {
   eng::Object* uiPopup = nullptr;
 
   void OnClickPlay();
+  // The settings popup, as the map opens it.
+  void OpenSettings();
 
   // The one-time store migrations and the per-run reset, in order (what the scene does before its first frame).
   static void Prepare();

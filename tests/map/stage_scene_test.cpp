@@ -1,4 +1,5 @@
 // The stage map: where ScrollToStage lands, the start-up popups and buttons, the language, the back key.
+#include "shell/key_focus.h"
 #include <cmath>
 
 #include "engine/input.h"
@@ -22,6 +23,29 @@ TEST_F(StageMap, TheStoredLanguageAppliesFromTheBoot) {
   eng::PrefStore::Instance().SetString("language", "Klingon");  // unknown: the language stays
   GameSetup({});
   EXPECT_EQ(eng::Localization::CurrentLanguage(), "German");
+}
+
+// "My stage" brings the next stage to play back into the middle from wherever the strip was.
+TEST_F(StageMap, MyStageScrollsBackToTheNextStageToPlay) {
+  Clear(40);
+  StageScene* scene = OpenMap();
+  ASSERT_NE(scene, nullptr);
+  scene->ScrollToStage(700, true);
+  Step(12);
+  std::function<eng::Object*(eng::Object*)> find = [&](eng::Object* o) -> eng::Object* {
+    if (o->name() == "MyStage") return o;
+    for (const auto& c : o->children())
+      if (eng::Object* f = find(c.get())) return f;
+    return nullptr;
+  };
+  eng::Object* button = find(scene->object());
+  ASSERT_NE(button, nullptr);
+  KeyFocus::Press(button);
+  Step(60);  // the 0.8 s scroll
+  EXPECT_EQ(scene->focusStage, 41);
+  UIStageButton* b = scene->ButtonOf(41);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NEAR(b->transform().position().x, scene->stageScroll->transform().TransformPoint({0.f, 0.f, 0.f}).x, 1.f);
 }
 
 TEST_F(StageMap, ScrollToStageCentresTheButtonOrStopsAtAnEnd) {
