@@ -29,7 +29,7 @@ std::shared_ptr<Network> Network::Install(std::shared_ptr<Network> network) {
 RequestId FakeNetwork::Send(NetRequest request, std::function<void(NetResponse)> done) {
   if (stopped_) return 0;
   const RequestId id = next_++;
-  waiting_.push_back({id, request.url, std::move(done)});
+  waiting_.push_back({id, request.url, std::move(done), false, {}});
   sent_.push_back(std::move(request));
   return id;
 }

@@ -14,10 +14,10 @@
 namespace eng {
 
 struct NetRequest {
-  std::string method = "GET";        // or "POST"
-  std::string url;                   // http:// or https:// only
-  std::vector<std::string> headers;  // "Name: value"
-  std::string body;
+  std::string method = "GET";          // or "POST"
+  std::string url;                     // http:// or https:// only
+  std::vector<std::string> headers{};  // "Name: value"
+  std::string body{};
   size_t maxBytes = 1 << 20;  // a longer answer ends as tooLarge
   double timeoutSeconds = 10;
 };
