@@ -56,7 +56,11 @@ void SuccessPopup::Show(const stage_result::Recorded& result) {
   }
   // There is no stage after the last one: its clear offers the replay and the map only.
   // A code board has no next one.
-  if (btnNext) btnNext->object()->SetActive(!codeBoard && stage < Define::STAGE_MAX);
+  const bool next = !codeBoard && stage < Define::STAGE_MAX;
+  if (btnNext) btnNext->object()->SetActive(next);
+  // Without Next the other two close up in the middle of the three places, leaving no gap.
+  if (btnAgain) btnAgain->object()->transform().SetAnchoredPosition({0.f, next ? -350.f : -270.f});
+  if (btnMap) btnMap->object()->transform().SetAnchoredPosition({0.f, next ? -510.f : -430.f});
 
   for (eng::Image* star : successStars)
     if (star) star->object()->SetActive(false);
@@ -155,10 +159,10 @@ eng::Template SuccessPopup::Template() {
             self->btnNext = PillButton(panel, "Next", {600, 140}, {0, -190}, kPrimary, [self] { self->PlayNextStage(); },
                                        &caption, "Sprites/icon_play");
             stage_helpers::BindTerm(caption, "NextStage");
-            PillButton(panel, "Again", {600, 140}, {0, -350}, kSecondary, [self] { self->PlayAgain(); }, &caption,
+            self->btnAgain = PillButton(panel, "Again", {600, 140}, {0, -350}, kSecondary, [self] { self->PlayAgain(); }, &caption,
                        "Sprites/icon_restart");
             stage_helpers::BindTerm(caption, "PlayAgain");
-            PillButton(panel, "Map", {600, 140}, {0, -510}, kNeutral, [self] { self->ExitToMap(); }, &caption,
+            self->btnMap = PillButton(panel, "Map", {600, 140}, {0, -510}, kNeutral, [self] { self->ExitToMap(); }, &caption,
                        "Sprites/icon_map");
             stage_helpers::BindTerm(caption, "ExitToMap");
             RoundButton(panel, "Close", 110, {390, 560}, kNeutral, "Sprites/icon_close", [self] { self->OnClickClose(); });

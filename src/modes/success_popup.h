@@ -30,6 +30,8 @@ class SuccessPopup : public VxPopup {
   eng::Text* txtTime = nullptr;      // this clear's time
   eng::Text* txtBestTime = nullptr;  // the best time, or the new-record note
   eng::Button* btnNext = nullptr;
+  eng::Button* btnAgain = nullptr;
+  eng::Button* btnMap = nullptr;
   // The button's action, run when the closing state ends (the base popup's onClose stays unused).
   std::function<void()> onClose;
 
