@@ -34,3 +34,19 @@ add_custom_command(OUTPUT ${site}/sw.js ${site}/index.html
   DEPENDS ${web_page_files} ${web_fonts} tether_web ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
   VERBATIM)
 add_custom_target(tether_web_site ALL DEPENDS ${site}/sw.js ${site}/index.html)
+
+# The browser's frame bench (bench/board_frame/web_frame_bench.cpp): its own site beside the game's,
+# with the same page and assets, run by bench/board_frame/web_frame_bench.cjs.
+set(bench_site ${CMAKE_BINARY_DIR}/bench-site)
+add_executable(tether_web_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/board_frame/web_frame_bench.cpp)
+target_link_libraries(tether_web_bench PRIVATE tether_game_setup tether_engine_web)
+target_compile_definitions(tether_web_bench PRIVATE TETHER_BINARY_DIR="")
+set_target_properties(tether_web_bench PROPERTIES OUTPUT_NAME tether SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${bench_site})
+get_target_property(web_link_options tether_web LINK_OPTIONS)
+# The game's own exports (its probe, its flush) are not in the bench: not an error here.
+target_link_options(tether_web_bench PRIVATE ${web_link_options} -Wno-undefined)
+add_custom_command(TARGET tether_web_bench POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${bench_site}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_page_files} ${bench_site}/
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_fonts} ${bench_site}/fonts/
+  VERBATIM)

@@ -1,7 +1,8 @@
 // WebRenderer: meshes batched by texture into one draw call per run, text as one texture per
 // (text, font, pixel size, wrap width) drawn by the page's canvas 2D and tinted by vertex colour,
 // clips as scissor rectangles. A frame whose list equals the last one draws nothing (the canvas
-// keeps its picture); otherwise only the rectangle around the items that changed is drawn again.
+// keeps its picture); otherwise only the places of the items that changed are drawn again (their
+// old and new bounds, joined into a few rectangles), each cleared and redrawn through a scissor.
 #include "engine/platform/web/web_renderer.h"
 
 #include <GLES2/gl2.h>
@@ -123,6 +124,7 @@ struct WebRenderer::Impl {
     long long lastUsed = 0;
   };
   std::unordered_map<std::string, TextEntry> texts;
+  std::unordered_map<std::string, glm::ivec2> measures;  // text block sizes in pixels
   DrawList last;
   bool haveLast = false;
   long long frames = 0, redrawPixels = 0;
@@ -454,6 +456,7 @@ void WebRenderer::Resize(int width, int height) {
   for (auto& [key, e] : impl_->texts)
     if (e.tex.id) glDeleteTextures(1, &e.tex.id);
   impl_->texts.clear();
+  impl_->measures.clear();
 }
 
 long long WebRenderer::framesDrawn() const { return impl_->frames; }
@@ -486,58 +489,107 @@ bool Same(const DrawItem& x, const DrawItem& y) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kNear = 8;       // marks this close are one place: few loose rectangles beat many tight ones
+constexpr size_t kMaxRects = 12;
+
+bool Near(const PixelRect& a, const PixelRect& b) {
+  return a.x0 <= b.x1 + kNear && b.x0 <= a.x1 + kNear && a.y0 <= b.y1 + kNear && b.y0 <= a.y1 + kNear;
+}
+
+// Adds a changed place to the rectangles, joining it with those it meets (and theirs, until none
+// do); past kMaxRects the two whose union grows least become one.
+void Mark(std::vector<PixelRect>& rects, PixelRect b) {
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < rects.size(); ++i)
+      if (Near(rects[i], b)) {
+        b.Add(rects[i]);
+        rects.erase(rects.begin() + static_cast<long>(i));
+        joined = true;
+        break;
+      }
+  }
+  rects.push_back(b);
+  while (rects.size() > kMaxRects) {
+    size_t bi = 0, bj = 1;
+    long long best = -1;
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t k = i + 1; k < rects.size(); ++k) {
+        PixelRect u = rects[i];
+        u.Add(rects[k]);
+        const long long grow = u.area() - rects[i].area() - rects[k].area();
+        if (best < 0 || grow < best) best = grow, bi = i, bj = k;
+      }
+    PixelRect u = rects[bi];
+    u.Add(rects[bj]);
+    rects.erase(rects.begin() + static_cast<long>(bj));
+    rects[bi] = u;
+    Mark(rects, rects[bi]);  // the union may now meet others
+    rects.erase(rects.begin() + static_cast<long>(bi));
+  }
+}
+
+}  // namespace
+
 void WebRenderer::Render(const DrawList& list) {
   Impl& m = *impl_;
   const PixelRect whole{0, 0, m.width, m.height};
-  PixelRect dirty;
+  std::vector<PixelRect> rects;
+  bool all = false;
   if (TakeTextureArrived()) m.haveLast = false;  // a picture decoded by the browser came in
-  if (!m.haveLast || !Same(list.clearColor, m.last.clearColor)) {
-    dirty = whole;
+  if (!m.haveLast || !Same(list.clearColor, m.last.clearColor) || list.items.size() != m.last.items.size()) {
+    // Items that came or went shift the pairing: the frame is drawn whole.
+    all = true;
   } else {
-    // Items paired in order; where the lists part (an item came or went) everything after is marked.
-    const size_t n = std::min(list.items.size(), m.last.items.size());
-    size_t i = 0;
-    for (; i < n; ++i) {
+    // Every item that changed from its pair marks where it was and where it is.
+    long long marked = 0;
+    for (size_t i = 0; i < list.items.size() && !all; ++i) {
       if (Same(list.items[i], m.last.items[i])) continue;
       PixelRect b;
-      if (m.ItemBounds(list.items[i], b)) dirty.Add(b);
-      if (m.ItemBounds(m.last.items[i], b)) dirty.Add(b);
-      if (dirty.area() * 2 > whole.area()) break;
+      if (m.ItemBounds(list.items[i], b)) Mark(rects, b), marked += b.area();
+      if (m.ItemBounds(m.last.items[i], b)) Mark(rects, b), marked += b.area();
+      all = marked > whole.area() * 2;  // no point in looking further
     }
-    for (size_t k = i < n ? list.items.size() : n; k < list.items.size(); ++k) {
-      PixelRect b;
-      if (m.ItemBounds(list.items[k], b)) dirty.Add(b);
-    }
-    for (size_t k = i < n ? m.last.items.size() : n; k < m.last.items.size(); ++k) {
-      PixelRect b;
-      if (m.ItemBounds(m.last.items[k], b)) dirty.Add(b);
-    }
-    if (dirty.area() * 2 > whole.area()) dirty = whole;
+    long long area = 0;
+    for (const PixelRect& r : rects) area += r.area();
+    if (area * 2 > whole.area()) all = true;
   }
-  if (dirty.empty()) return;  // the canvas keeps last frame's picture
+  if (all) rects.assign(1, whole);
+  if (rects.empty()) return;  // the canvas keeps last frame's picture
   ++m.frames;
-  m.redrawPixels = dirty.area();
+  m.redrawPixels = 0;
+  for (const PixelRect& r : rects) m.redrawPixels += r.area();
 
   glViewport(0, 0, m.width, m.height);
   glUseProgram(m.program);
   glUniform2f(m.uSize, static_cast<float>(m.width), static_cast<float>(m.height));
-  m.SetClip(std::nullopt, dirty);
   glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  const std::optional<Rect>* clip = nullptr;
-  for (const eng::DrawItem& item : list.items) {
-    if (dirty.area() != whole.area()) {
-      PixelRect b;
-      if (!m.ItemBounds(item, b) || b.Intersect(dirty).empty()) continue;
-    }
-    if (!clip || clip->has_value() != item.clip.has_value() || (item.clip && !Same(**clip, *item.clip))) {
-      m.Flush();
-      m.SetClip(item.clip, dirty);
-      clip = &item.clip;
-    }
-    m.DrawItem(item);
+  // Each place is cleared and gets, in order, every item that reaches it, cut to it by the scissor.
+  std::vector<PixelRect> bounds;
+  std::vector<uint8_t> visible;
+  if (!all) {
+    bounds.resize(list.items.size());
+    visible.resize(list.items.size());
+    for (size_t i = 0; i < list.items.size(); ++i) visible[i] = m.ItemBounds(list.items[i], bounds[i]);
   }
-  m.Flush();
+  for (const PixelRect& place : rects) {
+    m.SetClip(std::nullopt, place);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const std::optional<Rect>* clip = nullptr;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+      const eng::DrawItem& item = list.items[i];
+      if (!all && (!visible[i] || bounds[i].Intersect(place).empty())) continue;
+      if (!clip || clip->has_value() != item.clip.has_value() || (item.clip && !Same(**clip, *item.clip))) {
+        m.Flush();
+        m.SetClip(item.clip, place);
+        clip = &item.clip;
+      }
+      m.DrawItem(item);
+    }
+    m.Flush();
+  }
   m.last = list;
   m.haveLast = true;
   // Texts not drawn for a while go (the clock's every value would pile up).
@@ -563,8 +615,17 @@ glm::vec2 WebRenderer::MeasureText(const DrawText& text, float maxWidth) {
   const float scale = Screen::scale();
   const int px = TextPixels(text);
   const int wrapPx = maxWidth > 0 ? std::max(1, static_cast<int>(std::floor(maxWidth * scale))) : 0;
-  const TextBlock b = MeasureTextBlock(text.text, text.font, px, wrapPx, text.lineSpacing);
-  return {static_cast<float>(b.width) / scale, static_cast<float>(b.height) / scale};
+  // The layout asks every frame; the page's canvas is asked once per text and size.
+  std::string key = text.font;
+  key += '\x1f' + std::to_string(px) + '\x1f' + std::to_string(wrapPx) + '\x1f' + std::to_string(text.lineSpacing) +
+         '\x1f' + text.text;
+  auto it = impl_->measures.find(key);
+  if (it == impl_->measures.end()) {
+    if (impl_->measures.size() > 4096) impl_->measures.clear();
+    const TextBlock b = MeasureTextBlock(text.text, text.font, px, wrapPx, text.lineSpacing);
+    it = impl_->measures.emplace(std::move(key), glm::ivec2(b.width, b.height)).first;
+  }
+  return {static_cast<float>(it->second.x) / scale, static_cast<float>(it->second.y) / scale};
 }
 
 bool WebRenderer::HasFont(const std::string&) { return true; }  // the browser falls back for any font
