@@ -94,7 +94,7 @@ void BlackholeScene::DestroyBoard() {
 
 void BlackholeScene::StartGame() {
   ++Static::Instance().playCount;
-  if (starSnow) starSnow->Stop();
+  if (starSnow) starSnow->StopAndClear();  // the last clear's confetti does not fall on the new board
   clearDelay_.Kill();
   resultDelay_.Kill();
   startSequence_.Kill();
@@ -220,6 +220,7 @@ void BlackholeScene::OnGameFinished() {
 void BlackholeScene::OnStageCleared() {
   Board* board = board_.get();
   const int32_t size = board ? board->boardSize() : Static::Instance().stageData.boardSize;
+  ShowHighlight(false);  // no hint pulse through the finish
   scoreBeforeClear_ = run_.score();
   run_.Clear(size);
   RecordTopScore();

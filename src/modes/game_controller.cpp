@@ -58,7 +58,7 @@ void GameController::StartGame() {
   auto& st = Static::Instance();
   auto* gd = GameData::Instance();
   ++st.playCount;
-  if (starSnow) starSnow->Stop();
+  if (starSnow) starSnow->StopAndClear();  // the last clear's confetti does not fall on the new board
   gd->isGameFinish = false;
   gd->flowCount = 0;
   gd->moveCount = 0;
@@ -195,6 +195,7 @@ void GameController::OnFlowCountChanged() {
 
 void GameController::OnStageCleared() {
   auto* gd = GameData::Instance();
+  SetHighlight(false);  // a cleared board needs no hint: the button stops pulsing through the finish
   const auto& stage = Static::Instance().stageData;
   // Read before this clear is recorded: the property is the level reached before it.
   eng::Analytics::SetUserProperty("Level", std::to_string(DataController::Instance().GetLastClearedStage()));

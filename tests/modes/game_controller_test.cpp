@@ -315,3 +315,24 @@ TEST_F(GameScene, TheClockWaitsUnderAPopupAndWithoutTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The win is the win's: the hint stops pulsing at the clearing move, and the confetti of a clear does
+// not fall on the next board.
+TEST_F(GameScene, TheHintStopsPulsingAtTheClearAndTheConfettiStaysWithIt) {
+  Play(3);
+  Seconds(1.1);
+  Drag("press 0; drag 1; end; release");  // a first gesture starts the idle count
+  Seconds(6);
+  ASSERT_TRUE(gc->hintHighlighter->activeSelf()) << "idle for over 5 s";
+  Solve();
+  EXPECT_FALSE(gc->hintHighlighter->activeSelf());
+  Seconds(3.2);
+  ASSERT_TRUE(gc->starSnow->isAlive());
+  gc->RestartGame();
+  Steps(1);
+  EXPECT_FALSE(gc->starSnow->isAlive());
+}
+
+}  // namespace
