@@ -23,7 +23,11 @@ void UIStageButton::SetStage(int val) {
 void UIStageButton::SetLocker() {
   const int last = DataController::Instance().GetLastClearedStage();
   isOpened = last + 1 >= stage;
-  if (txtStage) txtStage->object()->SetActive(isOpened);
+  if (txtStage) {
+    // A locked stage still says which it is: its number, small and dimmed, under the lock.
+    txtStage->fontSize = isOpened ? 56.f : 38.f;
+    txtStage->transform().SetAnchoredPosition(isOpened ? glm::vec2(0.f, 4.f) : glm::vec2(0.f, -84.f));
+  }
   if (imgStar) imgStar->object()->SetActive(isOpened);
   std::string face;
   if (isOpened) {
@@ -49,8 +53,10 @@ void UIStageButton::SetLocker() {
     }
   }
   // The number sits on a light face; on gold it takes a warm brown to stay readable.
-  if (txtStage) txtStage->color = _star == 3 && isOpened ? eng::Color{0.45f, 0.24f, 0.02f, 1.f}
-                                                         : eng::Color{0.17f, 0.22f, 0.34f, 1.f};
+  if (txtStage)
+    txtStage->color = !isOpened    ? eng::Color{0.85f, 0.88f, 0.96f, 0.45f}
+                      : _star == 3 ? eng::Color{0.45f, 0.24f, 0.02f, 1.f}
+                                   : eng::Color{0.17f, 0.22f, 0.34f, 1.f};
 }
 
 void UIStageButton::SetScore(int score) {
@@ -79,7 +85,14 @@ void UIStageButton::OnPointerDown(eng::PointerEventData&) {
 void UIStageButton::OnPointerClick(eng::PointerEventData&) { Open(); }
 
 void UIStageButton::Open() {
-  if (!isOpened) return;
+  if (!isOpened) {
+    // A press on a locked stage is answered: a short shake and the stage that opens it.
+    eng::Tweens::Kill(object());
+    transform().localScale = glm::vec3(1.f);
+    eng::tw::ShakePosition(object(), 0.35f, glm::vec3(14.f, 0.f, 0.f), 18, 0.f, true);
+    if (StageScene* scene = Static::Instance().stageScene.get()) scene->ShowLockedNote(this);
+    return;
+  }
   eng::Tweens::Kill(object());
   transform().localScale = glm::vec3(1.f);
   eng::tw::PunchScale(object(), glm::vec3(0.2f), 0.5f, 5, 1.f);

@@ -9,6 +9,9 @@
 #include "engine/input.h"
 #include "engine/l10n/localization.h"
 #include "engine/l10n/localized_text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "map/map_ui.h"
 #include "engine/log.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene.h"
@@ -203,6 +206,34 @@ eng::Object* StageScene::OpenPopup(const eng::Template& tmpl) {
 
 void StageScene::ShowStartPopup(int stage) {
   if (auto* popup = VxPopup::Create<StartPopup>(pfStartPopup, uiPopup)) popup->SetStage(stage);
+}
+
+void StageScene::ShowLockedNote(UIStageButton* button) {
+  if (!button || !uiPopup) return;
+  if (eng::Object* old = lockedNote_.get()) eng::Destroy(old);
+  eng::Object* note = eng::CreateUIObject("LockedNote", uiPopup);
+  note->transform().sizeDelta = {560.f, 96.f};
+  // Above the button, kept inside the window's width.
+  glm::vec3 at = button->transform().position() + glm::vec3(0.f, 150.f, 0.f);
+  const eng::Rect seen = eng::Screen::VisibleWorldRect();
+  at.x = std::clamp(at.x, seen.x + 300.f, std::max(seen.x + 300.f, seen.x + seen.width - 300.f));
+  note->transform().SetPosition(at);
+  auto* group = note->AddComponent<eng::CanvasGroup>();
+  group->blocksRaycasts = false;  // a note, not a control: taps go through
+  auto* pill = note->AddComponent<eng::Image>();
+  pill->texture = "Sprites/button_pill";
+  pill->type = eng::Image::Type::Sliced;
+  pill->border = glm::vec4(64.f);
+  pill->pixelsPerUnitMultiplier = 128.f / 96.f;
+  pill->color = {0.05f, 0.07f, 0.14f, 0.92f};
+  pill->raycastTarget = false;
+  eng::Text* text = map_ui::Label(note, "Text", {0.f, 0.f}, {500.f, 80.f}, 40.f, map_ui::kGold);
+  text->object()->GetComponent<eng::LocalizedText>()->SetTerm("ClearStageFirst", {std::to_string(button->stage - 1)});
+  map_ui::OneLine(text);
+  lockedNote_ = note->ref();
+  eng::tw::FadeAlpha(group, 0.f, 0.3f).SetDelay(1.4f).OnComplete([ref = note->ref()] {
+    if (eng::Object* o = ref.get()) eng::Destroy(o);
+  });
 }
 
 void StageScene::ShowDaily() { OpenPopup(eng::Resources::LoadTemplate(DailyPopup::kTemplatePath).value_or(eng::Template{})); }

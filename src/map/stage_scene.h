@@ -67,6 +67,9 @@ class StageScene : public eng::Component {
   void ScrollToStage(int stage, bool immediate);
   void OnScroll(glm::vec2 position);
   void ShowStartPopup(int stage);
+  // "Clear stage N first" over a locked stage's button, for a moment.
+  void ShowLockedNote(UIStageButton* button);
+  eng::Object* lockedNote() const { return lockedNote_.get(); }
   void ShowBlackhole();
   // Boards beyond the pack: today's board, a typed or pasted code, the editor.
   void ShowDaily();
@@ -120,6 +123,7 @@ class StageScene : public eng::Component {
   void LateUpdate() override;
 
  private:
+  eng::Ref<eng::Object> lockedNote_;  // the "Clear stage N first" note showing, if any
   eng::Routine StartUp();
   eng::Routine SetStageButtons(int index);
   eng::Routine SetBackgroundColor(int index);

@@ -41,7 +41,8 @@ TEST_F(StageButtons, StateFollowsLastClearedAndStars) {
     EXPECT_EQ(b->isOpened, c.open);
     EXPECT_EQ(b->object()->name(), "Stage " + std::to_string(c.stage));
     EXPECT_EQ(b->txtStage->text, std::to_string(c.stage));
-    EXPECT_EQ(b->txtStage->object()->activeSelf(), c.open);
+    EXPECT_TRUE(b->txtStage->object()->activeSelf()) << "a locked stage still shows its number";
+    EXPECT_EQ(b->txtStage->color.a < 0.6f, !c.open) << "dimmed while locked";
     EXPECT_EQ(b->imgCircle->texture, c.face);
     EXPECT_EQ(b->imgStar->object()->activeSelf(), c.starSprite != nullptr);
     if (c.starSprite) {
@@ -117,14 +118,22 @@ TEST_F(StageButtons, FlingAcrossTheStripRecyclesTheSameNinetyButtons) {
   EXPECT_EQ(shown, 1);
 }
 
-TEST_F(StageButtons, LockedTapDoesNothingOpenTapOpensItsStage) {
+TEST_F(StageButtons, LockedTapShakesAndSaysWhatOpensItOpenTapOpensItsStage) {
   StageScene* scene = OpenMap();
   Static::Instance().stageData = {};
   UIStageButton* second = scene->ButtonOf(2);
   ASSERT_NE(second, nullptr);
+  const glm::vec3 rest = second->transform().localPosition();
   second->Open();
-  EXPECT_EQ(Static::Instance().stageData.stage, 0);
+  EXPECT_EQ(Static::Instance().stageData.stage, 0) << "nothing opens";
   EXPECT_FLOAT_EQ(second->transform().localScale.x, 1.f);
+  ASSERT_NE(scene->lockedNote(), nullptr);
+  EXPECT_EQ(scene->lockedNote()->GetComponentInChildren<eng::Text>()->text, "Clear stage 1 first");
+  Step(6);
+  EXPECT_NE(second->transform().localPosition().x, rest.x) << "a short shake";
+  Step(120);
+  EXPECT_EQ(scene->lockedNote(), nullptr) << "the note goes by itself";
+  EXPECT_NEAR(second->transform().localPosition().x, rest.x, 0.01f);
   scene->ButtonOf(1)->Open();
   EXPECT_EQ(Static::Instance().stageData.stage, 1);
 }

@@ -132,11 +132,14 @@ std::vector<std::string> TextFaults(eng::Object* scope) {
       faults.push_back(Quote(t) + " leaves " + c->name());
     for (SBButton* b : buttons) {
       if (!b->object()->activeInHierarchy() || Below(t.object(), b->object())) continue;
+      // Scrolled content passes under the controls that float over its view.
+      if (const eng::Object* m = MaskOf(t); m && !Below(b->object(), m)) continue;
       if (boxes[i].Overlap(WorldBox(b->transform(), b->transform().rect())) > 16.f)
         faults.push_back(Quote(t) + " runs into the button " + b->object()->name());
     }
+    const eng::Object* textMask = MaskOf(t);
     for (eng::Image* icon : icons)
-      if (!Below(t.object(), icon->object()) &&
+      if (!Below(t.object(), icon->object()) && (!textMask || Below(icon->object(), textMask)) &&
           boxes[i].Overlap(WorldBox(icon->transform(), icon->transform().rect())) > 16.f)
         faults.push_back(Quote(t) + " runs into the icon of " + icon->object()->parent()->name());
     for (size_t j = i + 1; j < texts.size(); ++j)
