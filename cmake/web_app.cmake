@@ -16,7 +16,9 @@ target_link_options(tether_web PRIVATE
   # The page's calls into the module (they live in a static library the linker would drop).
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_htons','_ntohs','_tether_web_frame','_tether_web_event','_tether_web_pointer','_tether_web_wheel','_tether_web_key','_tether_web_back','_tether_web_visible','_tether_web_texture_ready','_tether_web_resize','_tether_web_flush','_tether_web_probe','_tether_web_frames_drawn','_tether_web_fetch_done']"
   # SHELL: keeps CMake from folding the two --preload-file options into one.
-  "SHELL:--preload-file ${TETHER_ASSET_DIR}@/assets" "SHELL:--preload-file ${TETHER_GEN_DIR}@/assets")
+  "SHELL:--preload-file ${TETHER_ASSET_DIR}@/assets" "SHELL:--preload-file ${TETHER_GEN_DIR}@/assets"
+  # The desktop's packed sprite sheet: the page's renderer loads the sprites one by one.
+  "SHELL:--exclude-file *.sheet")
 
 # The page and its glue, the fonts it ships (Quicksand; other scripts use the system's).
 file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js

@@ -6,7 +6,7 @@ TETHER_PACKAGES=(
   libfontconfig-dev libharfbuzz-dev libthai-dev libpng-dev zlib1g-dev
   fonts-quicksand fonts-noto-core fonts-noto-cjk
   libnotify-dev libcpp-httplib-dev
-  libvorbis-dev libogg-dev libwebp-dev
+  libvorbis-dev libogg-dev libwebp-dev libzstd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

@@ -1,7 +1,13 @@
 // Sprites: every documented file exists at its documented size; tintable ones are pure white.
 #include <gtest/gtest.h>
 
+#include <zstd.h>
+
+#include <algorithm>
+#include <cstring>
+
 #include "art_fixture.h"
+#include "base/sprite_sheet.h"
 #include "sprites.h"
 
 namespace {
@@ -120,10 +126,50 @@ TEST(Sprites, RoadPiecesMeetAtTheDocumentedEdges) {
 TEST(Sprites, ByteIdenticalAcrossRuns) {
   const auto second = artgen_test::FreshDir("again");
   artgen::GenerateAll(second);
-  for (const char* rel : {"Sprites/road_corner.png", "Sprites/finger.png", "Sprites/panel.png", "Themes/theme_1.webp",
+  for (const char* rel : {"Sprites/road_corner.png", "Sprites/finger.png", "Sprites/panel.png",
+                          "Sprites/sprites.sheet", "Themes/theme_1.webp",
                           "Themes/theme_12.webp", "Themes/themes.json"})
     EXPECT_EQ(artgen::ReadFile(artgen_test::Generated() / rel), artgen::ReadFile(second / rel)) << rel;
   std::filesystem::remove_all(second);
+}
+
+// The sheet the game uploads holds every sprite, texel for texel as its PNG once bled, with its
+// edge repeated into the gap around it (what the game's own packing gives).
+TEST(Sprites, TheSheetHoldsEverySpriteBledWithItsEdgesRepeated) {
+  const auto bytes = artgen::ReadFile(artgen_test::Generated() / "Sprites/sprites.sheet");
+  const auto head = sheet::ReadFileHead(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  ASSERT_TRUE(head);
+  ASSERT_EQ(head->sprites.size(), artgen::SpriteCatalog().size());
+  std::vector<uint8_t> texels(static_cast<size_t>(head->width) * head->height * 4);
+  ASSERT_EQ(ZSTD_decompress(texels.data(), texels.size(), bytes.data() + head->pixelsAt, head->pixelsBytes),
+            texels.size());
+  for (const auto& s : head->sprites) {
+    auto png = Load("Sprites/" + s.name + ".png");
+    ASSERT_EQ(png.width, s.width) << s.name;
+    ASSERT_EQ(png.height, s.height) << s.name;
+    sheet::BleedClearTexels(png.rgba.data(), png.width, png.height, png.width * 4, sheet::kBleedRings);
+    int wrong = 0;
+    for (int y = -sheet::kPad; y < s.height + sheet::kPad; ++y)
+      for (int x = -sheet::kPad; x < s.width + sheet::kPad; ++x) {
+        const int sx = std::clamp(x, 0, s.width - 1), sy = std::clamp(y, 0, s.height - 1);
+        wrong += std::memcmp(&texels[(static_cast<size_t>(s.y + y) * head->width + s.x + x) * 4],
+                             &png.rgba[(static_cast<size_t>(sy) * png.width + sx) * 4], 4) != 0;
+      }
+    EXPECT_EQ(wrong, 0) << s.name;
+  }
+}
+
+// A head that names places outside its sheet, or promises more texels than the file holds, is refused.
+TEST(Sprites, MalformedSheetHeadsAreRefused) {
+  const std::string good = "tether-sheet 1\nsize 2048 16\nsprite a 2 2 8 8\npixels 3\nabc";
+  EXPECT_TRUE(sheet::ReadFileHead(good.data(), good.size()));
+  for (const std::string bad : {std::string("tether-sheet 2\nsize 2048 16\npixels 0\n"),
+                                std::string("tether-sheet 1\nsize 2048 16\nsprite a 2 10 8 8\npixels 0\n"),
+                                std::string("tether-sheet 1\nsize 2048 16\nsprite a 2 2 8 8\npixels 4\nabc"),
+                                std::string("tether-sheet 1\nsize 4096 16\npixels 0\n"),
+                                std::string("tether-sheet 1\nsize 2048 16\nsprite a 2 2 8\npixels 0\n"),
+                                std::string("tether-sheet 1\nsize 2048 16\nsprite a 2 2 8 8\n")})
+    EXPECT_FALSE(sheet::ReadFileHead(bad.data(), bad.size())) << bad;
 }
 
 }  // namespace

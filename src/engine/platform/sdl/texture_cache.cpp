@@ -2,15 +2,20 @@
 #include "engine/platform/sdl/texture_cache.h"
 
 #include <SDL_image.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "base/sprite_sheet.h"
 #include "engine/images.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -55,50 +60,11 @@ SDL_Surface* LoadSurface(const std::string& path, std::shared_ptr<const RgbaImag
     Log::Error("texture '" + path + "': " + SDL_GetError());
     return nullptr;
   }
-  // Two rings: bilinear filtering reads one texel beyond an edge, two when a sprite is shrunk.
-  BleedClearTexels(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, 2);
+  sheet::BleedClearTexels(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, sheet::kBleedRings);
   return s;
 }
 
 }  // namespace
-
-void BleedClearTexels(uint8_t* rgba, int width, int height, int pitch, int passes) {
-  std::vector<uint8_t> filled(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) filled[static_cast<size_t>(y) * width + x] = rgba[y * pitch + x * 4 + 3] != 0;
-  std::vector<std::pair<int, std::array<uint8_t, 3>>> ring;
-  for (int pass = 0; pass < passes; ++pass) {
-    ring.clear();
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        if (filled[static_cast<size_t>(y) * width + x]) continue;
-        unsigned sum[3] = {0, 0, 0}, weight = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= width || ny >= height || !filled[static_cast<size_t>(ny) * width + nx])
-              continue;
-            const uint8_t* n = rgba + ny * pitch + nx * 4;
-            // Texels filled in an earlier pass count as faintly visible.
-            const unsigned w = std::max<unsigned>(n[3], 1);
-            for (int c = 0; c < 3; ++c) sum[c] += n[c] * w;
-            weight += w;
-          }
-        if (weight == 0) continue;
-        ring.push_back({y * width + x,
-                        {static_cast<uint8_t>(sum[0] / weight), static_cast<uint8_t>(sum[1] / weight),
-                         static_cast<uint8_t>(sum[2] / weight)}});
-      }
-    if (ring.empty()) break;
-    for (const auto& [i, c] : ring) {
-      uint8_t* p = rgba + (i / width) * pitch + (i % width) * 4;
-      p[0] = c[0];
-      p[1] = c[1];
-      p[2] = c[2];
-      filled[i] = 1;
-    }
-  }
-}
 
 TextureCache::~TextureCache() {
   for (auto& [path, e] : entries_)
@@ -108,92 +74,119 @@ TextureCache::~TextureCache() {
 
 void TextureCache::BuildAtlas() {
   atlasBuilt_ = true;
-  // Every sprite of the asset folders (an earlier folder's picture wins), tallest first.
-  std::map<std::string, SDL_Surface*> pictures;
+  // Every sprite of the asset folders (an earlier folder's picture wins), and where it is.
+  std::map<std::string, std::filesystem::path> found;
   std::error_code ec;
   for (const auto& root : Resources::searchRoots())
-    for (const auto& f : std::filesystem::directory_iterator(root / "Sprites", ec)) {
-      if (f.path().extension() != ".png") continue;
-      const std::string path = "Sprites/" + f.path().stem().string();
-      if (pictures.count(path)) continue;
-      std::shared_ptr<const RgbaImage> keep;
-      if (SDL_Surface* s = LoadSurface(path, keep)) pictures[path] = s;
-    }
-  if (pictures.empty()) return;
-  std::vector<std::pair<std::string, SDL_Surface*>> order(pictures.begin(), pictures.end());
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second->h > b.second->h; });
-  // Shelves, 2 texels apart: each picture's edge texels are repeated into the gap, so filtering
-  // at its edge reads what a picture of its own would read.
-  constexpr int kWidth = 2048, kPad = 2;
-  struct Place { int x, y; };
-  std::vector<Place> at;
-  int x = kPad, y = kPad, shelf = 0;
-  for (const auto& [path, s] : order) {
-    if (s->w + 2 * kPad > kWidth) { at.push_back({-1, -1}); continue; }
-    if (x + s->w + kPad > kWidth) { x = kPad; y += shelf + 2 * kPad; shelf = 0; }
-    at.push_back({x, y});
-    x += s->w + 2 * kPad;
-    shelf = std::max(shelf, s->h);
+    for (const auto& f : std::filesystem::directory_iterator(root / "Sprites", ec))
+      if (f.path().extension() == ".png") found.emplace("Sprites/" + f.path().stem().string(), root);
+  if (found.empty()) return;
+  // The art tools' sheet, packed and bled at build time, when every sprite comes from its folder.
+  const auto& root = found.begin()->second;
+  if (std::all_of(found.begin(), found.end(), [&](const auto& f) { return f.second == root; })) {
+    std::vector<std::string> names;
+    for (const auto& [path, r] : found) names.push_back(path);
+    if (LoadSheet(root / "Sprites" / "sprites.sheet", names)) return;
   }
-  const int height = y + shelf + kPad;
-  SDL_Surface* sheet = height <= 8192 ? SDL_CreateRGBSurfaceWithFormat(0, kWidth, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
-  if (sheet) {
-    SDL_FillRect(sheet, nullptr, 0);
-    auto* dst = static_cast<uint8_t*>(sheet->pixels);
-    for (size_t i = 0; i < order.size(); ++i) {
-      if (at[i].x < 0) continue;
-      const SDL_Surface* s = order[i].second;
-      for (int ty = -kPad; ty < s->h + kPad; ++ty)
-        for (int tx = -kPad; tx < s->w + kPad; ++tx) {
-          const int sx = std::clamp(tx, 0, s->w - 1), sy = std::clamp(ty, 0, s->h - 1);
-          std::memcpy(dst + (at[i].y + ty) * sheet->pitch + (at[i].x + tx) * 4,
-                      static_cast<const uint8_t*>(s->pixels) + sy * s->pitch + sx * 4, 4);
-        }
-    }
-    atlas_ = SDL_CreateTextureFromSurface(renderer_, sheet);
-    // Where the atlas is opaque, so a renderer may know what a sprite hides.
-    opaqueRows_ = height;
-    opaque_.assign(static_cast<size_t>(height) * (kWidth / 64), 0);
-    visible_.assign(opaque_.size(), 0);
-    for (int ty = 0; ty < height; ++ty)
-      for (int tx = 0; tx < kWidth; ++tx) {
-        const uint8_t alpha = dst[ty * sheet->pitch + tx * 4 + 3];
-        const size_t word = static_cast<size_t>(ty) * (kWidth / 64) + tx / 64;
-        if (alpha == 255) opaque_[word] |= uint64_t{1} << (tx % 64);
-        if (alpha > 0) visible_[word] |= uint64_t{1} << (tx % 64);
-      }
-    SDL_FreeSurface(sheet);
+  std::vector<std::pair<std::string, SDL_Surface*>> pictures;
+  for (const auto& [path, r] : found) {
+    std::shared_ptr<const RgbaImage> keep;
+    if (SDL_Surface* s = LoadSurface(path, keep)) pictures.push_back({path, s});
   }
-  if (atlas_) {
-    SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
-    for (size_t i = 0; i < order.size(); ++i) {
-      if (at[i].x < 0) continue;
-      const SDL_Surface* s = order[i].second;
-      Entry e;
-      e.texture = atlas_;
-      e.inAtlas = true;
-      e.atlasX = at[i].x;
-      e.atlasY = at[i].y;
-      e.width = s->w;
-      e.height = s->h;
-      e.u0 = static_cast<float>(at[i].x) / kWidth;
-      e.v0 = static_cast<float>(at[i].y) / height;
-      e.u1 = static_cast<float>(at[i].x + s->w) / kWidth;
-      e.v1 = static_cast<float>(at[i].y + s->h) / height;
-      entries_[order[i].first] = e;
-    }
+  std::vector<sheet::Picture> in;
+  for (const auto& [path, s] : pictures) in.push_back({s->w, s->h, static_cast<const uint8_t*>(s->pixels), s->pitch});
+  const sheet::Sheet packed = sheet::Pack(in);
+  if (packed.height > 0 && UploadAtlas(packed.rgba.data(), packed.width, packed.height)) {
+    for (size_t i = 0; i < pictures.size(); ++i)
+      if (packed.places[i].x >= 0)
+        AddToAtlas(pictures[i].first, packed.places[i].x, packed.places[i].y, pictures[i].second->w,
+                   pictures[i].second->h, packed.width, packed.height);
   } else {
     Log::Error(std::string("no sprite atlas, sprites are drawn one by one: ") + SDL_GetError());
   }
-  for (auto& [path, s] : order) SDL_FreeSurface(s);
+  for (auto& [path, s] : pictures) SDL_FreeSurface(s);
+}
+
+bool TextureCache::LoadSheet(const std::filesystem::path& file, const std::vector<std::string>& sprites) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;  // a folder without one (tests' own sprites): packed here
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto head = sheet::ReadFileHead(bytes.data(), bytes.size());
+  if (!head || head->width != sheet::kWidth) {
+    Log::Error("sprite sheet " + file.string() + " is malformed; packing the sprites instead");
+    return false;
+  }
+  std::vector<std::string> names;
+  for (const auto& s : head->sprites) names.push_back("Sprites/" + s.name);
+  std::sort(names.begin(), names.end());
+  if (names != sprites) {
+    Log::Error("sprite sheet " + file.string() + " does not match the sprites beside it; packing them instead");
+    return false;
+  }
+  const size_t size = static_cast<size_t>(head->width) * head->height * 4;
+  // Not zeroed first: the texels are written once, by the decompression.
+  const std::unique_ptr<uint8_t[]> rgba(new uint8_t[size]);
+  const char* z = bytes.data() + head->pixelsAt;
+  if (ZSTD_getFrameContentSize(z, head->pixelsBytes) != size ||
+      ZSTD_decompress(rgba.get(), size, z, head->pixelsBytes) != size) {
+    Log::Error("sprite sheet " + file.string() + " has damaged texels; packing the sprites instead");
+    return false;
+  }
+  if (!UploadAtlas(rgba.get(), head->width, head->height)) return false;
+  for (const auto& s : head->sprites)
+    AddToAtlas("Sprites/" + s.name, s.x, s.y, s.width, s.height, head->width, head->height);
+  return true;
+}
+
+bool TextureCache::UploadAtlas(const uint8_t* rgba, int width, int height) {
+  atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!atlas_) return false;
+  if (SDL_UpdateTexture(atlas_, nullptr, rgba, width * 4) != 0) {
+    SDL_DestroyTexture(atlas_);
+    atlas_ = nullptr;
+    return false;
+  }
+  SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
+  // Where the atlas is opaque, so a renderer may know what a sprite hides.
+  constexpr int kWords = sheet::kWidth / 64;
+  opaqueRows_ = height;
+  opaque_.assign(static_cast<size_t>(height) * kWords, 0);
+  visible_.assign(opaque_.size(), 0);
+  for (int ty = 0; ty < height; ++ty)
+    for (int w = 0; w < kWords; ++w) {
+      const uint8_t* a = rgba + (static_cast<size_t>(ty) * width + w * 64) * 4 + 3;
+      uint64_t opaque = 0, visible = 0;
+      for (int b = 0; b < 64; ++b) {
+        opaque |= uint64_t{a[b * 4] == 255} << b;
+        visible |= uint64_t{a[b * 4] != 0} << b;
+      }
+      opaque_[static_cast<size_t>(ty) * kWords + w] = opaque;
+      visible_[static_cast<size_t>(ty) * kWords + w] = visible;
+    }
+  return true;
+}
+
+void TextureCache::AddToAtlas(const std::string& path, int x, int y, int w, int h, int sheetW, int sheetH) {
+  Entry e;
+  e.texture = atlas_;
+  e.inAtlas = true;
+  e.atlasX = x;
+  e.atlasY = y;
+  e.width = w;
+  e.height = h;
+  e.u0 = static_cast<float>(x) / sheetW;
+  e.v0 = static_cast<float>(y) / sheetH;
+  e.u1 = static_cast<float>(x + w) / sheetW;
+  e.v1 = static_cast<float>(y + h) / sheetH;
+  entries_[path] = e;
 }
 
 bool TextureCache::AllSet(const std::vector<uint64_t>& bits, const Entry& e, int x0, int y0, int x1, int y1,
                           bool any) const {
   x0 = std::clamp(x0, 0, e.width - 1), x1 = std::clamp(x1, 0, e.width - 1);
   y0 = std::clamp(y0, 0, e.height - 1), y1 = std::clamp(y1, 0, e.height - 1);
-  constexpr int kWords = 2048 / 64;
+  constexpr int kWords = sheet::kWidth / 64;
   const int ax0 = e.atlasX + std::min(x0, x1), ax1 = e.atlasX + std::max(x0, x1);
   for (int y = e.atlasY + std::min(y0, y1); y <= e.atlasY + std::max(y0, y1); ++y) {
     const uint64_t* row = bits.data() + static_cast<size_t>(y) * kWords;

@@ -7,16 +7,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace eng::sdl {
-
-// Gives each fully clear texel next to a visible one the alpha-weighted mean colour of its
-// visible neighbours, `passes` rings deep. `rgba` is RGBA32, `pitch` in bytes.
-void BleedClearTexels(uint8_t* rgba, int width, int height, int pitch, int passes);
 
 class TextureCache {
  public:
@@ -53,6 +50,11 @@ class TextureCache {
 
  private:
   void BuildAtlas();
+  // The art tools' sheet when it holds exactly the sprites found; false to pack them here.
+  bool LoadSheet(const std::filesystem::path& file, const std::vector<std::string>& sprites);
+  // Uploads a packed sheet and sets the opacity bits; false when the texture cannot be made.
+  bool UploadAtlas(const uint8_t* rgba, int width, int height);
+  void AddToAtlas(const std::string& path, int x, int y, int w, int h, int sheetW, int sheetH);
   bool atlasWanted_ = false, atlasBuilt_ = false;
   SDL_Texture* atlas_ = nullptr;
   // One bit a texel of the atlas, set where alpha is 255 (opaque_) or above 0 (visible_); a row

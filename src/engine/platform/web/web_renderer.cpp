@@ -15,6 +15,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "base/sprite_sheet.h"
 #include "engine/images.h"
 #include "engine/log.h"
 #include "engine/platform/web/web_images.h"
@@ -69,42 +70,6 @@ struct PixelRect {
   }
   long long area() const { return empty() ? 0 : 1LL * (x1 - x0) * (y1 - y0); }
 };
-
-// Colour of clear texels from their visible neighbours (two rings): bilinear filtering at a
-// sprite's edge then never mixes in black.
-void BleedClearTexels(uint8_t* rgba, int width, int height) {
-  std::vector<uint8_t> filled(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < filled.size(); ++i) filled[i] = rgba[i * 4 + 3] != 0;
-  std::vector<std::pair<size_t, std::array<uint8_t, 3>>> ring;
-  for (int pass = 0; pass < 2; ++pass) {
-    ring.clear();
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const size_t i = static_cast<size_t>(y) * width + x;
-        if (filled[i]) continue;
-        unsigned sum[3] = {0, 0, 0}, weight = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-            const size_t n = static_cast<size_t>(ny) * width + nx;
-            if (!filled[n]) continue;
-            const unsigned w = std::max<unsigned>(rgba[n * 4 + 3], 1);
-            for (int c = 0; c < 3; ++c) sum[c] += rgba[n * 4 + c] * w;
-            weight += w;
-          }
-        if (weight)
-          ring.push_back({i,
-                          {static_cast<uint8_t>(sum[0] / weight), static_cast<uint8_t>(sum[1] / weight),
-                           static_cast<uint8_t>(sum[2] / weight)}});
-      }
-    if (ring.empty()) break;
-    for (const auto& [i, c] : ring) {
-      std::copy(c.begin(), c.end(), rgba + i * 4);
-      filled[i] = 1;
-    }
-  }
-}
 
 struct Texture {
   GLuint id = 0;
@@ -204,7 +169,7 @@ const Texture* WebRenderer::Impl::LoadTexture(const std::string& path) {
     Log::Error("texture '" + path + "': " + error);
     return nullptr;
   }
-  BleedClearTexels(image->rgba.data(), image->width, image->height);
+  sheet::BleedClearTexels(image->rgba.data(), image->width, image->height, image->width * 4, sheet::kBleedRings);
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
