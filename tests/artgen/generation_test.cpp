@@ -163,7 +163,7 @@ TEST(Sprites, TheSheetHoldsEverySpriteBledWithItsEdgesRepeated) {
 TEST(Sprites, MalformedSheetHeadsAreRefused) {
   const std::string good = "tether-sheet 1\nsize 2048 16\nsprite a 2 2 8 8\npixels 3\nabc";
   EXPECT_TRUE(sheet::ReadFileHead(good.data(), good.size()));
-  for (const std::string bad : {std::string("tether-sheet 2\nsize 2048 16\npixels 0\n"),
+  for (const std::string& bad : {std::string("tether-sheet 2\nsize 2048 16\npixels 0\n"),
                                 std::string("tether-sheet 1\nsize 2048 16\nsprite a 2 10 8 8\npixels 0\n"),
                                 std::string("tether-sheet 1\nsize 2048 16\nsprite a 2 2 8 8\npixels 4\nabc"),
                                 std::string("tether-sheet 1\nsize 4096 16\npixels 0\n"),
