@@ -1,7 +1,11 @@
 // Offscreen drawing of meshes: placement through the screen mapping, textures, blending,
 // clipping, bad input, and screenshots.
 #include <gtest/gtest.h>
+#include <zstd.h>
 
+#include <fstream>
+
+#include "base/sprite_sheet.h"
 #include "engine/engine.h"
 #include "engine/platform/sdl/sdl_renderer_impl.h"
 #include "engine/resources.h"
@@ -362,3 +366,73 @@ TEST_F(OffscreenTest, EachDrawnFrameIsFinishedByTheDriver) {
 }
 
 }  // namespace sdl_test
+
+namespace {
+
+// The art tools' sheet as they write it: the sprites bled, packed and compressed.
+void WriteSheet(const std::filesystem::path& dir, const std::vector<std::pair<std::string, test_images::Image>>& sprites) {
+  std::vector<test_images::Image> bled;
+  std::vector<sheet::Picture> in;
+  for (const auto& [name, img] : sprites) bled.push_back(img);
+  for (auto& img : bled) {
+    sheet::BleedClearTexels(img.rgba.data(), img.width, img.height, img.width * 4, sheet::kBleedRings);
+    in.push_back({img.width, img.height, img.rgba.data(), img.width * 4});
+  }
+  const sheet::Sheet packed = sheet::Pack(in);
+  sheet::FileHead head;
+  head.width = packed.width;
+  head.height = packed.height;
+  for (size_t i = 0; i < sprites.size(); ++i)
+    head.sprites.push_back({sprites[i].first, packed.places[i].x, packed.places[i].y, sprites[i].second.width,
+                            sprites[i].second.height});
+  std::string z(ZSTD_compressBound(packed.rgba.size()), '\0');
+  z.resize(ZSTD_compress(z.data(), z.size(), packed.rgba.data(), packed.rgba.size(), 3));
+  std::ofstream(dir / "sprites.sheet", std::ios::binary) << sheet::WriteFileHead(head, z.size()) << z;
+}
+
+// Sprites drawn before the sheet is read come from pictures of their own; from the second frame
+// on they come from the sheet, and the pixels are the same. A sheet that does not match the
+// sprites beside it is left for packing them at run time.
+TEST_F(OffscreenTest, SpritesDrawTheSameBeforeAndAfterTheSheetArrives) {
+  test_images::Image ring{16, 16, std::vector<uint8_t>(16 * 16 * 4, 0)}, bar{24, 6, std::vector<uint8_t>(24 * 6 * 4, 255)};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const int d = (x - 8) * (x - 8) + (y - 8) * (y - 8);
+      uint8_t* p = &ring.rgba[(y * 16 + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 16), p[1] = 200, p[2] = static_cast<uint8_t>(y * 16);
+      p[3] = d < 20 ? 255 : d < 50 ? 128 : 0;
+    }
+  const std::vector<std::pair<std::string, test_images::Image>> sprites = {{"ring", ring}, {"bar", bar}};
+  std::filesystem::create_directories(assets / "Sprites");
+  for (const auto& [name, img] : sprites) ASSERT_TRUE(test_images::WritePng(assets / "Sprites" / (name + ".png"), img));
+  WriteSheet(assets / "Sprites", sprites);
+  auto& impl = renderer->impl();
+  if (!impl.target) GTEST_SKIP() << "the software renderer keeps whole pictures";
+  auto frame = [](Color clear) {  // a new clear colour redraws the whole frame
+    DrawList list = Background(clear);
+    list.items.push_back(Quad({-500, -300, 700, 700}, Color::White(), "Sprites/ring"));
+    list.items.push_back(Quad({-300, -800, 600, 150}, Color(0.8f, 0.4f, 1.f), "Sprites/bar"));
+    list.items.push_back(Quad({0, 200, 77, 61}, Color(1.f, 0.5f, 0.2f, 0.7f), "Sprites/ring"));
+    return list;
+  };
+  const auto before = Draw(frame(Color(0, 0, 0.25f)));
+  EXPECT_FALSE(impl.textures->Get("Sprites/ring").inAtlas) << "the first frame waits for no sheet";
+  Draw(frame(Color(0, 0, 0.5f)));
+  EXPECT_TRUE(impl.textures->Get("Sprites/ring").inAtlas);
+  EXPECT_TRUE(impl.textures->Get("Sprites/bar").inAtlas);
+  const auto after = Draw(frame(Color(0, 0, 0.25f)));
+  EXPECT_EQ(before.rgba, after.rgba);
+  EXPECT_TRUE(errors.empty());
+
+  // A sprite the sheet does not hold: everything is packed here, and the log says why.
+  ASSERT_TRUE(test_images::WritePng(assets / "Sprites" / "extra.png", bar));
+  impl.textures = std::make_unique<eng::sdl::TextureCache>(impl.renderer);
+  impl.textures->EnableAtlas(true);
+  const auto packedHere = Draw(frame(Color(0, 0, 0.25f)));
+  EXPECT_TRUE(impl.textures->Get("Sprites/extra").inAtlas);
+  EXPECT_EQ(before.rgba, packedHere.rgba);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("does not match the sprites beside it"), std::string::npos) << errors[0];
+}
+
+}  // namespace

@@ -836,6 +836,9 @@ void CopyKept(SdlRenderer::Impl& m, SDL_Texture* texture) {
 
 void SdlRenderer::Render(const DrawList& list) {
   auto& m = *impl_;
+  // Offscreen pictures wait for the sprite sheet from their second frame, so runs draw alike.
+  m.textures->Poll((m.hiddenWindow || m.surface) && m.renders > 0);
+  ++m.renders;
   m.drewLast = true;
   const size_t n = list.items.size();
   const long long screen = static_cast<long long>(m.width) * m.height;

@@ -18,6 +18,7 @@ struct SdlRenderer::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Window* hiddenWindow = nullptr;  // offscreen through OpenGL: the hidden window the context lives on
   SDL_Surface* surface = nullptr;      // offscreen in software: the picture drawn into
+  long long renders = 0;               // frames drawn
   // Offscreen through OpenGL: ends each frame for the driver. Nothing else does (the hidden window
   // is never presented, and a swap of an EGL pbuffer would do nothing), so without it the driver
   // queues every frame's work and keeps every texture that work used, deleted or not.

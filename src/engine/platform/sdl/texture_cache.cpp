@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -64,9 +66,71 @@ SDL_Surface* LoadSurface(const std::string& path, std::shared_ptr<const RgbaImag
   return s;
 }
 
+// One bit a texel, set where alpha is 255 (opaque) or above 0 (visible); rows of kWidth / 64 words.
+void CoverageBits(const uint8_t* rgba, int height, std::vector<uint64_t>& opaque, std::vector<uint64_t>& visible) {
+  constexpr int kWords = sheet::kWidth / 64;
+  opaque.assign(static_cast<size_t>(height) * kWords, 0);
+  visible.assign(opaque.size(), 0);
+  for (size_t w = 0; w < opaque.size(); ++w) {
+    const uint8_t* a = rgba + w * 64 * 4 + 3;
+    uint64_t o = 0, v = 0;
+    for (int b = 0; b < 64; ++b) {
+      o |= uint64_t{a[b * 4] == 255} << b;
+      v |= uint64_t{a[b * 4] != 0} << b;
+    }
+    opaque[w] = o;
+    visible[w] = v;
+  }
+}
+
 }  // namespace
 
+// The sheet's texels and bits, made on a worker; `ready` once they are (or failed: `ok` false).
+struct TextureCache::SheetLoad {
+  std::filesystem::path file;
+  std::vector<char> bytes;
+  sheet::FileHead head;
+  std::unique_ptr<uint8_t[]> rgba;
+  std::vector<uint64_t> opaque, visible;
+  std::atomic<bool> stop{false}, ready{false};
+  bool ok = false, asked = false;
+  std::thread worker;
+
+  void Run() {
+    const size_t size = static_cast<size_t>(head.width) * head.height * 4;
+    const char* z = bytes.data() + head.pixelsAt;
+    if (ZSTD_getFrameContentSize(z, head.pixelsBytes) != size) return Done();
+    // Not zeroed first: the texels are written once, by the decompression.
+    rgba.reset(new uint8_t[size]);
+    ZSTD_DCtx* dctx = ZSTD_createDCtx();
+    ZSTD_inBuffer in{z, head.pixelsBytes, 0};
+    ZSTD_outBuffer out{rgba.get(), 0, 0};
+    // In steps of a megabyte, so a quit soon after start does not wait for all of it.
+    while (!stop && out.pos < size) {
+      out.size = std::min(size, out.pos + (size_t{1} << 20));
+      const size_t r = ZSTD_decompressStream(dctx, &out, &in);
+      if (ZSTD_isError(r) || (r == 0 && out.pos < size) || (in.pos == in.size && out.pos < out.size)) break;
+    }
+    ZSTD_freeDCtx(dctx);
+    if (!stop && out.pos == size) {
+      CoverageBits(rgba.get(), head.height, opaque, visible);
+      ok = true;
+    }
+    Done();
+  }
+  void Done() {
+    bytes = {};
+    ready = true;
+  }
+};
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+
 TextureCache::~TextureCache() {
+  if (pending_ && pending_->worker.joinable()) {
+    pending_->stop = true;
+    pending_->worker.join();
+  }
   for (auto& [path, e] : entries_)
     if (e.texture && !e.inAtlas) SDL_DestroyTexture(e.texture);
   if (atlas_) SDL_DestroyTexture(atlas_);
@@ -96,7 +160,10 @@ void TextureCache::BuildAtlas() {
   std::vector<sheet::Picture> in;
   for (const auto& [path, s] : pictures) in.push_back({s->w, s->h, static_cast<const uint8_t*>(s->pixels), s->pitch});
   const sheet::Sheet packed = sheet::Pack(in);
-  if (packed.height > 0 && UploadAtlas(packed.rgba.data(), packed.width, packed.height)) {
+  std::vector<uint64_t> opaque, visible;
+  if (packed.height > 0) CoverageBits(packed.rgba.data(), packed.height, opaque, visible);
+  if (packed.height > 0 &&
+      UploadAtlas(packed.rgba.data(), packed.width, packed.height, std::move(opaque), std::move(visible))) {
     for (size_t i = 0; i < pictures.size(); ++i)
       if (packed.places[i].x >= 0)
         AddToAtlas(pictures[i].first, packed.places[i].x, packed.places[i].y, pictures[i].second->w,
@@ -110,8 +177,10 @@ void TextureCache::BuildAtlas() {
 bool TextureCache::LoadSheet(const std::filesystem::path& file, const std::vector<std::string>& sprites) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;  // a folder without one (tests' own sprites): packed here
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto head = sheet::ReadFileHead(bytes.data(), bytes.size());
+  auto load = std::make_unique<SheetLoad>();
+  load->file = file;
+  load->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const auto head = sheet::ReadFileHead(load->bytes.data(), load->bytes.size());
   if (!head || head->width != sheet::kWidth) {
     Log::Error("sprite sheet " + file.string() + " is malformed; packing the sprites instead");
     return false;
@@ -123,22 +192,46 @@ bool TextureCache::LoadSheet(const std::filesystem::path& file, const std::vecto
     Log::Error("sprite sheet " + file.string() + " does not match the sprites beside it; packing them instead");
     return false;
   }
-  const size_t size = static_cast<size_t>(head->width) * head->height * 4;
-  // Not zeroed first: the texels are written once, by the decompression.
-  const std::unique_ptr<uint8_t[]> rgba(new uint8_t[size]);
-  const char* z = bytes.data() + head->pixelsAt;
-  if (ZSTD_getFrameContentSize(z, head->pixelsBytes) != size ||
-      ZSTD_decompress(rgba.get(), size, z, head->pixelsBytes) != size) {
-    Log::Error("sprite sheet " + file.string() + " has damaged texels; packing the sprites instead");
-    return false;
-  }
-  if (!UploadAtlas(rgba.get(), head->width, head->height)) return false;
-  for (const auto& s : head->sprites)
-    AddToAtlas("Sprites/" + s.name, s.x, s.y, s.width, s.height, head->width, head->height);
+  load->head = *head;
+  pending_ = std::move(load);
   return true;
 }
 
-bool TextureCache::UploadAtlas(const uint8_t* rgba, int width, int height) {
+void TextureCache::Poll(bool wait) {
+  if (!pending_) return;
+  // Not begun in the frame that asked for it: the first picture comes sooner without it.
+  if (!pending_->worker.joinable() && !pending_->ready) {
+    if (!pending_->asked) {
+      pending_->asked = true;
+      if (!wait) return;
+    }
+    SheetLoad* raw = pending_.get();
+    pending_->worker = std::thread([raw] { raw->Run(); });
+  }
+  if (!wait && !pending_->ready) return;
+  pending_->worker.join();
+  InstallSheet();
+}
+
+void TextureCache::InstallSheet() {
+  std::unique_ptr<SheetLoad> load = std::move(pending_);
+  const sheet::FileHead& head = load->head;
+  if (!load->ok || !UploadAtlas(load->rgba.get(), head.width, head.height, std::move(load->opaque),
+                                std::move(load->visible))) {
+    Log::Error("sprite sheet " + load->file.string() + " could not be read; sprites are drawn one by one");
+    return;
+  }
+  // Sprites drawn meanwhile from pictures of their own move into the sheet.
+  for (const auto& s : head.sprites) {
+    const std::string path = "Sprites/" + s.name;
+    if (auto it = entries_.find(path); it != entries_.end() && it->second.texture && !it->second.inAtlas)
+      SDL_DestroyTexture(it->second.texture);
+    AddToAtlas(path, s.x, s.y, s.width, s.height, head.width, head.height);
+  }
+}
+
+bool TextureCache::UploadAtlas(const uint8_t* rgba, int width, int height, std::vector<uint64_t> opaque,
+                               std::vector<uint64_t> visible) {
   atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!atlas_) return false;
   if (SDL_UpdateTexture(atlas_, nullptr, rgba, width * 4) != 0) {
@@ -149,21 +242,9 @@ bool TextureCache::UploadAtlas(const uint8_t* rgba, int width, int height) {
   SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
   // Where the atlas is opaque, so a renderer may know what a sprite hides.
-  constexpr int kWords = sheet::kWidth / 64;
   opaqueRows_ = height;
-  opaque_.assign(static_cast<size_t>(height) * kWords, 0);
-  visible_.assign(opaque_.size(), 0);
-  for (int ty = 0; ty < height; ++ty)
-    for (int w = 0; w < kWords; ++w) {
-      const uint8_t* a = rgba + (static_cast<size_t>(ty) * width + w * 64) * 4 + 3;
-      uint64_t opaque = 0, visible = 0;
-      for (int b = 0; b < 64; ++b) {
-        opaque |= uint64_t{a[b * 4] == 255} << b;
-        visible |= uint64_t{a[b * 4] != 0} << b;
-      }
-      opaque_[static_cast<size_t>(ty) * kWords + w] = opaque;
-      visible_[static_cast<size_t>(ty) * kWords + w] = visible;
-    }
+  opaque_ = std::move(opaque);
+  visible_ = std::move(visible);
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,7 +27,7 @@ class TextureCache {
     int atlasX = 0, atlasY = 0;  // its top-left texel in the atlas
   };
 
-  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit TextureCache(SDL_Renderer* renderer);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -38,6 +39,11 @@ class TextureCache {
   // Frees the pictures (and their turned copies) whose path is not in `keep`.
   size_t EvictExcept(const std::unordered_set<std::string>& keep);
   size_t size() const { return entries_.size(); }
+  // The art tools' sheet is read off the main thread from the first sprite asked for; until it
+  // is in, sprites come as pictures of their own (the same texels, so the same pixels). Call at
+  // the start of each frame's drawing: it puts the sheet in once read, or with `wait` waits for
+  // it (offscreen runs wait from their second frame, so every run draws alike).
+  void Poll(bool wait);
   // Sprites ("Sprites/...") go into one atlas texture on first use, so the meshes of a frame
   // share a texture and the renderer draws runs of them in one call. Off for renderers that
   // map textures by whole pictures (the software renderer's turned copies).
@@ -50,10 +56,14 @@ class TextureCache {
 
  private:
   void BuildAtlas();
+  struct SheetLoad;
+  std::unique_ptr<SheetLoad> pending_;
+  void InstallSheet();
   // The art tools' sheet when it holds exactly the sprites found; false to pack them here.
   bool LoadSheet(const std::filesystem::path& file, const std::vector<std::string>& sprites);
-  // Uploads a packed sheet and sets the opacity bits; false when the texture cannot be made.
-  bool UploadAtlas(const uint8_t* rgba, int width, int height);
+  // Uploads a packed sheet and keeps its opacity bits; false when the texture cannot be made.
+  bool UploadAtlas(const uint8_t* rgba, int width, int height, std::vector<uint64_t> opaque,
+                   std::vector<uint64_t> visible);
   void AddToAtlas(const std::string& path, int x, int y, int w, int h, int sheetW, int sheetH);
   bool atlasWanted_ = false, atlasBuilt_ = false;
   SDL_Texture* atlas_ = nullptr;
