@@ -117,15 +117,18 @@ eng::Template QuitGamePopup::Template() {
   return {"QuitPopup", [](eng::Object* parent) {
             eng::Object* root = popup_parts::PopupRoot("QuitPopup", parent);
             auto* popup = root->AddComponent<QuitGamePopup>();
-            eng::Object* panel = BuildFrame(popup, root, {860.f, 860.f}, "QuitTitle");
+            // Without the maker's page there is no third button: the panel ends under the two.
+            const bool hasMore = !Define::ArtistUrl().empty();
+            eng::Object* panel = BuildFrame(popup, root, {860.f, hasMore ? 860.f : 700.f}, "QuitTitle");
             CloseButton(panel, [popup] { popup->OnClickClose(); });
-            Body(panel, 120.f, 200.f, "QuitContent");
-            Pill(panel, "Quit", {-200.f, -110.f}, 360.f, {0.86f, 0.36f, 0.36f, 1.f}, "Quit",
+            Body(panel, hasMore ? 120.f : 60.f, 200.f, "QuitContent");
+            const float rowY = hasMore ? -110.f : -170.f;
+            Pill(panel, "Quit", {-200.f, rowY}, 360.f, {0.86f, 0.36f, 0.36f, 1.f}, "Quit",
                  [popup] { popup->OnQuitGame(); });
-            Pill(panel, "Stay", {200.f, -110.f}, 360.f, popup_parts::kPrimary, "Cancel", [popup] { popup->OnClickClose(); });
+            Pill(panel, "Stay", {200.f, rowY}, 360.f, popup_parts::kPrimary, "Cancel", [popup] { popup->OnClickClose(); });
             eng::Button* more = Pill(panel, "MoreGames", {0.f, -270.f}, 560.f, popup_parts::kSecondary, "MoreGames",
                                      [popup] { popup->OnClickMoreGame(); });
-            more->object()->SetActive(!Define::ArtistUrl().empty());
+            more->object()->SetActive(hasMore);
             popup->btnMoreGame = more->object();
             return root;
           }};

@@ -51,6 +51,8 @@ void UIStageButton::SetLocker() {
       halo->transform().localScale = glm::vec3(1.f);
       if (next) eng::tw::Scale(halo, 1.2f, 0.9f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
     }
+    // Drawn first among its neighbours, the growing halo passes under the stars of the stage before.
+    if (next) object()->SetAsFirstSibling();
   }
   // The number sits on a light face; on gold it takes a warm brown to stay readable.
   if (txtStage)
