@@ -117,7 +117,7 @@ RoadMapTheme* RoadMapTheme::Create(eng::Object* parent, int themeNumber, float w
   const float dotX = width + (odd ? -164.f : -235.f);
   const float textW = odd ? dotX - 90.f : width - dotX - 90.f;
   const float textX = odd ? -width * 0.5f + textW * 0.5f + 8.f : width * 0.5f - textW * 0.5f - 8.f;
-  eng::Text* name = map_ui::Label(root, "Name", {textX, 22}, {textW, 70}, 28.f, map_ui::kLight,
+  eng::Text* name = map_ui::Label(root, "Name", {textX, 26}, {textW, 62}, 28.f, map_ui::kLight,
                                   "Theme" + std::to_string(themeNumber));
   name->alignH = odd ? eng::TextAlignH::Right : eng::TextAlignH::Left;
   name->lineSpacing = 0.9f;

@@ -274,6 +274,7 @@ void StageScene::ShowRoadMap() {
   if (panelRoadmap) panelRoadmap->SetActive(true);
   if (panelSideDark) panelSideDark->SetActive(true);
   if (panelSide) {
+    panelSide->SetActive(true);
     eng::Tweens::Kill(panelSide);
     eng::tw::MoveAnchoredX(panelSide, kSideOpenX, kSideSeconds);
   }
@@ -284,8 +285,10 @@ void StageScene::CloseSideView() {
   if (panelSide) {
     eng::Tweens::Kill(panelSide);
     eng::Ref<eng::Object> roadmap = panelRoadmap ? panelRoadmap->ref() : eng::Ref<eng::Object>();
-    eng::tw::MoveAnchoredX(panelSide, kSideClosedX, kSideSeconds).OnComplete([roadmap] {
+    // Closed, the panel goes altogether: a window wider than the layout would show it at the left.
+    eng::tw::MoveAnchoredX(panelSide, kSideClosedX, kSideSeconds).OnComplete([roadmap, side = panelSide->ref()] {
       if (eng::Object* o = roadmap.get()) o->SetActive(false);
+      if (eng::Object* o = side.get()) o->SetActive(false);
     });
   } else if (panelRoadmap) {
     panelRoadmap->SetActive(false);

@@ -288,5 +288,6 @@ void StageScene::BuildScene() {
   scene->adsPivot = ads;
 
   BuildSideView(scene, screen);
+  scene->panelSide->SetActive(false);  // shown only while open
   scene->uiPopup = Stretched("Popups", screen);
 }

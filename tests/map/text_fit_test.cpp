@@ -87,16 +87,26 @@ const eng::Object* ContainerOf(const eng::Text& t) {
   return nullptr;
 }
 
-// The mask a text scrolls under, if any: what it cuts off is not drawn.
-const eng::Object* MaskOf(const eng::Text& t) {
-  for (const eng::Object* o = t.object()->parent(); o; o = o->parent())
+// The mask an object scrolls under, if any: what it cuts off is not drawn.
+const eng::Object* MaskOfObject(const eng::Object* from) {
+  for (const eng::Object* o = from->parent(); o; o = o->parent())
     if (o->GetComponent<eng::RectMask>()) return o;
   return nullptr;
 }
+const eng::Object* MaskOf(const eng::Text& t) { return MaskOfObject(t.object()); }
 
 std::string Quote(const eng::Text& t) { return "\"" + t.text + "\" (" + t.object()->name() + ")"; }
 
 }  // namespace
+
+// A box cut to the scroll view it sits in; empty when scrolled out of it.
+Box Clipped(const eng::Object* o, Box b) {
+  if (const eng::Object* mask = MaskOfObject(o)) {
+    const Box m = WorldBox(mask->transform(), mask->transform().rect());
+    b = {std::max(b.x0, m.x0), std::max(b.y0, m.y0), std::min(b.x1, m.x1), std::min(b.y1, m.y1)};
+  }
+  return b;
+}
 
 // Every fault of the texts under `scope`, one line each.
 std::vector<std::string> TextFaults(eng::Object* scope) {
@@ -134,13 +144,13 @@ std::vector<std::string> TextFaults(eng::Object* scope) {
       if (!b->object()->activeInHierarchy() || Below(t.object(), b->object())) continue;
       // Scrolled content passes under the controls that float over its view.
       if (const eng::Object* m = MaskOf(t); m && !Below(b->object(), m)) continue;
-      if (boxes[i].Overlap(WorldBox(b->transform(), b->transform().rect())) > 16.f)
+      if (boxes[i].Overlap(Clipped(b->object(), WorldBox(b->transform(), b->transform().rect()))) > 16.f)
         faults.push_back(Quote(t) + " runs into the button " + b->object()->name());
     }
     const eng::Object* textMask = MaskOf(t);
     for (eng::Image* icon : icons)
       if (!Below(t.object(), icon->object()) && (!textMask || Below(icon->object(), textMask)) &&
-          boxes[i].Overlap(WorldBox(icon->transform(), icon->transform().rect())) > 16.f)
+          boxes[i].Overlap(Clipped(icon->object(), WorldBox(icon->transform(), icon->transform().rect()))) > 16.f)
         faults.push_back(Quote(t) + " runs into the icon of " + icon->object()->parent()->name());
     for (size_t j = i + 1; j < texts.size(); ++j)
       if (boxes[i].Overlap(boxes[j]) > 16.f) faults.push_back(Quote(t) + " overlaps " + Quote(*texts[j]));
@@ -240,6 +250,12 @@ TEST_F(TextFit, EveryPopupTitleAndMapInEveryLanguageAndWindowShape) {
       }
       StageScene* map = Static::Instance().stageScene.get();
       ASSERT_NE(map, nullptr);
+      map->ShowRoadMap();  // the road map's theme names and star totals
+      Settle(60);
+      for (auto& f : TextFaults(map->panelSide)) faults[at + "RoadMap"].push_back(f);
+      shoot();
+      map->CloseSideView();
+      Settle(40);
       for (const std::string& path : popups) {
         auto tmpl = eng::Resources::LoadTemplate(path);
         VxPopup* popup = tmpl ? VxPopup::Create(*tmpl, map->uiPopup) : nullptr;
