@@ -1,6 +1,9 @@
 // Registers the game's templates and scenes with the engine.
 #include "app/game_setup.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "core/board.h"
 #include "core/gesture_script.h"
 #include "engine/script_actions.h"
@@ -8,6 +11,7 @@
 #include "engine/l10n/localization.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/ports/memory.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -19,6 +23,7 @@
 #include "modes/fail_popup.h"
 #include "modes/game_controller.h"
 #include "modes/launch_scene.h"
+#include "modes/stage_helpers.h"
 #include "modes/start_popup.h"
 #include "state/data_controller.h"
 #include "state/define.h"
@@ -112,6 +117,16 @@ void GameSetup(const GameOptions& options) {
   InstallServices(services);
   Splash::RegisterScene();
   eng::ScriptActions::Register("board.solve", SolveBoardOnScreen);
+  // For the memory bench: the next stage through the play scene, and the resident size in the log.
+  auto benchStage = std::make_shared<int32_t>(std::max(options.stage, 1));
+  eng::ScriptActions::Register("stage.next", [benchStage] {
+    *benchStage = *benchStage % Define::STAGE_MAX + 1;
+    if (stage_helpers::EnsureStage(*benchStage)) eng::SceneManager::LoadScene(Define::SCENE_GAME);
+  });
+  eng::ScriptActions::Register("memory.resident", [benchStage] {
+    eng::Log::Info("resident " + std::to_string(eng::Memory::Get().ResidentBytes() / 1024) + " KiB in stage " +
+                   std::to_string(*benchStage));
+  });
 
   eng::SceneManager::Register(Define::SCENE_GAME, [] {
     SFXManager::Instance()->Touch();

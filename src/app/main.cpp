@@ -9,6 +9,7 @@
 #include "resource_roots.h"
 #include "engine/platform/desktop/curl_network.h"
 #include "engine/platform/desktop/desktop_device.h"
+#include "engine/platform/desktop/desktop_memory.h"
 #include "engine/platform/desktop/file_storage.h"
 #include "engine/platform/desktop/thread_background_work.h"
 #if TETHER_HAVE_SDL
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   eng::Device::Install(std::make_shared<eng::desktop::DesktopDevice>());
 #endif
   eng::Storage::Install(std::make_shared<eng::desktop::FileStorage>());
+  eng::Memory::Install(std::make_shared<eng::desktop::DesktopMemory>());
   const int rc = parsed.options.headless ? app::RunHeadless(parsed.options) : app::RunWindowed(parsed.options);
   // Transfers end at once (whatever a server does); what still runs in the background is asked
   // to stop, and the exit waits for it only briefly.

@@ -1,4 +1,6 @@
 // Scene registry and the load applied at the start of a frame.
+#include "engine/ports/memory.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 
 #include <map>
@@ -44,6 +46,10 @@ void SceneManager::LoadSceneNow(const std::string& name) {
   Scenes().active = name;
   auto builder = it->second;  // a builder may register scenes; keep our own copy
   builder();
+  // The last scene is gone: its pictures and texts go, and what the allocator kept of them goes
+  // back to the system.
+  Resources::UnloadUnusedAssets();
+  Memory::Get().GiveBackFreed();
 }
 
 const std::string& SceneManager::activeSceneName() { return Scenes().active; }

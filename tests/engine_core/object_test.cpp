@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/ports/memory.h"
 #include "engine/scene.h"
 
 using namespace eng;
@@ -205,6 +208,26 @@ TEST_F(ObjectTest, SceneLoadKeepsPersistentObjects) {
   EXPECT_NE(World::Get().FindObject("keeper"), nullptr);
   EXPECT_TRUE(kid->persistent());
   EXPECT_NE(World::Get().FindObject("scene-object"), nullptr);
+}
+
+// Each load asks the allocator to give back what the last scene held, once that scene is gone
+// and the new one is built.
+TEST_F(ObjectTest, SceneLoadGivesFreedMemoryBackAfterTheLastSceneIsGone) {
+  struct Counting : eng::Memory {
+    std::vector<bool> lastSceneGone;
+    void GiveBackFreed() override { lastSceneGone.push_back(World::Get().FindObject("old") == nullptr); }
+    uint64_t ResidentBytes() override { return 0; }
+  };
+  auto memory = std::make_shared<Counting>();
+  auto previous = eng::Memory::Install(memory);
+  SceneManager::Register("Two", [] { Object::Create("new"); });
+  Object::Create("old");
+  SceneManager::LoadScene("Two");
+  Step();
+  Step();
+  EXPECT_EQ(memory->lastSceneGone, std::vector<bool>{true});
+  EXPECT_NE(World::Get().FindObject("new"), nullptr);
+  eng::Memory::Install(previous);
 }
 
 TEST_F(ObjectTest, UnknownSceneIsAnErrorNotACrash) {

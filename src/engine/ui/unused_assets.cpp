@@ -2,6 +2,7 @@
 #include <unordered_set>
 
 #include "engine/engine.h"
+#include "engine/ports/memory.h"
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/ui/graphic.h"
@@ -23,7 +24,9 @@ size_t Resources::UnloadUnusedAssets() {
   if (!renderer) return 0;
   std::vector<std::string> used;
   for (const auto& root : World::Get().roots()) Collect(*root, used);
-  return renderer->ReleaseTexturesExcept(std::unordered_set<std::string>(used.begin(), used.end()));
+  const size_t released = renderer->ReleaseTexturesExcept(std::unordered_set<std::string>(used.begin(), used.end()));
+  if (released) Memory::Get().GiveBackFreed();
+  return released;
 }
 
 }  // namespace eng

@@ -270,6 +270,7 @@ bool SdlRenderer::SaveJpeg(const PixelImage& image, const std::filesystem::path&
 }
 
 size_t SdlRenderer::ReleaseTexturesExcept(const std::unordered_set<std::string>& inUse) {
+  impl_->text->DropUnused();
   return impl_->textures->EvictExcept(inUse);
 }
 

@@ -11,8 +11,10 @@ namespace eng::sdl {
 
 namespace {
 constexpr size_t kMaxLayouts = 4096;
-constexpr size_t kMaxLines = 1024;
-constexpr size_t kMaxLineBytes = 64u << 20;
+// What one scene shows, plus a little: the map's stage numbers and a popup over them are some
+// 150 lines; the clock adds one a tick, which the oldest-first eviction takes back.
+constexpr size_t kMaxLines = 256;
+constexpr size_t kMaxLineBytes = 16u << 20;
 constexpr size_t kMaxFonts = 48;
 constexpr double kMaxLinePitch = 1.55;  // em
 
@@ -254,8 +256,27 @@ std::u32string TextRenderer::MissingGlyphs(const std::string& text, const std::s
   return missing;
 }
 
+void TextRenderer::DropUnused() { dropPending_ = true; }
+
 void TextRenderer::EndFrame() {
   ++frame_;
+  if (dropPending_) {
+    // The frame just drawn is the new scene's: what it did not draw was the last scene's.
+    dropPending_ = false;
+    for (auto it = lines_.begin(); it != lines_.end();) {
+      if (it->second.used >= frame_ - 1) {
+        ++it;
+        continue;
+      }
+      if (it->second.line.texture) {
+        lineBytes_ -= static_cast<size_t>(it->second.line.width) * it->second.line.height * 4;
+        SDL_DestroyTexture(it->second.line.texture);
+      }
+      it = lines_.erase(it);
+    }
+    for (auto it = layouts_.begin(); it != layouts_.end();)
+      it = it->second.used < frame_ - 1 ? layouts_.erase(it) : std::next(it);
+  }
   if (lines_.size() > kMaxLines || lineBytes_ > kMaxLineBytes) {
     // Oldest first, keeping what the frame just drawn used.
     std::vector<std::pair<long long, std::string>> order;

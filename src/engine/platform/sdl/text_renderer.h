@@ -56,10 +56,13 @@ class TextRenderer {
   bool HasFont(const std::string& term) { return finder_.Named(term).has_value(); }
   // Drops cached entries not used lately once the caches grow past their budget.
   void EndFrame();
+  // After the next frame, drops the lines and layouts it did not draw (a scene has gone).
+  void DropUnused();
 
   size_t cachedLines() const { return lines_.size(); }
 
  private:
+  bool dropPending_ = false;
   struct Piece {
     std::u32string text;
     TTF_Font* font = nullptr;
