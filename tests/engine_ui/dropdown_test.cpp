@@ -78,5 +78,31 @@ TEST_F(DropdownTest, LongListScrollsToTheChosenOption) {
   EXPECT_NE(HitAt(ItemCentre(0)), dropdown->ItemObject(0));  // scrolled out and clipped
 }
 
+// The wheel scrolls a long list under the mouse, and a fade at each edge says more options lie beyond.
+TEST_F(DropdownTest, TheWheelScrollsALongListAndItsEdgesFade) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 30; ++i) many.push_back("Stage " + std::to_string(i));
+  dropdown->SetOptions(many);
+  Tap({0, 300});
+  ASSERT_TRUE(dropdown->isShown());
+  Object* list = dropdown->ItemObject(0)->parent()->parent();
+  auto* scroll = list->GetComponent<ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  Step();
+  EXPECT_FALSE(list->Find("Fade Above")->activeSelf()) << "at the top: nothing above";
+  EXPECT_TRUE(list->Find("Fade Below")->activeSelf());
+  const float before = scroll->verticalNormalizedPosition();
+  Input::SetMousePosition(Screen::WorldToScreen(ItemCentre(1)));
+  Input::PushWheel(-3.f);  // towards the user: down the list
+  Step();
+  EXPECT_LT(scroll->verticalNormalizedPosition(), before);
+  EXPECT_TRUE(list->Find("Fade Above")->activeSelf());
+  Input::SetMousePosition(Screen::WorldToScreen({0.f, -800.f}));  // away from the list: no scroll
+  const float at = scroll->verticalNormalizedPosition();
+  Input::PushWheel(-3.f);
+  Step();
+  EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), at);
+}
+
 }  // namespace
 }  // namespace ui_test

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/event_trigger.h"
+#include "engine/ui/gradient_quad.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -77,6 +78,7 @@ void Dropdown::Show() {
   Object* content = TopRow("Content", list, contentHeight, 0.f);
   auto* scroll = list->AddComponent<ScrollRect>();
   scroll->SetContent(content);
+  scroll->wheelStep = itemHeight;  // one option a notch
 
   items_.clear();
   for (size_t i = 0; i < options_.size(); ++i) {
@@ -104,6 +106,33 @@ void Dropdown::Show() {
   // Bring the chosen option into view.
   if (contentHeight > height)
     scroll->SetVerticalNormalizedPosition(1.f - itemHeight * static_cast<float>(value_) / (contentHeight - height));
+
+  // A fade at each edge with more options beyond it, so a list cut by its height says so.
+  if (contentHeight > height) {
+    auto fade = [list, this](const char* name, bool top) {
+      Object* o = CreateUIObject(name, list);
+      Transform& t = o->transform();
+      t.anchorMin = {0.f, top ? 1.f : 0.f};
+      t.anchorMax = {1.f, top ? 1.f : 0.f};
+      t.pivot = {0.5f, top ? 1.f : 0.f};
+      t.sizeDelta = {0.f, itemHeight * 0.9f};
+      auto* g = o->AddComponent<GradientQuad>();
+      g->raycastTarget = false;
+      const Color solid = listColor, clear{listColor.r, listColor.g, listColor.b, 0.f};
+      if (top)
+        g->SetVertical(solid, clear);
+      else
+        g->SetVertical(clear, solid);
+      return o;
+    };
+    Ref<Object> above = fade("Fade Above", true)->ref(), below = fade("Fade Below", false)->ref();
+    auto place = [above, below](glm::vec2 p) {
+      if (Object* o = above.get()) o->SetActive(p.y < 0.995f);
+      if (Object* o = below.get()) o->SetActive(p.y > 0.005f);
+    };
+    place(scroll->normalizedPosition());
+    scroll->onValueChanged.AddListener(place);
+  }
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/input.h"
 #include "engine/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -181,8 +182,25 @@ void ScrollRect::OnEndDrag(PointerEventData& e) {
   dragPointer_ = -1;
 }
 
+void ScrollRect::ApplyWheel() {
+  const float notches = Input::wheelDelta();
+  if (wheelStep <= 0.f || notches == 0.f || !vertical || !interactable || dragging_) return;
+  // Only over this view: the topmost thing under the mouse is the view or inside it.
+  Object* view = View().object();
+  Object* hit = EventSystem::Raycast(Input::mousePosition());
+  while (hit && hit != view) hit = hit->parent();
+  if (!hit) return;
+  const Bounds v = ViewBounds(), c = ContentBounds();
+  const float room = c.size().y - v.size().y;
+  if (room <= 0.f) return;
+  velocity_ = glm::vec2(0.f);
+  const float y = std::clamp(verticalNormalizedPosition() + notches * wheelStep / room, 0.f, 1.f);
+  SetVerticalNormalizedPosition(y);
+}
+
 void ScrollRect::LateUpdate() {
   if (!content_) return;
+  ApplyWheel();
   const float dt = Time::unscaledDeltaTime();
   const glm::vec2 current = ContentPosition();
   const glm::vec2 offset = CalculateOffset(glm::vec2(0.f));

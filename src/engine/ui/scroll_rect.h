@@ -32,6 +32,9 @@ class ScrollRect : public Component,
   float decelerationRate = 0.135f;  // velocity kept per second
   bool interactable = true;
   Signal<glm::vec2> onValueChanged;  // the normalised position
+  // Canvas units one mouse-wheel notch scrolls while the mouse is over the view; 0: the wheel is
+  // left to whoever reads it (the stage map reads its own).
+  float wheelStep = 0.f;
 
   // 0..1 on each axis: x 0 = left edge shown, y 0 = bottom edge shown. Content
   // no larger than the viewport reads 0 (or 1 when pushed past the start).
@@ -68,6 +71,7 @@ class ScrollRect : public Component,
   void SetNormalizedAxis(int axis, float value);
   bool CanDrag() const;
   void NotifyIfChanged();
+  void ApplyWheel();
 
   Ref<Object> viewport_, content_;
   bool dragging_ = false;
