@@ -24,6 +24,7 @@ const d = require('../../tests/web/page_driver.cjs');
     console.log(`  step and drawing calls        ${b.calls.toFixed(2)} ms`);
     console.log(`  the same, GPU finished (read) ${b.finished.toFixed(2)} ms`);
     console.log(`  pixels redrawn a frame        ${Math.round(b.redrawPixels)}`);
+    console.log(`  kept picture against a whole redraw: ${b.differing} pixels differ, by at most ${b.most} of 255`);
   } finally {
     await browser.close();
     server.close();

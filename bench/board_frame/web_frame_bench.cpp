@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
@@ -67,8 +68,22 @@ int main() {
           g_pixels.push_back(static_cast<double>(g_renderer->lastRedrawPixels()));
         }
         if (g_frame == 60 + 200) {
-          EM_ASM({ window.tetherBench = ({calls : $0, finished : $1, redrawPixels : $2, frames : $3}); },
-                 Median(g_calls), Median(g_finished), Median(g_pixels), g_frame);
+          // The picture kept over these frames against the same list drawn whole: what differs.
+          const int w = eng::Screen::width(), h = eng::Screen::height();
+          std::vector<unsigned char> kept(static_cast<size_t>(w) * h * 4), whole(kept.size());
+          glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, kept.data());
+          g_renderer->RedrawLastWhole();
+          glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, whole.data());
+          int differing = 0, most = 0;
+          for (size_t i = 0; i < kept.size(); i += 4) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(kept[i + c]) - int(whole[i + c])));
+            differing += d > 0;
+            most = std::max(most, d);
+          }
+          EM_ASM({ window.tetherBench = ({calls : $0, finished : $1, redrawPixels : $2, frames : $3, differing : $4,
+                                          most : $5}); },
+                 Median(g_calls), Median(g_finished), Median(g_pixels), g_frame, differing, most);
           return false;
         }
         return true;

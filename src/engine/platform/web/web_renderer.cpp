@@ -425,6 +425,13 @@ void WebRenderer::Resize(int width, int height) {
 }
 
 long long WebRenderer::framesDrawn() const { return impl_->frames; }
+
+void WebRenderer::RedrawLastWhole() {
+  if (!impl_->haveLast) return;
+  const DrawList list = impl_->last;
+  impl_->haveLast = false;
+  Render(list);
+}
 long long WebRenderer::lastRedrawPixels() const { return impl_->redrawPixels; }
 
 namespace {
@@ -489,10 +496,9 @@ void Mark(std::vector<PixelRect>& rects, PixelRect b) {
       }
     PixelRect u = rects[bi];
     u.Add(rects[bj]);
-    rects.erase(rects.begin() + static_cast<long>(bj));
-    rects[bi] = u;
-    Mark(rects, rects[bi]);  // the union may now meet others
+    rects.erase(rects.begin() + static_cast<long>(bj));  // bj > bi: erase it first
     rects.erase(rects.begin() + static_cast<long>(bi));
+    Mark(rects, u);  // the union may now meet others
   }
 }
 

@@ -24,6 +24,8 @@ class WebRenderer : public Renderer {
   // The canvas changed size (pixels): the next frame is drawn whole.
   void Resize(int width, int height);
   long long framesDrawn() const;
+  // Draws the last list again, whole (the bench compares it with the picture kept so far).
+  void RedrawLastWhole();
   // Pixels drawn again in the last frame that drew (the whole canvas when it drew everything).
   long long lastRedrawPixels() const;
 
