@@ -1,7 +1,7 @@
 // The browser build end to end in headless Chromium, as a new player on a phone (390 x 844, touch):
 // the page loads, the title leads to the map, stage 1 is played with touch drags to its result
 // popup, a reload finds it cleared, a second tab is told the game is open elsewhere, the language
-// goes to Arabic and back.
+// goes to Arabic and back; the installed page plays again with no network.
 //   node tests/web/e2e.cjs SITE_DIR [--shots DIR]
 // Exit 0 passed, 1 failed; with no Chromium installed it says so and passes as skipped.
 'use strict';
@@ -113,6 +113,17 @@ async function main() {
     check(true, 'and back to English');
 
     await g.page.close();
+
+    // Installed as an app: the service worker has every file, so a reload with no network plays.
+    const offline = await browser.newContext({ viewport: size, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    const o = await d.GamePage.open(offline, url, size);
+    await o.page.waitForFunction(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller ||
+      new Promise(r => navigator.serviceWorker.addEventListener('controllerchange', () => r(true)))), null, { timeout: 30000 });
+    await offline.setOffline(true);
+    await o.page.reload();
+    await o.firstFrame();
+    await o.waitFor(q => q.scene === 'Title', 'the title with no network');
+    check(true, 'with no network the installed page still plays');
     return 0;
   } finally {
     await browser.close();
