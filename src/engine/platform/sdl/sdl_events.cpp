@@ -72,6 +72,8 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
       // Every texture is gone with the device; the caches reload them lazily.
       auto& r = renderer->impl();
       r.textures = std::make_unique<TextureCache>(sdlRenderer);
+      // As the renderer first set it up: the window never draws through the software renderer's copies.
+      r.textures->EnableAtlas(!r.surface && RendererName(r.renderer) != "software");
       r.text = std::make_unique<TextRenderer>(sdlRenderer);
       r.ResizeTarget(r.width, r.height);
       repaint = true;
