@@ -2,6 +2,8 @@
 // measuring and Arabic shaping.
 #include <gtest/gtest.h>
 
+#include "engine/platform/sdl/sdl_renderer_impl.h"
+#include "engine/platform/sdl/text_renderer.h"
 #include "engine/screen.h"
 #include "sdl_fixture.h"
 
@@ -69,6 +71,33 @@ TEST_F(TextTest, TextLandsInsideItsRectInItsColour) {
     if (blue.at(x, (b.y0 + b.y1) / 2)[2] > 200) mid = blue.at(x, (b.y0 + b.y1) / 2);
   ASSERT_TRUE(mid);
   EXPECT_EQ(mid[0], 0);
+}
+
+// A ticking clock is quads from the font's cell sheet: a frame whose only change is the clock's
+// digits renders nothing with FreeType and makes no texture, and its pixels are those the whole
+// line would have (a trailing space makes a line render whole).
+TEST_F(TextTest, AClockTickRendersNothingAndDrawsAsTheWholeLine) {
+  auto& text = *renderer->impl().text;
+  auto clock = [&](const std::string& digits, Color colour = Color(1.f, 0.9f, 0.3f)) {
+    eng::DrawItem item = TextItem(digits, {-300, 200, 600, 120}, 64, colour);
+    TextOf(item).alignH = eng::TextAlignH::Left;
+    DrawList list;
+    list.clearColor = Color(0.1f, 0.1f, 0.2f);
+    list.items.push_back(TextItem("Time", {-300, 400, 600, 100}, 48, Color::White()));
+    list.items.push_back(item);
+    return Draw(list);
+  };
+  const auto first = clock("12.34");
+  const long long renders = text.renders(), made = text.texturesMade();
+  for (const char* tick : {"12.35", "12.36", "13.07", "99.99", "0.00", "100.25", "1:02.50"}) {
+    clock(tick);
+    EXPECT_EQ(text.renders(), renders) << tick;
+    EXPECT_EQ(text.texturesMade(), made) << tick;
+  }
+  EXPECT_EQ(clock("12.34").rgba, first.rgba);
+  const auto whole = clock("12.34 ");
+  EXPECT_GT(text.renders(), renders) << "a space is no cell: the line renders whole";
+  EXPECT_EQ(whole.rgba, first.rgba);
 }
 
 TEST_F(TextTest, AlignmentPlacesTheBlockInsideTheRect) {

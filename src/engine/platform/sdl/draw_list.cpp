@@ -314,30 +314,43 @@ void TextQuads(SdlRenderer::Impl& m, const DrawText& t, Emit emit) {
               : t.alignH == TextAlignH::Right ? t.rect.x + t.rect.width - w
                                               : centre.x - w * 0.5f;
     const float y = lineTop + (line->ascent - layout->ascent) / scale;  // texture top
-    glm::vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y - h}, {x, y - h}};
-    SDL_Vertex v[4];
-    if (rotated) {
-      for (int k = 0; k < 4; ++k) {
-        glm::vec2 p = Screen::WorldToScreen(Rotate(corners[k], centre, cosA, sinA));
-        v[k].position = {p.x, p.y};
+    // A line of cells is a quad a cell, each where the whole line would have it.
+    const LineTexture::Cell whole{0, line->width, 0};
+    const size_t quads = line->cells.empty() ? 1 : line->cells.size();
+    for (size_t q = 0; q < quads; ++q) {
+      const LineTexture::Cell& cell = line->cells.empty() ? whole : line->cells[q];
+      const int offset = cell.at;  // texels from the line's left
+      const float cx = x + offset / scale, cw = cell.width / scale;
+      glm::vec2 corners[4] = {{cx, y}, {cx + cw, y}, {cx + cw, y - h}, {cx, y - h}};
+      SDL_Vertex v[4];
+      if (rotated) {
+        for (int k = 0; k < 4; ++k) {
+          glm::vec2 p = Screen::WorldToScreen(Rotate(corners[k], centre, cosA, sinA));
+          v[k].position = {p.x, p.y};
+        }
+      } else {
+        // Whole pixels keep unrotated text one texel per pixel, so it stays sharp.
+        glm::vec2 p = Screen::WorldToScreen({x, y});
+        float px0 = std::round(p.x) + static_cast<float>(offset), py0 = std::round(p.y);
+        float pw = static_cast<float>(cell.width), ph = static_cast<float>(line->height);
+        v[0].position = {px0, py0};
+        v[1].position = {px0 + pw, py0};
+        v[2].position = {px0 + pw, py0 + ph};
+        v[3].position = {px0, py0 + ph};
       }
-    } else {
-      // Whole pixels keep unrotated text one texel per pixel, so it stays sharp.
-      glm::vec2 p = Screen::WorldToScreen(corners[0]);
-      float px0 = std::round(p.x), py0 = std::round(p.y);
-      float pw = static_cast<float>(line->width), ph = static_cast<float>(line->height);
-      v[0].position = {px0, py0};
-      v[1].position = {px0 + pw, py0};
-      v[2].position = {px0 + pw, py0 + ph};
-      v[3].position = {px0, py0 + ph};
+      // The tint rides on the vertex colours: SDL's software geometry path ignores texture colour mods.
+      float u0 = 0, u1 = 1;
+      if (!line->cells.empty()) {
+        u0 = static_cast<float>(cell.x) / static_cast<float>(line->sheetWidth);
+        u1 = static_cast<float>(cell.x + cell.width) / static_cast<float>(line->sheetWidth);
+      }
+      const SDL_FPoint uv[4] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
+      for (int k = 0; k < 4; ++k) {
+        v[k].color = c;
+        v[k].tex_coord = uv[k];
+      }
+      emit(line->texture, v);
     }
-    // The tint rides on the vertex colours: SDL's software geometry path ignores texture colour mods.
-    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int k = 0; k < 4; ++k) {
-      v[k].color = c;
-      v[k].tex_coord = uv[k];
-    }
-    emit(line->texture, v);
   }
 }
 

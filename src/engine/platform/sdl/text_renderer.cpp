@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "engine/log.h"
 #include "engine/platform/sdl/text_layout.h"
@@ -16,6 +18,7 @@ constexpr size_t kMaxLayouts = 4096;
 constexpr size_t kMaxLines = 256;
 constexpr size_t kMaxLineBytes = 16u << 20;
 constexpr size_t kMaxFonts = 48;
+constexpr size_t kMaxCellSheets = 64;
 constexpr double kMaxLinePitch = 1.55;  // em
 
 std::string LayoutKey(const std::string& text, const std::string& term, int px, int wrapPx, float spacing) {
@@ -41,7 +44,9 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TextRenderer::~TextRenderer() {
   for (auto& [key, e] : lines_)
-    if (e.line.texture) SDL_DestroyTexture(e.line.texture);
+    if (e.line.texture && e.line.cells.empty()) SDL_DestroyTexture(e.line.texture);
+  for (auto& [key, sheet] : sheets_)
+    if (sheet.texture) SDL_DestroyTexture(sheet.texture);
   for (auto& [key, f] : fonts_)
     if (f) TTF_CloseFont(f);
 }
@@ -144,6 +149,7 @@ SDL_Surface* TextRenderer::RenderPieces(const std::vector<Piece>& pieces, int* a
   for (const auto& p : pieces) {
     Prepare(p.font, p.rtl, p.script);
     SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, EncodeUtf8(p.text).c_str(), white);
+    ++renders_;
     parts.push_back(s);
     if (!s) continue;
     maxAscent = std::max(maxAscent, TTF_FontAscent(p.font));
@@ -213,6 +219,102 @@ const TextLayout* TextRenderer::Layout(const std::string& text, const std::strin
   return entry.layout.get();
 }
 
+namespace {
+constexpr std::u32string_view kCellChars = U"0123456789.:";
+bool IsCellChar(char32_t c) { return kCellChars.find(c) != std::u32string_view::npos; }
+}  // namespace
+
+const TextRenderer::CellSheet* TextRenderer::SheetFor(const std::string& key, const Piece& piece) {
+  if (auto it = sheets_.find(key); it != sheets_.end()) return it->second.texture ? &it->second : nullptr;
+  CellSheet& sheet = sheets_[key];  // an empty one stands for "lines of this font render whole"
+  const SDL_Color white{255, 255, 255, 255};
+  Prepare(piece.font, false, piece.script);
+  std::map<char32_t, SDL_Surface*> glyphs;
+  bool ok = true;
+  for (char32_t c : kCellChars) {
+    SDL_Surface* g = TTF_RenderUTF8_Blended(piece.font, EncodeUtf8(std::u32string(1, c)).c_str(), white);
+    ++renders_;
+    glyphs[c] = g;
+    ok = ok && g && g->format->format == SDL_PIXELFORMAT_ARGB8888 && g->h == glyphs.begin()->second->h;
+  }
+  // Every ordered pair once: the cells put down at the pen's advances must give the whole line's
+  // pixels exactly (no kerning between them, no ink of two cells on one texel), or this font
+  // keeps rendering lines whole.
+  std::map<char32_t, int> advance;
+  for (char32_t c : kCellChars) {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    ok = ok && TTF_GlyphMetrics32(piece.font, c, &minx, &maxx, &miny, &maxy, &adv) == 0 && minx >= 0;
+    advance[c] = adv;
+  }
+  std::u32string pairs;
+  for (char32_t a : kCellChars)
+    for (char32_t b : kCellChars) pairs += {a, b};
+  SDL_Surface* whole = ok ? TTF_RenderUTF8_Blended(piece.font, EncodeUtf8(pairs).c_str(), white) : nullptr;
+  ++renders_;
+  ok = ok && whole && whole->format->format == SDL_PIXELFORMAT_ARGB8888 && whole->h == glyphs.begin()->second->h;
+  if (ok) {
+    const int h = whole->h, w = whole->w;
+    std::vector<uint32_t> canvas(static_cast<size_t>(w) * h, 0x00FFFFFFu);
+    int pen = 0;
+    for (size_t i = 0; ok && i < pairs.size(); ++i) {
+      const SDL_Surface* g = glyphs[pairs[i]];
+      for (int y = 0; ok && y < h; ++y)
+        for (int gx = 0; ok && gx < g->w; ++gx) {
+          const uint32_t p = static_cast<const uint32_t*>(g->pixels)[y * (g->pitch / 4) + gx];
+          if ((p >> 24) == 0) continue;
+          const int cx = pen + gx;
+          if (cx >= w || (canvas[static_cast<size_t>(y) * w + cx] >> 24) != 0)
+            ok = false;
+          else
+            canvas[static_cast<size_t>(y) * w + cx] = p;
+        }
+      pen += advance[pairs[i]];
+    }
+    for (int y = 0; ok && y < h; ++y)
+      for (int x = 0; ok && x < w; ++x) {
+        const uint32_t p = static_cast<const uint32_t*>(whole->pixels)[y * (whole->pitch / 4) + x];
+        const uint32_t q = canvas[static_cast<size_t>(y) * w + x];
+        ok = (p >> 24) == 0 ? (q >> 24) == 0 : p == q;
+      }
+  }
+  if (whole) SDL_FreeSurface(whole);
+  if (ok) {
+    // Side by side, two clear texels apart, so filtering at a cell's edge reads nothing of the next.
+    constexpr int kGap = 2;
+    int width = kGap;
+    for (const auto& [c, g] : glyphs) width += g->w + kGap;
+    const int height = glyphs.begin()->second->h;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+      SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+      int at = kGap;
+      for (const auto& [c, g] : glyphs) {
+        SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
+        SDL_Rect dst{at, 0, g->w, g->h};
+        SDL_BlitSurface(g, nullptr, out, &dst);
+        sheet.cells[c] = {at, g->w};
+        at += g->w + kGap;
+      }
+      sheet.texture = SDL_CreateTextureFromSurface(renderer_, out);
+      ++texturesMade_;
+      SDL_FreeSurface(out);
+    }
+    if (sheet.texture) {
+      SDL_SetTextureBlendMode(sheet.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(sheet.texture, SDL_ScaleModeLinear);
+      sheet.width = width;
+      sheet.height = height;
+      sheet.ascent = TTF_FontAscent(piece.font);
+      sheet.advance = advance;
+    } else {
+      sheet.cells.clear();
+    }
+  }
+  for (auto& [c, g] : glyphs)
+    if (g) SDL_FreeSurface(g);
+  return sheet.texture ? &sheet : nullptr;
+}
+
 const LineTexture* TextRenderer::Line(const TextLayout& layout, size_t index, const std::string& term, int px) {
   if (index >= layout.lines.size() || layout.lines[index].text.empty()) return nullptr;
   const std::u32string& text = layout.lines[index].text;
@@ -225,8 +327,30 @@ const LineTexture* TextRenderer::Line(const TextLayout& layout, size_t index, co
   LineTexture line;
   if (auto fonts = FontsFor(term, layout.face, text, px)) {
     int ascent = 0;
-    if (SDL_Surface* s = RenderPieces(Pieces(text, *fonts, px), &ascent)) {
+    const std::vector<Piece> pieces = Pieces(text, *fonts, px);
+    // Digits and signs in one left-to-right run come from the font's cell sheet.
+    const CellSheet* sheet = nullptr;
+    if (pieces.size() == 1 && !pieces[0].rtl &&
+        std::all_of(text.begin(), text.end(), [](char32_t c) { return IsCellChar(c); }))
+      sheet = SheetFor(term + '\x1f' + FaceName(layout.face) + '\x1f' + std::to_string(px), pieces[0]);
+    if (sheet) {
+      line.texture = sheet->texture;
+      line.height = sheet->height;
+      line.ascent = sheet->ascent;
+      line.sheetWidth = sheet->width;
+      int pen = 0;
+      for (char32_t c : text) {
+        line.cells.push_back(sheet->cells.at(c));
+        line.cells.back().at = pen;
+        pen += sheet->advance.at(c);
+      }
+      // As wide as the whole line's texture would be.
+      int w = 0, h = 0;
+      Prepare(pieces[0].font, false, pieces[0].script);
+      line.width = TTF_SizeUTF8(pieces[0].font, EncodeUtf8(text).c_str(), &w, &h) == 0 ? w : pen;
+    } else if (SDL_Surface* s = RenderPieces(pieces, &ascent)) {
       line.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      ++texturesMade_;
       line.width = s->w;
       line.height = s->h;
       line.ascent = ascent;
@@ -268,7 +392,7 @@ void TextRenderer::EndFrame() {
         ++it;
         continue;
       }
-      if (it->second.line.texture) {
+      if (it->second.line.texture && it->second.line.cells.empty()) {
         lineBytes_ -= static_cast<size_t>(it->second.line.width) * it->second.line.height * 4;
         SDL_DestroyTexture(it->second.line.texture);
       }
@@ -285,7 +409,7 @@ void TextRenderer::EndFrame() {
     for (auto& [used, key] : order) {
       if (used >= frame_ - 1 || (lines_.size() <= kMaxLines * 3 / 4 && lineBytes_ <= kMaxLineBytes * 3 / 4)) break;
       auto it = lines_.find(key);
-      if (it->second.line.texture) {
+      if (it->second.line.texture && it->second.line.cells.empty()) {
         lineBytes_ -= static_cast<size_t>(it->second.line.width) * it->second.line.height * 4;
         SDL_DestroyTexture(it->second.line.texture);
       }
@@ -295,6 +419,13 @@ void TextRenderer::EndFrame() {
   if (layouts_.size() > kMaxLayouts) {
     for (auto it = layouts_.begin(); it != layouts_.end();)
       it = it->second.used < frame_ - 1 ? layouts_.erase(it) : std::next(it);
+  }
+  if (sheets_.size() > kMaxCellSheets) {
+    // The lines drawn from the sheets go with them; they come back from new sheets at once.
+    for (auto it = lines_.begin(); it != lines_.end();) it = it->second.line.cells.empty() ? std::next(it) : lines_.erase(it);
+    for (auto& [key, sheet] : sheets_)
+      if (sheet.texture) SDL_DestroyTexture(sheet.texture);
+    sheets_.clear();
   }
   if (fonts_.size() > kMaxFonts) {
     // Fonts reopen lazily; nothing holds them between frames.

@@ -34,6 +34,15 @@ struct LineTexture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   int ascent = 0;  // baseline from the texture top
+  // When set, `texture` is a font's cell sheet (shared, `sheetWidth` wide) and the line is these
+  // cells side by side, each `width` texels from `x` in the sheet: digits and the like, which a
+  // clock or a counter changes every tick, come without a render or a texture of their own.
+  struct Cell {
+    int x = 0, width = 0;  // in the sheet
+    int at = 0;            // texels from the line's left
+  };
+  std::vector<Cell> cells;
+  int sheetWidth = 0;
 };
 
 class TextRenderer {
@@ -60,6 +69,9 @@ class TextRenderer {
   void DropUnused();
 
   size_t cachedLines() const { return lines_.size(); }
+  // Lines rendered by FreeType and textures created, since the start (for tests).
+  long long renders() const { return renders_; }
+  long long texturesMade() const { return texturesMade_; }
 
  private:
   bool dropPending_ = false;
@@ -80,6 +92,17 @@ class TextRenderer {
   std::vector<Piece> Pieces(std::u32string_view line, const Fonts& fonts, int px);
   int Width(const std::vector<Piece>& pieces);
   SDL_Surface* RenderPieces(const std::vector<Piece>& pieces, int* ascent);
+  // A font's digits and signs rendered once each, side by side; usable only where a line of
+  // them renders exactly as its cells put together (checked on every pair when it is made).
+  struct CellSheet {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0, ascent = 0;
+    std::map<char32_t, LineTexture::Cell> cells;
+    std::map<char32_t, int> advance;  // the pen's step after each cell
+  };
+  const CellSheet* SheetFor(const std::string& key, const Piece& piece);
+  std::unordered_map<std::string, CellSheet> sheets_;
+  long long renders_ = 0, texturesMade_ = 0;
 
   SDL_Renderer* renderer_;
   FontFinder finder_;
