@@ -134,4 +134,5 @@ class Board : public eng::Component {
   uint32_t mirrorCall_ = 0;
   bool showSymbols_ = false;
   eng::Sequence finishSequence_;
+  size_t tutorialLine_ = 0;            // the line the tutorial hand is tracing
 };

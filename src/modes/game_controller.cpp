@@ -102,7 +102,13 @@ void GameController::StartGame() {
     else
       stage_helpers::BindStageTitle(t, stage, "Quicksand-Light");
   }
-  if (txtBoardNote) txtBoardNote->text = codeBoard ? code_board::Note(st.codePlay) : std::string();
+  // The tutorial's one line sits where a code board's note would: under the title, in the language.
+  const bool tutorial =
+      !codeBoard && (stage == 1 || stage == 2) && DataController::Instance().GetLastClearedStage() < 2;
+  if (txtBoardNote)
+    txtBoardNote->text = codeBoard  ? code_board::Note(st.codePlay)
+                         : tutorial ? eng::Localization::Translate("TutorialHint")
+                                    : std::string();
   // A board whose solution the solver could not find has nothing for a hint to show.
   if (btnHint) btnHint->object()->SetActive(!codeBoard || st.codePlay.solved);
   if (moveCountText) moveCountText->text = std::to_string(gd->moveCount);
@@ -123,7 +129,8 @@ void GameController::StartGame() {
     idleTime = 0.f;
   });
   clockStart_.SetTarget(this);
-  if (!codeBoard && (stage == 1 || stage == 2)) made->ShowTutorial();
+  // The tutorial teaches until the player has shown they have it: stage 2 cleared once.
+  if (tutorial) made->ShowTutorial();
 }
 
 void GameController::RestartGame() {

@@ -42,14 +42,15 @@ TEST_F(Tutorial, StageOneFingerFollowsTheFirstLineNotDrawnExactly) {
   EXPECT_EQ(CountNamed(board->object(), "Tutorial1"), 0);
 }
 
-TEST_F(Tutorial, StageTwoFingerStaysOnItsTemplateSpotUntilPairTwoCoversLineOne) {
+TEST_F(Tutorial, StageTwoHandTracesLineOneUntilPairTwoCoversIt) {
   Make(kLessons, 2);
   board->ShowTutorial();
   ASSERT_TRUE(HasFinger());
-  const glm::vec3 spot = Board::CellCenter(kTutorial2CellIndex, kTutorial2BoardSize);
+  // The hand starts on line 1's first end point (the pack's puts it on kTutorial2CellIndex).
+  const glm::vec3 spot = board->cells[5]->transform().localPosition();
   EXPECT_EQ(FingerAt(), spot);
   Play("press 0; drag 1; drag 2; end; release");
-  EXPECT_EQ(FingerAt(), spot);
+  EXPECT_EQ(FingerAt(), spot) << "another line drawn: the same trace goes on";
   Play("press 5; drag 6; drag 7; drag 8; drag 13; drag 14; drag 9; end; release");  // extra cells still count
   EXPECT_FALSE(HasFinger());
   Play("press 5; drag 6; end; release");
@@ -88,6 +89,25 @@ TEST_F(Tutorial, StageTwoFingerStandsOnTheStartOfThePacksLineOne) {
   board->ShowTutorial();
   ASSERT_TRUE(HasFinger());
   EXPECT_EQ(FingerAt(), CellAt(stage.lines[1].front()));
+}
+
+}  // namespace
+}  // namespace board_test
+
+namespace board_test {
+namespace {
+
+// The hand shows the drag itself: it rests on the first end point, then moves along the line's cells.
+TEST_F(Tutorial, TheHandDragsAlongTheLineToDraw) {
+  Make(kLessons, 1);
+  board->ShowTutorial();
+  ASSERT_TRUE(HasFinger());
+  const auto at = [this](int cell) { return board->cells[static_cast<size_t>(cell)]->transform().localPosition(); };
+  EXPECT_EQ(FingerAt(), at(0));
+  for (int i = 0; i < 36 + 17; ++i) Step();  // the rest, then one step of the drag
+  EXPECT_NEAR(FingerAt().x, at(1).x, 2.f);
+  for (int i = 0; i < 17; ++i) Step();
+  EXPECT_NEAR(FingerAt().x, at(2).x, 2.f);
 }
 
 }  // namespace

@@ -336,3 +336,18 @@ TEST_F(GameScene, TheHintStopsPulsingAtTheClearAndTheConfettiStaysWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tutorial teaches until stage 2 has been cleared once; replays after that go without it.
+TEST_F(GameScene, TheTutorialRunsUntilStageTwoIsFirstCleared) {
+  Play(1);
+  EXPECT_TRUE(board()->isTutorial);
+  EXPECT_FALSE(gc->txtBoardNote->text.empty()) << "its one line under the title";
+  DataController::Instance().SetLastClearedStage(2);
+  Play(1);
+  EXPECT_FALSE(board()->isTutorial);
+  EXPECT_TRUE(gc->txtBoardNote->text.empty());
+}
+
+}  // namespace
