@@ -111,6 +111,14 @@ async function main() {
     await g.tap(400, 1255);  // English, the first
     p = await g.waitFor(q => q.language === 'English', 'English');
     check(true, 'and back to English');
+    await g.page.waitForTimeout(800);
+    // Escape is the back key: it closes the settings (the list first, if it is still open).
+    for (let i = 0; i < 3 && (await g.probe()).popups.includes('SettingPopup'); i++) {
+      await g.page.keyboard.press('Escape');
+      await g.page.waitForTimeout(900);
+    }
+    p = await g.probe();
+    check(!p.popups.includes('SettingPopup') && p.scene === 'Stage', 'Escape closes the settings as the back key', p);
 
     await g.page.close();
 
