@@ -5,7 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "map/rtl_mirror.h"
+#include "shell/rtl_mirror.h"
 #include "shell/popup_parts.h"
 #include "shell/sb_button.h"
 

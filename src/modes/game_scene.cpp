@@ -20,6 +20,7 @@
 #include "modes/stage_helpers.h"
 #include "modes/theme_backdrop.h"
 #include "shell/popup_parts.h"
+#include "shell/rtl_mirror.h"
 
 namespace {
 
@@ -92,7 +93,11 @@ eng::Text* ReadOut(eng::Object* parent, const std::string& name, const std::stri
   eng::Text* caption = TopLabel(parent, name + "Caption", {x, -300}, {330, 60}, 40, popup_parts::kBodyColor,
                                 "Quicksand-Light");
   stage_helpers::BindTerm(caption, term);
-  return TopLabel(parent, name, {x, -365}, {330, 80}, 62, eng::Color::White(), "Quicksand-Bold");
+  // Right to left, the columns swap sides with the language (moves on the right, time on the left).
+  caption->object()->AddComponent<RtlMirror>();
+  eng::Text* value = TopLabel(parent, name, {x, -365}, {330, 80}, 62, eng::Color::White(), "Quicksand-Bold");
+  value->object()->AddComponent<RtlMirror>();
+  return value;
 }
 
 // The stage title that shows briefly at every game start (re-enabled by StartGame).

@@ -1,5 +1,5 @@
 // Anchors, pivot and anchored x flip together, so applying it twice gives the design back.
-#include "map/rtl_mirror.h"
+#include "shell/rtl_mirror.h"
 
 #include "engine/l10n/localization.h"
 
