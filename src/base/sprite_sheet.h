@@ -21,8 +21,14 @@ namespace sheet {
 // black of empty texels. `rgba` is RGBA32, `pitch` in bytes.
 inline void BleedClearTexels(uint8_t* rgba, int width, int height, int pitch, int passes) {
   std::vector<uint8_t> filled(static_cast<size_t>(width) * height);
+  bool anyClear = false;
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) filled[static_cast<size_t>(y) * width + x] = rgba[y * pitch + x * 4 + 3] != 0;
+    for (int x = 0; x < width; ++x) {
+      const bool visible = rgba[y * pitch + x * 4 + 3] != 0;
+      filled[static_cast<size_t>(y) * width + x] = visible;
+      anyClear = anyClear || !visible;
+    }
+  if (!anyClear) return;  // an opaque picture (a theme) has nothing to bleed
   std::vector<std::pair<int, std::array<uint8_t, 3>>> ring;
   for (int pass = 0; pass < passes; ++pass) {
     ring.clear();

@@ -56,6 +56,12 @@ SDL_Surface* ReadSurface(const std::string& path, std::shared_ptr<const RgbaImag
 SDL_Surface* LoadSurface(const std::string& path, std::shared_ptr<const RgbaImage>& keep) {
   SDL_Surface* read = ReadSurface(path, keep);
   if (!read) return nullptr;
+  // A decoded file already in RGBA32 is bled where it is (a theme picture is 12 MB); a picture
+  // held in memory is borrowed, so it is copied first.
+  if (!keep && read->format->format == SDL_PIXELFORMAT_RGBA32) {
+    sheet::BleedClearTexels(static_cast<uint8_t*>(read->pixels), read->w, read->h, read->pitch, sheet::kBleedRings);
+    return read;
+  }
   SDL_Surface* s = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(read);
   if (!s) {
