@@ -81,6 +81,8 @@ void BuildThemeMarkers(eng::Object* pictures) {
     name->transform().pivot = {0.f, 0.5f};
     name->transform().SetAnchoredPosition({106.f, 2.f});
     name->alignH = eng::TextAlignH::Left;
+    // The design's alignment, turned with the language: right to left the name stays by its medal.
+    name->object()->GetComponent<eng::LocalizedText>()->SetAlignment(eng::TextAlignH::Left);
     map_ui::OneLine(name);
     map_ui::Mirrored(name->object());
   }
