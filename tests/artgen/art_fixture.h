@@ -1,4 +1,4 @@
-// One full generation into a temporary folder, shared by the artgen tests.
+// The generated art the artgen tests read: the build's own output.
 #pragma once
 
 #include <filesystem>
@@ -19,18 +19,11 @@ inline std::filesystem::path FreshDir(const std::string& tag) {
   return dir;
 }
 
-// Generated once per test program; removed at exit.
+// What the build generated and the game ships (every test reads it; one test generates again and
+// compares). Each test runs as a program of its own, so generating here would be once per test.
 inline const std::filesystem::path& Generated() {
-  struct Holder {
-    std::filesystem::path dir = FreshDir("out");
-    Holder() { artgen::GenerateAll(dir); }
-    ~Holder() {
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-    }
-  };
-  static Holder h;
-  return h.dir;
+  static const std::filesystem::path dir = ARTGEN_BUILD_OUTPUT;
+  return dir;
 }
 
 inline artgen::Rgba8Image Load(const std::string& rel) {

@@ -174,10 +174,12 @@ class TextFit : public MapTest {
     renderer.reset();
     MapTest::TearDown();
   }
-  // Frames run without drawing; the checks measure with the renderer's fonts.
+  // Frames run without drawing; the checks measure with the renderer's fonts. Openings and fades only
+  // need their time to pass, so `frames` sixtieths of a second go by in steps of a tenth: the sweep
+  // below opens some 1,200 screens, and frame by frame it was most of the suite's time.
   void Settle(int frames) {
     eng::SetRenderer(nullptr);
-    Step(frames);
+    for (double left = frames / 60.0; left > 1e-9; left -= 0.1) eng::World::Get().Step(std::min(0.1, left));
     eng::SetRenderer(renderer.get());
   }
   std::unique_ptr<eng::sdl::SdlRenderer> renderer;
@@ -202,14 +204,20 @@ void Fill(VxPopup* popup) {
     c->SetExtraButton(eng::Localization::Translate("LeaveRun"), [] {});
 }
 
-TEST_F(TextFit, EveryPopupTitleAndMapInEveryLanguageAndWindowShape) {
+class TextFitIn : public TextFit, public ::testing::WithParamInterface<std::string> {};
+
+// One language a test, so the sweep spreads over the cores.
+TEST_P(TextFitIn, EveryPopupTitleAndMapAtEveryWindowShape) {
   const std::vector<std::string> popups = eng::Resources::TemplatePaths("Prefabs/Popup/");
   ASSERT_GT(popups.size(), 8u);
   const glm::ivec2 sizes[] = {{540, 960}, {1920, 1080}, {1000, 1000}, {1920, 500}};
   std::map<std::string, std::vector<std::string>> faults;  // where -> what
   const auto sheetDir = std::filesystem::path(TETHER_BINARY_DIR) / "screenshots" / "contact_sheets";
   std::filesystem::create_directories(sheetDir);
+  bool found = false;
   for (const auto& lang : eng::Localization::Languages()) {
+    if (lang.code != GetParam()) continue;
+    found = true;
     eng::Localization::SetCurrentLanguage(lang.name);
     eng::PrefStore::Instance().SetString("language", lang.name);  // the map applies the stored choice
     for (glm::ivec2 size : sizes) {
@@ -283,10 +291,27 @@ TEST_F(TextFit, EveryPopupTitleAndMapInEveryLanguageAndWindowShape) {
       }
     }
   }
+  EXPECT_TRUE(found) << GetParam() << " is not in the localisation table";
   std::ostringstream report;
   for (const auto& [where, list] : faults)
     for (const auto& f : list) report << where << ": " << f << "\n";
   EXPECT_TRUE(faults.empty()) << faults.size() << " screens with faults:\n" << report.str();
+}
+
+const std::vector<std::string> kLanguageCodes = {"en", "ko",    "ja",    "es", "de", "th", "fr",
+                                                 "id", "zh-CN", "zh-TW", "ms", "ru", "ar"};
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitIn, ::testing::ValuesIn(kLanguageCodes), [](const auto& info) {
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+});
+
+// A language added to the table is added to the sweep too.
+TEST_F(TextFit, TheSweepCoversEveryLanguage) {
+  std::vector<std::string> codes;
+  for (const auto& lang : eng::Localization::Languages()) codes.push_back(lang.code);
+  EXPECT_EQ(codes, kLanguageCodes);
 }
 
 // This process has no store page set (map_tests has one): the offer to rate is never made then, since

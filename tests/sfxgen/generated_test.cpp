@@ -17,9 +17,12 @@ using sfxtest::channel;
 
 constexpr double kMinus1dB = 0.8913;  // the loudest any file may be
 
+// What the build generated and the game ships. Each test runs as a program of its own, so
+// generating the set here would be once per test; the bytes test generates it again and compares.
+const std::filesystem::path kShipped = SFXGEN_BUILD_OUTPUT;
+
 class SfxGenerated : public ::testing::Test {
  protected:
-  void SetUp() override { sfx::generate_all(dir_.path()); }
 
   // The sound as designed: the PCM the file was encoded from.
   static sfx::Pcm load(const std::string& rel) {
@@ -34,8 +37,8 @@ class SfxGenerated : public ::testing::Test {
   }
 
   // The sound as the game plays it: the shipped file, decoded.
-  sfx::Pcm shipped(const std::string& rel) const {
-    const auto path = dir_.path() / rel;
+  static sfx::Pcm shipped(const std::string& rel) {
+    const auto path = kShipped / rel;
     EXPECT_TRUE(std::filesystem::is_regular_file(path)) << rel;
     sfx::Pcm pcm = sfx::read_ogg_file(path);
     EXPECT_EQ(pcm.sample_rate, 44100) << rel;
@@ -44,7 +47,6 @@ class SfxGenerated : public ::testing::Test {
 
   static std::string bip(int i) { return "Sounds/SFX/Glockenspiel_bip_" + std::to_string(i) + ".ogg"; }
 
-  sfxtest::TempDir dir_;
 };
 
 std::vector<char> file_bytes(const std::filesystem::path& p) {
@@ -174,24 +176,28 @@ TEST_F(SfxGenerated, SecondRunWritesTheSameBytes) {
   sfxtest::TempDir again;
   sfx::generate_all(again.path());
   std::size_t compared = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(again.path())) {
     if (!entry.is_regular_file()) continue;
-    const auto rel = std::filesystem::relative(entry.path(), dir_.path());
+    const auto rel = std::filesystem::relative(entry.path(), again.path());
     SCOPED_TRACE(rel.string());
-    ASSERT_TRUE(std::filesystem::exists(again.path() / rel));
-    EXPECT_TRUE(file_bytes(entry.path()) == file_bytes(again.path() / rel));
+    ASSERT_TRUE(std::filesystem::exists(kShipped / rel));
+    EXPECT_TRUE(file_bytes(entry.path()) == file_bytes(kShipped / rel));
     ++compared;
   }
   EXPECT_EQ(compared, sfx::catalogue().size()) << "stray or missing files";
 }
 
 TEST_F(SfxGenerated, RegeneratingOverAnOldSetReplacesIt) {
-  const auto click = dir_.path() / "Sounds/SFX/Click.ogg";
+  sfxtest::TempDir dir;
+  std::filesystem::copy(kShipped / "Sounds", dir.path() / "Sounds", std::filesystem::copy_options::recursive);
+  const auto click = dir.path() / "Sounds/SFX/Click.ogg";
   const std::vector<char> fresh = file_bytes(click);
   std::ofstream(click, std::ios::binary | std::ios::trunc) << "stale";
-  sfx::generate_all(dir_.path());
+  std::ofstream(dir.path() / "Sounds/SFX/Clear.wav") << "what an older build wrote";
+  sfx::generate_all(dir.path());
   EXPECT_TRUE(file_bytes(click) == fresh);
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "Sounds/SFX/Click.ogg.part"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Sounds/SFX/Click.ogg.part"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Sounds/SFX/Clear.wav")) << "the game would load it too";
 }
 
 }  // namespace
