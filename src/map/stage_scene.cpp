@@ -189,10 +189,22 @@ void StageScene::ShowThemeName() {
   // The theme of the stages in the middle of the view: 45 stages take a page and a half.
   const float centre = -stagePanel->transform().localPosition().x;
   const int theme = std::clamp(static_cast<int>(std::floor(centre / (StageStrip::kWidth / 20.f))), 0, 19);
-  if (theme == shownTheme_) return;
-  shownTheme_ = theme;
-  if (auto* loc = txtThemeName->object()->GetComponent<eng::LocalizedText>())
-    loc->SetTerm("Theme" + std::to_string(theme + 1));
+  if (theme != shownTheme_) {
+    shownTheme_ = theme;
+    if (auto* loc = txtThemeName->object()->GetComponent<eng::LocalizedText>())
+      loc->SetTerm("Theme" + std::to_string(theme + 1));
+  }
+  // While the theme's own tag is in view on the strip, the bar does not say the name a second time.
+  bool tagInView = false;
+  if (picturesContainer)
+    if (eng::Object* tag = picturesContainer->Find("Theme " + std::to_string(theme + 1))) {
+      const eng::Rect r = tag->transform().rect();
+      const glm::vec3 a = tag->transform().TransformPoint({r.x, r.y, 0.f});
+      const glm::vec3 b = tag->transform().TransformPoint({r.x + r.width, r.y + r.height, 0.f});
+      const eng::Rect seen = eng::Screen::VisibleWorldRect();
+      tagInView = std::max(a.x, b.x) > seen.x && std::min(a.x, b.x) < seen.x + seen.width;
+    }
+  txtThemeName->color.a = tagInView ? 0.f : 1.f;
 }
 
 eng::Object* StageScene::OpenPopup(const eng::Template& tmpl) {
