@@ -39,7 +39,9 @@ const char* SettingsPopup::LanguageName(int value) {
 void SettingsPopup::LookSwitch(eng::Object* handle, eng::Image* track, bool on) {
   if (handle) {
     eng::Tweens::Kill(handle);
-    eng::tw::MoveLocalX(handle, on ? kKnobOn : kKnobOff, kSwitchSeconds).SetEase(eng::Ease::OutQuad);
+    // Right to left, a switch is on with its knob to the left, as the row reads.
+    const float side = eng::Localization::IsRightToLeft() ? -1.f : 1.f;
+    eng::tw::MoveLocalX(handle, side * (on ? kKnobOn : kKnobOff), kSwitchSeconds).SetEase(eng::Ease::OutQuad);
   }
   if (track) eng::tw::ColorTo(track, on ? kOnColor : kOffColor, kSwitchSeconds);
 }
@@ -127,6 +129,10 @@ void SettingsPopup::SetLanguage(int value) {
   if (!eng::Localization::SetCurrentLanguage(name) && eng::Localization::CurrentLanguage() != name)
     eng::Log::Error(std::string("SettingsPopup: the term table has no ") + name);
   eng::PrefStore::Instance().SetString("language", name);
+  // The switches follow the new reading direction at once.
+  LookSwitch(handleSound, imgSound, GameData::Instance()->IsSoundFxOn());
+  LookSwitch(handleMusic, imgMusic, GameData::Instance()->IsBgmOn());
+  LookSwitch(handleSymbols, imgSymbols, GameData::Instance()->IsSymbolsOn());
 }
 
 void SettingsPopup::ShowAchievement() {
