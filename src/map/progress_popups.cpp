@@ -102,8 +102,9 @@ eng::Template AchievementsPopup::Template() {
             for (size_t i = 0; i < milestones.size(); ++i) {
               const Milestone& m = milestones[i];
               eng::Object* row = Row(content, static_cast<int>(i), kRow);
-              map_ui::Picture(row, "Trophy", "Sprites/icon_trophy", {-350.f, 0.f}, {72.f, 72.f},
-                              m.done() ? map_ui::kGold : eng::Color{0.45f, 0.5f, 0.62f, 1.f});
+              eng::Image* trophy = map_ui::Picture(row, "Icon", "Sprites/icon_trophy", {-350.f, 0.f}, {72.f, 72.f},
+                                                   m.done() ? map_ui::kGold : eng::Color{0.45f, 0.5f, 0.62f, 1.f});
+              map_ui::Mirrored(trophy->object());  // it leads the row, whichever way the row reads
               eng::Text* name = RowText(row, -40.f, 540.f, 38.f, m.done() ? map_ui::kLight : popup_parts::kBodyColor,
                                         eng::TextAlignH::Left);
               name->object()->GetComponent<eng::LocalizedText>()->SetTerm(m.term, {std::to_string(m.goal)});
