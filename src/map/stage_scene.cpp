@@ -165,11 +165,11 @@ eng::Routine StageScene::SetStageButtons(int index) {
   const int i = std::clamp(index, 0, StageStrip::kPages - 1);
   if (i == buttonGroupIndex) co_return;
   buttonGroupIndex = i;
-  const int s = std::clamp(i - 1, 0, StageStrip::kPages - 3);
-  int pages[3];
-  for (int q = s; q < s + 3; ++q) pages[q % 3] = q;
-  for (int g = 0; g < 3; ++g)
-    if (StageButtonGroup* group = stageButtonGroups[g]) group->SetGroupIndex(pages[g]);
+  // The middle page and as many on each side: each group keeps its page while the view moves on.
+  const int n = static_cast<int>(stageButtonGroups.size());
+  const int s = std::clamp(i - n / 2, 0, std::max(0, StageStrip::kPages - n));
+  for (int q = s; q < s + n; ++q)
+    if (StageButtonGroup* group = stageButtonGroups[q % n]) group->SetGroupIndex(q);
   PlaceFocusRing();
   co_await eng::NextFrame();
 }
@@ -362,14 +362,30 @@ void StageScene::LateUpdate() {
   if (stageScroll && stageScroll->transform().size().x != lastViewWidth_) {
     const bool first = lastViewWidth_ < 0.f;
     lastViewWidth_ = stageScroll->transform().size().x;
+    const size_t groups = stageButtonGroups.size();
+    EnsureButtonGroups(lastViewWidth_);
+    const bool added = stageButtonGroups.size() != groups;
     if (themeContainer)
       if (auto* themes = themeContainer->GetComponent<ThemeContainer>())
         themes->reach = 1 + static_cast<int>(std::ceil(std::max(0.f, lastViewWidth_ - eng::Screen::kReferenceWidth) /
                                                         ThemeContainer::kPictureWidth));
-    if (!first && startedUp_) {
+    if ((added || !first) && startedUp_) {
       buttonGroupIndex = bgColorIndex = -1;  // a wider view may need other pages and pictures
       OnScroll(stageScroll->normalizedPosition());
     }
+  }
+}
+
+void StageScene::EnsureButtonGroups(float width) {
+  if (!stagePanel || stageButtonGroups.empty()) return;
+  // The middle page is wherever the view's centre falls; half the view must fit in the pages beside it.
+  const int side = std::max(1, static_cast<int>(std::ceil(width * 0.5f / StageStrip::kPageWidth)));
+  const size_t wanted = static_cast<size_t>(std::min(2 * side + 1, StageStrip::kPages));
+  while (stageButtonGroups.size() < wanted) {
+    StageButtonGroup* g = StageButtonGroup::Create(stagePanel, "Group " + std::to_string(stageButtonGroups.size()),
+                                                   UIStageButton::Template(), layout_.get());
+    g->object()->SetSiblingIndex(static_cast<int>(stageButtonGroups.size()));  // under the focus ring
+    stageButtonGroups.push_back(g);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -33,6 +34,7 @@ class StageScene : public eng::Component {
   static constexpr float kSideOpenX = 222.f;
   static constexpr float kSideClosedX = -231.f;
   static constexpr float kSideSeconds = 0.3f;
+  static constexpr float kMaxViewWidth = 7680.f;  // four reference heights
 
   eng::Object* canvas = nullptr;
   eng::Object* uiPanel = nullptr;
@@ -49,7 +51,8 @@ class StageScene : public eng::Component {
   eng::Object* stagePanel = nullptr;
   eng::ScrollRect* themeScroll = nullptr;
   eng::Object* themeContainer = nullptr;
-  std::array<StageButtonGroup*, 3> stageButtonGroups{};
+  // Three pages around the one in the middle of the view; a view wider than three pages adds more.
+  std::vector<StageButtonGroup*> stageButtonGroups;
   GradientBackground* gradientBackground = nullptr;
   int bgColorIndex = -1;
   int buttonGroupIndex = -1;
@@ -143,5 +146,7 @@ class StageScene : public eng::Component {
   float bannerHeight_ = 0.f;
   glm::ivec2 screen_{0, 0};
   float lastViewWidth_ = -1.f;
+  // Enough page groups that the pages around the middle one cover a view `width` wide.
+  void EnsureButtonGroups(float width);
   int shownTheme_ = -1;
 };

@@ -210,12 +210,13 @@ void StageScene::BuildScene() {
 
   // Far past any letterbox, so a wide window shows the gradient to its edges.
   eng::Object* backdrop = Stretched("Backdrop", canvas);
-  backdrop->transform().SetOffsetMin({-2000.f, -2000.f});
-  backdrop->transform().SetOffsetMax({2000.f, 2000.f});
+  backdrop->transform().SetOffsetMin({-4000.f, -2000.f});
+  backdrop->transform().SetOffsetMax({4000.f, 2000.f});
   scene->gradientBackground = GradientBackground::Create(backdrop);
 
   eng::Object* screen = eng::CreateUIObject("Screen", canvas);
-  screen->AddComponent<VisibleRect>();
+  // The strip fills any window up to four times as wide as it is high (pages and pictures follow).
+  screen->AddComponent<VisibleRect>()->maxSize.x = StageScene::kMaxViewWidth;
 
   // Theme pictures behind everything, moved in step with the strip.
   eng::Object* theme = Stretched("Theme", screen);
@@ -266,7 +267,8 @@ void StageScene::BuildScene() {
 
   const eng::Template button = UIStageButton::Template();
   for (int g = 0; g < 3; ++g)
-    scene->stageButtonGroups[g] = StageButtonGroup::Create(content, "Group " + std::to_string(g), button, layout);
+    scene->stageButtonGroups.push_back(
+        StageButtonGroup::Create(content, "Group " + std::to_string(g), button, layout));
 
   eng::Object* ring = eng::CreateUIObject("Focus", content);
   ring->transform().sizeDelta = {214.f, 214.f};

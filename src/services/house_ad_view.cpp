@@ -1,6 +1,7 @@
 // House ad layouts, in canvas units of the 1080 x 1920 reference.
 #include "services/house_ad_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input.h"
@@ -229,17 +230,20 @@ void HouseAdView::RefreshBanner() {
   auto& t = bannerStrip_->transform();
   t.sizeDelta = {visible.width, h};
   t.SetAnchoredPosition({0, visible.y + eng::Screen::kReferenceHeight * 0.5f});
-  const float inner = std::min(visible.width, eng::Screen::kReferenceWidth);
+  // A short window makes the banner tall in canvas units: its row widens with it, as on a phone.
+  const float inner = std::min(visible.width, std::max(eng::Screen::kReferenceWidth, h * 10.5f));
   const float left = (visible.width - inner) * 0.5f;
   bannerPicture_->transform().sizeDelta = {h * 0.8f * 0.9f, h * 0.9f};
   bannerPicture_->transform().SetAnchoredPosition({left + h * 0.5f, 0});
   const float textX = left + h * 1.0f + 20;
+  // The texts end short of the action button (h * 2.3 wide, its middle 1.35 h from the row's end).
+  const float textWidth = std::max(0.f, std::min(inner * 0.62f, inner - h * 3.5f - 40.f));
   bannerTitle_->fontSize = h * 0.34f;
-  bannerTitle_->transform().sizeDelta = {inner * 0.62f, h * 0.42f};
+  bannerTitle_->transform().sizeDelta = {textWidth, h * 0.42f};
   bannerTitle_->transform().pivot = {0.f, 0.5f};
   bannerTitle_->transform().SetAnchoredPosition({textX, h * 0.18f});
   bannerBody_->fontSize = h * 0.24f;
-  bannerBody_->transform().sizeDelta = {inner * 0.62f, h * 0.34f};
+  bannerBody_->transform().sizeDelta = {textWidth, h * 0.34f};
   bannerBody_->transform().pivot = {0.f, 0.5f};
   bannerBody_->transform().SetAnchoredPosition({textX, -h * 0.2f});
   eng::Object* act = bannerAction_->object()->parent();
