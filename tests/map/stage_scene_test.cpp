@@ -231,25 +231,38 @@ namespace {
 
 TEST_F(StageMap, AWideWindowWidensTheStripAndKeepsItCovered) {
   StageScene* scene = OpenMap();
-  scene->ScrollToStage(450, true);
-  Step(12);
-  eng::Screen::Set(1920, 1080, 96.f);  // a landscape desktop window: 3413 units of canvas across
-  Step(3);
-  const float w = scene->stageScroll->transform().size().x;
-  EXPECT_NEAR(w, 3413.f, 1.f);
-  // Every page the view touches has its buttons, and the theme pictures reach both edges.
-  const float left = scene->stageScroll->horizontalNormalizedPosition() * (StageStrip::kWidth - w);
-  for (float x : {left + 1.f, left + w * 0.5f, left + w - 1.f}) {
-    const int page = static_cast<int>(x / StageStrip::kPageWidth);
-    bool shown = false;
-    for (auto* g : scene->stageButtonGroups) shown |= g->positionIndex == page;
-    EXPECT_TRUE(shown) << "page " << page;
+  struct Shape {
+    int w, h;
+    float units;  // canvas units across
+  };
+  // A landscape desktop, a very wide window, four times as wide as high, and wider still (clamped).
+  const Shape shapes[] = {{1920, 1080, 3413.f}, {1920, 500, 7373.f}, {2000, 500, 7680.f}, {3000, 500, 7680.f}};
+  for (const Shape& shape : shapes) {
+    eng::Screen::Set(shape.w, shape.h, 96.f);
+    Step(3);
+    const float w = scene->stageScroll->transform().size().x;
+    EXPECT_NEAR(w, shape.units, 1.f);
+    for (int stage : {1, 450, 600, 900}) {
+      SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " stage " + std::to_string(stage));
+      scene->ScrollToStage(stage, true);
+      Step(12);
+      // Every page the view touches has its buttons, and the theme pictures reach both edges.
+      const float left = scene->stageScroll->horizontalNormalizedPosition() * (StageStrip::kWidth - w);
+      std::vector<float> seen{left + w - 1.f};
+      for (float x = left + 1.f; x < left + w; x += StageStrip::kPageWidth * 0.5f) seen.push_back(x);
+      for (float x : seen) {
+        const int page = static_cast<int>(x / StageStrip::kPageWidth);
+        bool shown = false;
+        for (auto* g : scene->stageButtonGroups) shown |= g->positionIndex == page;
+        EXPECT_TRUE(shown) << "page " << page;
+      }
+      const float themeLeft = scene->themeScroll->horizontalNormalizedPosition() *
+                              (ThemeContainer::kPictureWidth * ThemeContainer::kThemes - w);
+      for (float x : {themeLeft + 1.f, themeLeft + w * 0.5f, themeLeft + w - 1.f})
+        EXPECT_NE(scene->themeContainer->FindChild(ThemeContainer::ChildName(static_cast<int>(x / 1536.f))), nullptr)
+            << "picture under x " << x;
+    }
   }
-  const float themeLeft = scene->themeScroll->horizontalNormalizedPosition() *
-                          (ThemeContainer::kPictureWidth * ThemeContainer::kThemes - w);
-  for (float x : {themeLeft + 1.f, themeLeft + w - 1.f})
-    EXPECT_NE(scene->themeContainer->FindChild(ThemeContainer::ChildName(static_cast<int>(x / 1536.f))), nullptr)
-        << "picture under x " << x;
 }
 
 }  // namespace
