@@ -1,6 +1,7 @@
 // The desktop device.
 #include "engine/platform/desktop/desktop_device.h"
 
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <libnotify/notify.h>
 #include <net/if.h>
@@ -18,7 +19,9 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 
+#include "engine/log.h"
 #include "engine/ports/background.h"
 
 extern char** environ;
@@ -44,37 +47,90 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
   return true;
 }
 
+// The libnotify calls used (GLib's through libnotify's own dependencies), found at run time by
+// the job that shows the first notification: start-up maps none of its dozen libraries.
+struct NotifyApi {
+  decltype(&::notify_is_initted) is_initted;
+  decltype(&::notify_init) init;
+  decltype(&::notify_uninit) uninit;
+  decltype(&::notify_notification_new) notification_new;
+  decltype(&::notify_notification_set_urgency) set_urgency;
+  decltype(&::notify_notification_set_category) set_category;
+  decltype(&::notify_notification_show) show;
+  decltype(&::notify_notification_close) close;
+  decltype(&::g_object_unref) object_unref;
+  decltype(&::g_error_free) error_free;
+};
+
+// Loads libnotify once for the process (never unloaded); null, with one log line, when it is missing.
+const NotifyApi* LoadNotify() {
+  static const NotifyApi* loaded = []() -> const NotifyApi* {
+    void* lib = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      Log::Error(std::string("notifications: cannot load libnotify (") + (why ? why : "not found") +
+                 "); none are shown");
+      return nullptr;
+    }
+    static NotifyApi n{};
+    bool all = true;
+    auto find = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      all = all && fn;
+    };
+    find(n.is_initted, "notify_is_initted");
+    find(n.init, "notify_init");
+    find(n.uninit, "notify_uninit");
+    find(n.notification_new, "notify_notification_new");
+    find(n.set_urgency, "notify_notification_set_urgency");
+    find(n.set_category, "notify_notification_set_category");
+    find(n.show, "notify_notification_show");
+    find(n.close, "notify_notification_close");
+    find(n.object_unref, "g_object_unref");
+    find(n.error_free, "g_error_free");
+    if (!all) {
+      Log::Error("notifications: the libnotify found lacks calls the game needs; none are shown");
+      return nullptr;
+    }
+    return &n;
+  }();
+  return loaded;
+}
+
 // What libnotify has on screen. Only the one job in flight touches it.
 struct Libnotify {
+  const NotifyApi* api = nullptr;  // once a notification was asked for
   std::vector<NotifyNotification*> shown;
 
   std::string Show(const std::string& appName, const DeviceNotification& n) {
-    if (!notify_is_initted() && !notify_init(appName.c_str())) return "cannot reach the desktop notification service";
-    NotifyNotification* note = notify_notification_new(n.title.c_str(), n.text.c_str(), n.icon.c_str());
-    notify_notification_set_urgency(note, NOTIFY_URGENCY_NORMAL);
-    if (!n.category.empty()) notify_notification_set_category(note, n.category.c_str());
+    if (!api && !(api = LoadNotify())) return "the notification library is not available";
+    if (!api->is_initted() && !api->init(appName.c_str())) return "cannot reach the desktop notification service";
+    NotifyNotification* note = api->notification_new(n.title.c_str(), n.text.c_str(), n.icon.c_str());
+    api->set_urgency(note, NOTIFY_URGENCY_NORMAL);
+    if (!n.category.empty()) api->set_category(note, n.category.c_str());
     GError* error = nullptr;
-    const bool ok = notify_notification_show(note, &error);
+    const bool ok = api->show(note, &error);
     std::string why;
     if (!ok) {
       why = error && error->message ? error->message : "the notification service refused it";
-      g_object_unref(note);
+      api->object_unref(note);
     } else {
       shown.push_back(note);
     }
-    if (error) g_error_free(error);
+    if (error) api->error_free(error);
     return why;
   }
   void CloseAll() {
     for (NotifyNotification* n : shown) {
-      notify_notification_close(n, nullptr);
-      g_object_unref(n);
+      api->close(n, nullptr);
+      api->object_unref(n);
     }
     shown.clear();
   }
   ~Libnotify() {
-    for (NotifyNotification* n : shown) g_object_unref(n);
-    if (notify_is_initted()) notify_uninit();
+    if (!api) return;
+    for (NotifyNotification* n : shown) api->object_unref(n);
+    if (api->is_initted()) api->uninit();
   }
 };
 
