@@ -87,9 +87,10 @@ void HouseAdView::Build() {
   full_ = eng::CreateCanvas("HouseAdFullscreen", kFullscreenOrder, object());
   eng::Object* dim = eng::CreateUIObject("Dim", full_);
   dim->transform().StretchToParent();
-  dim->transform().SetOffsetMin({-2000, -2000});
-  dim->transform().SetOffsetMax({2000, 2000});
-  Picture(dim, "", eng::Color(0.01f, 0.015f, 0.04f, 0.94f), true);
+  dim->transform().SetOffsetMin({-4000, -2000});  // past the edges of a 4:1 window
+  dim->transform().SetOffsetMax({4000, 2000});
+  // Opaque, as a full-screen ad is: the popup below must not show through around the card.
+  Picture(dim, "", eng::Color(0.01f, 0.015f, 0.04f, 1.f), true);
 
   eng::Object* card = Rect("Card", full_, {940, 1600}, {0, 10});
   Sliced(card, "Sprites/panel", 80, 80, kCardColor);

@@ -79,7 +79,7 @@ Image DrawPanel() {
       Hex(0x000000), 16.0f, 0.6f);
   Shade(img, [&](V2 p) {
     Color body = MixColor(Hex(0x1E2640), Hex(0x131829), Clamp01((p.y - 24.0f) / 208.0f));
-    return WithAlpha(body, 0.97f * Coverage(plate(p)));
+    return WithAlpha(body, Coverage(plate(p)));  // opaque: a popup under it must not show through
   });
   Shade(img, [&](V2 p) {
     const float d = plate(p);
