@@ -8,6 +8,7 @@
 #include "engine/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_event.h"
@@ -213,6 +214,7 @@ void KeyFocus::Update() {
       if (eng::Object* r = ring_.get()) r->SetActive(false);
     }
   if (Input::keysCaptured()) return;  // an ad covers the game
+  if (eng::Dropdown::AnyShown()) return;  // an open list has the keys
 
   eng::Object* scope = ActiveScope();
   if (scope != scope_.get()) {

@@ -5,6 +5,7 @@
 
 #include "engine/analytics.h"
 #include "engine/engine.h"
+#include "engine/ui/dropdown.h"
 #include "shell/key_focus.h"
 
 namespace {
@@ -21,6 +22,7 @@ int VxPopup::GetPopupCount() {
 }
 
 void VxPopup::BackButtonPressed() {
+  if (eng::Dropdown::HideAll()) return;  // Back closes an open list first, then its popup
   Prune();
   if (listPopup.empty()) return;
   listPopup.back()->OnBackButtonPressed();

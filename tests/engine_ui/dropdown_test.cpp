@@ -104,5 +104,43 @@ TEST_F(DropdownTest, TheWheelScrollsALongListAndItsEdgesFade) {
   EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), at);
 }
 
+TEST_F(DropdownTest, OpenListTakesTheArrowsEnterPicksHideAllCloses) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 30; ++i) many.push_back("Stage " + std::to_string(i));
+  dropdown->SetOptions(many);
+  dropdown->SetValueWithoutNotify(1);
+  auto key = [this](Key k) {
+    Input::PushKeyDown(k);
+    Input::PushKeyUp(k);
+    Step();
+  };
+  key(Key::Down);  // closed: the list does not hear keys
+  EXPECT_EQ(dropdown->keyIndex(), -1);
+  Tap({0, 300});
+  ASSERT_TRUE(dropdown->isShown());
+  EXPECT_TRUE(Dropdown::AnyShown());
+  key(Key::Down);  // the first key shows where the list stands
+  EXPECT_EQ(dropdown->keyIndex(), 1);
+  key(Key::Up);
+  key(Key::Up);  // stops at the first option
+  EXPECT_EQ(dropdown->keyIndex(), 0);
+  key(Key::End);
+  EXPECT_EQ(dropdown->keyIndex(), 29);
+  EXPECT_EQ(HitAt(ItemCentre(29)), dropdown->ItemObject(29)) << "scrolled into view";
+  for (int i = 0; i < 3; ++i) key(Key::Up);
+  key(Key::Enter);
+  EXPECT_FALSE(dropdown->isShown());
+  EXPECT_FALSE(Dropdown::AnyShown());
+  EXPECT_EQ(dropdown->value(), 26);
+  EXPECT_EQ(changes, std::vector<int>{26});
+  // Back closes the open list alone (the popup stack asks HideAll first).
+  Tap({0, 300});
+  ASSERT_TRUE(dropdown->isShown());
+  EXPECT_TRUE(Dropdown::HideAll());
+  EXPECT_FALSE(dropdown->isShown());
+  EXPECT_FALSE(Dropdown::HideAll());
+  EXPECT_EQ(dropdown->value(), 26);
+}
+
 }  // namespace
 }  // namespace ui_test

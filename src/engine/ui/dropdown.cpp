@@ -1,10 +1,14 @@
 // Dropdown: options, value and the caption.
 #include "engine/ui/dropdown.h"
 
+#include <algorithm>
+
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 
 namespace eng {
@@ -88,6 +92,66 @@ void Dropdown::Hide() {
   overlay_.reset();
   list_.reset();
   items_.clear();
+  keyIndex_ = -1;
+  std::erase(shown_, this);
+}
+
+bool Dropdown::HideAll() {
+  if (shown_.empty()) return false;
+  const std::vector<Dropdown*> open = shown_;
+  for (Dropdown* d : open) d->Hide();
+  return true;
+}
+
+void Dropdown::MoveKey(int index) {
+  if (items_.empty()) return;
+  const int n = static_cast<int>(items_.size());
+  keyIndex_ = std::clamp(index, 0, n - 1);
+  for (int i = 0; i < n; ++i)
+    if (Object* item = items_[i].get())
+      if (auto* img = item->GetComponent<Image>())
+        img->color = i == keyIndex_ ? keyItemColor : i == value_ ? selectedItemColor : itemColor;
+  // Keep the option in view, one row of room at the edge where there is more.
+  Object* list = list_.get();
+  auto* scroll = list ? list->GetComponent<ScrollRect>() : nullptr;
+  const float content = itemHeight * static_cast<float>(n);
+  const float view = list ? list->transform().size().y : content;
+  if (!scroll || content <= view) return;
+  const float range = content - view;
+  const float offset = (1.f - scroll->verticalNormalizedPosition()) * range;  // from the top
+  const float top = itemHeight * static_cast<float>(keyIndex_), bottom = top + itemHeight;
+  float want = offset;
+  if (top < offset + itemHeight) want = top - itemHeight;
+  if (bottom > offset + view - itemHeight) want = bottom + itemHeight - view;
+  want = std::clamp(want, 0.f, range);
+  if (want != offset) scroll->SetVerticalNormalizedPosition(1.f - want / range);
+}
+
+void Dropdown::Update() {
+  if (!isShown()) return;
+  const int n = static_cast<int>(items_.size());
+  if (Input::GetKeyDown(Key::Down)) {
+    Input::Consume(Key::Down);
+    MoveKey(keyIndex_ < 0 ? value_ : keyIndex_ + 1);
+  }
+  if (Input::GetKeyDown(Key::Up)) {
+    Input::Consume(Key::Up);
+    MoveKey(keyIndex_ < 0 ? value_ : keyIndex_ - 1);
+  }
+  if (Input::GetKeyDown(Key::Home)) {
+    Input::Consume(Key::Home);
+    MoveKey(0);
+  }
+  if (Input::GetKeyDown(Key::End)) {
+    Input::Consume(Key::End);
+    MoveKey(n - 1);
+  }
+  for (Key k : {Key::Enter, Key::Space}) {
+    if (!Input::GetKeyDown(k) || Input::modifiers().alt) continue;  // Alt+Enter is the window's
+    Input::Consume(k);
+    Pick(keyIndex_ < 0 ? value_ : keyIndex_);
+    return;
+  }
 }
 
 void Dropdown::OnDisable() { Hide(); }

@@ -32,6 +32,7 @@ class Dropdown : public Component, public PointerClickHandler {
   Color listColor = Color::White();
   Color itemColor = Color::White();
   Color selectedItemColor{0.85f, 0.9f, 1.f, 1.f};
+  Color keyItemColor{0.62f, 0.76f, 1.f, 1.f};  // the option the arrow keys are on
   std::string listTexture;  // optional background picture
   float itemHeight = 80.f;
   float maxListHeight = 640.f;
@@ -49,6 +50,11 @@ class Dropdown : public Component, public PointerClickHandler {
   void Show();
   void Hide();
   bool isShown() const { return static_cast<bool>(overlay_); }
+  // While a list is open it has the keys: Up/Down (and Home/End) move, Enter/Space pick, Back closes.
+  static bool AnyShown() { return !shown_.empty(); }
+  // Closes every open list; true when there was one (Back closes the list before its popup).
+  static bool HideAll();
+  int keyIndex() const { return keyIndex_; }
   // The open list's item objects (tests, custom looks); empty when closed.
   Object* listObject() const { return list_.get(); }
   Object* ItemObject(int index) const;
@@ -57,10 +63,14 @@ class Dropdown : public Component, public PointerClickHandler {
   void OnDisable() override;
   void OnDestroy() override;
   void OnPointerClick(PointerEventData& e) override;
+  void Update() override;
 
  private:
   void RefreshShownValue();
   void Pick(int index);
+  void MoveKey(int index);
+  int keyIndex_ = -1;
+  static inline std::vector<Dropdown*> shown_;
   bool CanInteract() const;
   std::vector<std::string> options_;
   int value_ = 0;

@@ -41,6 +41,7 @@ void Dropdown::Show() {
   canvas->overrideSorting = true;
   canvas->sortingOrder = (rootCanvas ? rootCanvas->sortingOrder : 0) + kOverlayOrderAbove;
   overlay_ = overlay->ref();
+  shown_.push_back(this);
 
   Object* blocker = CreateUIObject("Blocker", overlay);
   blocker->transform().StretchToParent();
