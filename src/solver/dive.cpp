@@ -314,24 +314,7 @@ class Dive {
     std::stable_sort(dirs, dirs + count, [&](int a, int b) { return score[a] > score[b]; });
   }
 
-  Solution Extract(const State& s) const {
-    Solution sol;
-    for (int k = 0; k < engine_.Colours(); ++k) {
-      std::vector<int> path{engine_.End(k, 0)};
-      int prev = -1, x = path[0];
-      while (x != engine_.End(k, 1)) {
-        int next = -1;
-        for (int d = 0; d < kDirs; ++d)
-          if ((s[x].on >> d & 1) && engine_.Neighbour(x, d) != prev) next = engine_.Neighbour(x, d);
-        if (next < 0 || static_cast<int>(path.size()) > engine_.Cells()) break;
-        prev = x;
-        x = next;
-        path.push_back(x);
-      }
-      sol.paths.push_back(std::move(path));
-    }
-    return sol;
-  }
+  Solution Extract(const State& s) const { return engine_.Paths(s); }
 
   const Puzzle& puzzle_;
   const Limits& limits_;

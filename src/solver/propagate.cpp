@@ -48,6 +48,25 @@ Engine::Engine(const Puzzle& puzzle, const SolveOptions& options)
   fifo_.reserve(n_);
 }
 
+Solution Engine::Paths(const State& s) const {
+  Solution sol;
+  for (int k = 0; k < Colours(); ++k) {
+    std::vector<int> path{End(k, 0)};
+    int prev = -1, x = path[0];
+    while (x != End(k, 1)) {
+      int next = -1;
+      for (int d = 0; d < kDirs; ++d)
+        if ((s[x].on >> d & 1) && Neighbour(x, d) != prev) next = Neighbour(x, d);
+      if (next < 0 || static_cast<int>(path.size()) > Cells()) break;  // not a finished state
+      prev = x;
+      x = next;
+      path.push_back(x);
+    }
+    sol.paths.push_back(std::move(path));
+  }
+  return sol;
+}
+
 State Engine::Initial() const {
   State s(n_);
   for (int x = 0; x < n_; ++x) {

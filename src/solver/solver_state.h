@@ -38,6 +38,9 @@ class Engine {
 
   // The root state before any propagation.
   State Initial() const;
+  // Each pair's path, end to end, as a finished state's edges draw it (a path stops where a
+  // state is not finished).
+  Solution Paths(const State& s) const;
 
   // Fix an edge and queue what it touches; false on a contradiction.
   bool SetOn(State& s, int x, int d);

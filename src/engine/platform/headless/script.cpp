@@ -94,6 +94,23 @@ struct LineParser {
     return glm::vec2(static_cast<float>(*x), static_cast<float>(*y));
   }
 
+  // ctrl, shift and alt from token `from` to the end of the line; false (with the fault said) on another word.
+  bool Modifiers(size_t from, eng::Modifiers& held) {
+    for (size_t i = from; i < tokens.size(); ++i) {
+      const Token& m = tokens[i];
+      bool* flag = m.text == "ctrl"    ? &held.ctrl
+                   : m.text == "shift" ? &held.shift
+                   : m.text == "alt"   ? &held.alt
+                                       : nullptr;
+      if (!flag) {
+        Fail(m.column, "unknown modifier '" + std::string(m.text) + "' (ctrl, shift or alt)");
+        return false;
+      }
+      *flag = true;
+    }
+    return true;
+  }
+
   void NoMoreThan(size_t count) {
     if (tokens.size() > count) Fail(tokens[count].column, "unexpected '" + std::string(tokens[count].text) + "'");
   }
@@ -163,15 +180,31 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
     cmd.from = cmd.to = *pt;
     argc = 3;
   } else if (word == "key") {
-    static constexpr std::pair<std::string_view, Key> kKeys[] = {
-        {"back", Key::Back},         {"space", Key::Space}, {"enter", Key::Enter}, {"tab", Key::Tab},
-        {"f11", Key::F11},           {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},
-        {"down", Key::Down},         {"pageup", Key::PageUp}, {"pagedown", Key::PageDown},
-        {"home", Key::Home},         {"end", Key::End},     {"h", Key::H},         {"r", Key::R},
-        {"plus", Key::Plus},         {"minus", Key::Minus}, {"zero", Key::Zero},    {"z", Key::Z},
-        {"y", Key::Y},               {"backspace", Key::Backspace}, {"paste", Key::Paste}};
+    static constexpr std::pair<std::string_view, Key> kKeys[] = {{"back", Key::Back},
+                                                                 {"space", Key::Space},
+                                                                 {"enter", Key::Enter},
+                                                                 {"tab", Key::Tab},
+                                                                 {"f11", Key::F11},
+                                                                 {"left", Key::Left},
+                                                                 {"right", Key::Right},
+                                                                 {"up", Key::Up},
+                                                                 {"down", Key::Down},
+                                                                 {"pageup", Key::PageUp},
+                                                                 {"pagedown", Key::PageDown},
+                                                                 {"home", Key::Home},
+                                                                 {"end", Key::End},
+                                                                 {"h", Key::H},
+                                                                 {"r", Key::R},
+                                                                 {"plus", Key::Plus},
+                                                                 {"minus", Key::Minus},
+                                                                 {"zero", Key::Zero},
+                                                                 {"z", Key::Z},
+                                                                 {"y", Key::Y},
+                                                                 {"backspace", Key::Backspace},
+                                                                 {"paste", Key::Paste}};
     static constexpr const char* kNames =
-        "back, space, enter, tab, f11, left, right, up, down, pageup, pagedown, home, end, h, r, plus, minus, zero, z, y, backspace or "
+        "back, space, enter, tab, f11, left, right, up, down, pageup, pagedown, home, end, h, r, plus, minus, zero, z, "
+        "y, backspace or "
         "paste";
     cmd.kind = Kind::Key;
     const Token* k = p.Arg(1, (std::string("key name (") + kNames + ")").c_str());
@@ -182,19 +215,8 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
       return std::nullopt;
     }
     cmd.key = it->second;
-    argc = 2;
-    for (; argc < p.tokens.size(); ++argc) {
-      const Token& m = p.tokens[argc];
-      bool* flag = m.text == "ctrl"    ? &cmd.modifiers.ctrl
-                   : m.text == "shift" ? &cmd.modifiers.shift
-                   : m.text == "alt"   ? &cmd.modifiers.alt
-                                       : nullptr;
-      if (!flag) {
-        p.Fail(m.column, "unknown modifier '" + std::string(m.text) + "' (ctrl, shift or alt)");
-        return std::nullopt;
-      }
-      *flag = true;
-    }
+    argc = p.tokens.size();
+    if (!p.Modifiers(2, cmd.modifiers)) return std::nullopt;
   } else if (word == "focus") {
     cmd.kind = Kind::Focus;
     const Token* f = p.Arg(1, "focus (in or out)");
@@ -217,19 +239,8 @@ std::optional<ScriptCommand> ParseLine(LineParser& p) {
     auto n = p.Number(1, "wheel notches", -100, 100);
     if (!n) return std::nullopt;
     cmd.seconds = *n;
-    argc = 2;
-    for (; argc < p.tokens.size(); ++argc) {
-      const Token& m = p.tokens[argc];
-      bool* flag = m.text == "ctrl"    ? &cmd.modifiers.ctrl
-                   : m.text == "shift" ? &cmd.modifiers.shift
-                   : m.text == "alt"   ? &cmd.modifiers.alt
-                                       : nullptr;
-      if (!flag) {
-        p.Fail(m.column, "unknown modifier '" + std::string(m.text) + "' (ctrl, shift or alt)");
-        return std::nullopt;
-      }
-      *flag = true;
-    }
+    argc = p.tokens.size();
+    if (!p.Modifiers(2, cmd.modifiers)) return std::nullopt;
   } else if (word == "wait") {
     cmd.kind = Kind::Wait;
     auto s = p.Number(1, "seconds", 0, 3600);
