@@ -38,6 +38,8 @@ class Screen {
     if (fullScreenSwitch_) fullScreenSwitch_(on);
   }
   static bool fullScreen() { return fullScreen_; }
+  // Whether the platform has a window that can fill the screen (a switch is installed).
+  static bool canFullScreen() { return static_cast<bool>(fullScreenSwitch_); }
   static void SetFullScreenSwitch(std::function<void(bool)> apply) {
     fullScreenSwitch_ = std::move(apply);
     if (fullScreenSwitch_ && fullScreen_) fullScreenSwitch_(true);

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
 #include "engine/tween/tw.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -25,6 +26,7 @@
 #include "shell/music_manager.h"
 #include "shell/popup_parts.h"
 #include "shell/sb_button.h"
+#include "shell/window_keys.h"
 
 int SettingsPopup::LanguageIndex(const std::string& name) {
   for (size_t i = 0; i < kLanguages.size(); ++i)
@@ -52,6 +54,8 @@ void SettingsPopup::Start() {
   LookSwitch(handleSound, imgSound, GameData::Instance()->IsSoundFxOn());
   LookSwitch(handleMusic, imgMusic, GameData::Instance()->IsBgmOn());
   LookSwitch(handleSymbols, imgSymbols, GameData::Instance()->IsSymbolsOn());
+  shownFullScreen = eng::Screen::fullScreen();
+  LookSwitch(handleFullScreen, imgFullScreen, shownFullScreen);
   if (txtSupportId)
     if (auto user = Static::Instance().UserData(); user && !user->supportId.empty())
       txtSupportId->text = "SUPPORT ID : " + user->supportId;
@@ -113,6 +117,20 @@ void SettingsPopup::MusicToggle() {
   }
 }
 
+void SettingsPopup::FullScreenToggle() {
+  WindowKeys::Toggle();  // switches and stores it, as F11 does
+  shownFullScreen = eng::Screen::fullScreen();
+  LookSwitch(handleFullScreen, imgFullScreen, shownFullScreen);
+}
+
+void SettingsPopup::Update() {
+  // F11 or Alt+Enter while the popup is open: the switch follows.
+  if (handleFullScreen && eng::Screen::fullScreen() != shownFullScreen) {
+    shownFullScreen = eng::Screen::fullScreen();
+    LookSwitch(handleFullScreen, imgFullScreen, shownFullScreen);
+  }
+}
+
 void SettingsPopup::SymbolsToggle() {
   auto* gd = GameData::Instance();
   const bool on = !gd->IsSymbolsOn();
@@ -133,6 +151,7 @@ void SettingsPopup::SetLanguage(int value) {
   LookSwitch(handleSound, imgSound, GameData::Instance()->IsSoundFxOn());
   LookSwitch(handleMusic, imgMusic, GameData::Instance()->IsBgmOn());
   LookSwitch(handleSymbols, imgSymbols, GameData::Instance()->IsSymbolsOn());
+  LookSwitch(handleFullScreen, imgFullScreen, eng::Screen::fullScreen());
 }
 
 void SettingsPopup::ShowAchievement() {
@@ -182,22 +201,30 @@ eng::Template SettingsPopup::Template() {
   return {"SettingPopup", [](eng::Object* parent) {
             eng::Object* root = popup_parts::PopupRoot("SettingPopup", parent);
             auto* popup = root->AddComponent<SettingsPopup>();
-            const glm::vec2 size{920.f, 1220.f};
+            // A window that can fill the screen gets one more row: the panel grows by it, half each way.
+            const bool full = eng::Screen::canFullScreen();
+            const float up = full ? 70.f : 0.f;
+            const glm::vec2 size{920.f, 1220.f + 2.f * up};
             eng::Object* panel = BuildFrame(popup, root, size, "Settings");
             CloseButton(panel, [popup] { popup->OnClickClose(); });
 
-            RowLabel(panel, "SoundLabel", 330.f, "Sound");
-            Switch(panel, "Sound", 330.f, &popup->imgSound, &popup->handleSound, [popup] { popup->SoundToggle(); });
-            RowLabel(panel, "MusicLabel", 190.f, "Music");
-            Switch(panel, "Music", 190.f, &popup->imgMusic, &popup->handleMusic, [popup] { popup->MusicToggle(); });
-            RowLabel(panel, "SymbolsLabel", 50.f, "Symbols");
-            Switch(panel, "Symbols", 50.f, &popup->imgSymbols, &popup->handleSymbols,
+            RowLabel(panel, "SoundLabel", 330.f + up, "Sound");
+            Switch(panel, "Sound", 330.f + up, &popup->imgSound, &popup->handleSound, [popup] { popup->SoundToggle(); });
+            RowLabel(panel, "MusicLabel", 190.f + up, "Music");
+            Switch(panel, "Music", 190.f + up, &popup->imgMusic, &popup->handleMusic, [popup] { popup->MusicToggle(); });
+            RowLabel(panel, "SymbolsLabel", 50.f + up, "Symbols");
+            Switch(panel, "Symbols", 50.f + up, &popup->imgSymbols, &popup->handleSymbols,
                    [popup] { popup->SymbolsToggle(); });
+            if (full) {
+              RowLabel(panel, "FullScreenLabel", -90.f + up, "FullScreen");
+              Switch(panel, "FullScreen", -90.f + up, &popup->imgFullScreen, &popup->handleFullScreen,
+                     [popup] { popup->FullScreenToggle(); });
+            }
 
-            RowLabel(panel, "LanguageLabel", -90.f, "Language");
+            RowLabel(panel, "LanguageLabel", -90.f - up, "Language");
             eng::Object* box = eng::CreateUIObject("Language", panel);
             box->transform().sizeDelta = {700.f, 110.f};
-            box->transform().SetAnchoredPosition({0.f, -200.f});
+            box->transform().SetAnchoredPosition({0.f, -200.f - up});
             auto* boxBg = box->AddComponent<eng::Image>();
             boxBg->texture = "Sprites/button_pill";
             boxBg->type = eng::Image::Type::Sliced;
@@ -219,16 +246,16 @@ eng::Template SettingsPopup::Template() {
             popup->languageBox = dropdown;
 
             // Two rows of scene buttons in the same place; Show() picks which pair is seen.
-            auto pill = [panel](const std::string& name, float x, eng::Color color, const std::string& term,
+            auto pill = [panel, up](const std::string& name, float x, eng::Color color, const std::string& term,
                                 const std::string& icon, std::function<void()> fn) {
-              SBButton* b = map_ui::PillButton(panel, name, {x, -390.f}, {400.f, 130.f}, color, term, std::move(fn), icon);
+              SBButton* b = map_ui::PillButton(panel, name, {x, -390.f - up}, {400.f, 130.f}, color, term, std::move(fn), icon);
               return map_ui::Mirrored(b->object());
             };
             popup->btnRestart = pill("Restart", -205.f, popup_parts::kSecondary, "Restart", "Sprites/icon_restart",
                                      [popup] { popup->RestartGame(); });
             popup->btnExit = pill("Exit", 205.f, popup_parts::kPrimary, "ExitToMap", "Sprites/icon_map",
                                   [popup] { popup->ExitToMap(); });
-            popup->btnShare = map_ui::Mirrored(map_ui::PillButton(panel, "Share", {0.f, -540.f}, {400.f, 120.f},
+            popup->btnShare = map_ui::Mirrored(map_ui::PillButton(panel, "Share", {0.f, -540.f - up}, {400.f, 120.f},
                                                                    popup_parts::kNeutral, "Share",
                                                                    [popup] { popup->ShareBoard(); }, "Sprites/icon_share")
                                                     ->object());
@@ -239,7 +266,7 @@ eng::Template SettingsPopup::Template() {
             popup->btnFacebookLogin = eng::CreateUIObject("FacebookLogin", panel);
             popup->btnFacebookLogin->SetActive(false);
 
-            eng::Text* support = map_ui::Label(panel, "SupportId", {0.f, -575.f}, {800.f, 60.f}, 32.f,
+            eng::Text* support = map_ui::Label(panel, "SupportId", {0.f, -575.f - up}, {800.f, 60.f}, 32.f,
                                                {0.7f, 0.74f, 0.86f, 1.f});
             map_ui::OneLine(support);
             popup->txtSupportId = support;

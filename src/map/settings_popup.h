@@ -35,6 +35,10 @@ class SettingsPopup : public MenuPopup {
   eng::Object* handleMusic = nullptr;
   eng::Image* imgSymbols = nullptr;  // pair symbols on the end points, for colour-blind play
   eng::Object* handleSymbols = nullptr;
+  // Full screen, only where the window can fill the screen (F11 and Alt+Enter do the same).
+  eng::Image* imgFullScreen = nullptr;
+  eng::Object* handleFullScreen = nullptr;
+  bool shownFullScreen = false;
   eng::Dropdown* languageBox = nullptr;
   eng::Text* txtSupportId = nullptr;
   eng::Object* btnFacebookLogin = nullptr;  // hidden: there is no social login on the desktop
@@ -52,6 +56,8 @@ class SettingsPopup : public MenuPopup {
   void SoundToggle();
   void MusicToggle();
   void SymbolsToggle();
+  void FullScreenToggle();
+  void Update() override;
   void SetLanguage(int value);
   void ShowAchievement();
   void ShowLeaderBoard();

@@ -96,6 +96,34 @@ TEST_F(MenuPopups, SwitchesShowAndFlipTheStoredSettings) {
   expect(popup->handleMusic, popup->imgMusic, off);
 }
 
+TEST_F(MenuPopups, FullScreenRowOnlyWhereTheWindowCanFillTheScreenAndItFollowsF11) {
+  StageScene* scene = OpenMap();
+  SettingsPopup* plain = OpenSettings(scene);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->handleFullScreen, nullptr);  // no window that can fill the screen: no row
+  plain->Close();
+  Step(30);
+  std::vector<bool> applied;
+  eng::Screen::SetFullScreenSwitch([&applied](bool on) { applied.push_back(on); });
+  SettingsPopup* popup = OpenSettings(scene);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(popup->handleFullScreen, nullptr);
+  EXPECT_NEAR(popup->handleFullScreen->transform().localPosition().x, SettingsPopup::kKnobOff, 1e-3);
+  popup->FullScreenToggle();
+  Step(20);
+  EXPECT_TRUE(eng::Screen::fullScreen());
+  EXPECT_EQ(applied, std::vector<bool>{true});
+  EXPECT_EQ(eng::PrefStore::Instance().GetInt("is_fullscreen", 0), 1);
+  EXPECT_NEAR(popup->handleFullScreen->transform().localPosition().x, SettingsPopup::kKnobOn, 1e-3);
+  eng::Input::PushKeyDown(eng::Key::F11);  // the key while the popup is open: the switch follows
+  eng::Input::PushKeyUp(eng::Key::F11);
+  Step(20);
+  EXPECT_FALSE(eng::Screen::fullScreen());
+  EXPECT_EQ(eng::PrefStore::Instance().GetInt("is_fullscreen", 1), 0);
+  EXPECT_NEAR(popup->handleFullScreen->transform().localPosition().x, SettingsPopup::kKnobOff, 1e-3);
+  eng::Screen::SetFullScreenSwitch(nullptr);
+}
+
 TEST_F(MenuPopups, SceneButtonsFollowWhereTheMenuOpened) {
   StageScene* scene = OpenMap();
   SettingsPopup* popup = OpenSettings(scene);  // from the map

@@ -168,8 +168,11 @@ class TextFit : public MapTest {
     std::string error;
     renderer = eng::sdl::SdlRenderer::CreateOffscreen(540, 960, &error);
     if (!renderer) GTEST_SKIP() << "no offscreen renderer: " << error;
+    eng::Screen::SetFullScreenSwitch([](bool) {});  // as a desktop window: the settings show that row too
   }
   void TearDown() override {
+    eng::Screen::SetFullScreenSwitch(nullptr);
+    eng::Screen::SetFullScreen(false);
     eng::SetRenderer(nullptr);
     renderer.reset();
     MapTest::TearDown();
