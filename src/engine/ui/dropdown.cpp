@@ -93,13 +93,19 @@ void Dropdown::Hide() {
   list_.reset();
   items_.clear();
   keyIndex_ = -1;
-  std::erase(shown_, this);
+  std::erase_if(shown_, [this](const Ref<Dropdown>& d) { return !d || d.get() == this; });
+}
+
+bool Dropdown::AnyShown() {
+  std::erase_if(shown_, [](const Ref<Dropdown>& d) { return !d || !d->isShown(); });
+  return !shown_.empty();
 }
 
 bool Dropdown::HideAll() {
-  if (shown_.empty()) return false;
-  const std::vector<Dropdown*> open = shown_;
-  for (Dropdown* d : open) d->Hide();
+  if (!AnyShown()) return false;
+  const std::vector<Ref<Dropdown>> open = shown_;
+  for (const Ref<Dropdown>& d : open)
+    if (Dropdown* dropdown = d.get()) dropdown->Hide();
   return true;
 }
 

@@ -51,7 +51,7 @@ class Dropdown : public Component, public PointerClickHandler {
   void Hide();
   bool isShown() const { return static_cast<bool>(overlay_); }
   // While a list is open it has the keys: Up/Down (and Home/End) move, Enter/Space pick, Back closes.
-  static bool AnyShown() { return !shown_.empty(); }
+  static bool AnyShown();
   // Closes every open list; true when there was one (Back closes the list before its popup).
   static bool HideAll();
   int keyIndex() const { return keyIndex_; }
@@ -70,7 +70,7 @@ class Dropdown : public Component, public PointerClickHandler {
   void Pick(int index);
   void MoveKey(int index);
   int keyIndex_ = -1;
-  static inline std::vector<Dropdown*> shown_;
+  static inline std::vector<Ref<Dropdown>> shown_;  // refs: a list whose world went counts no more
   bool CanInteract() const;
   std::vector<std::string> options_;
   int value_ = 0;

@@ -41,7 +41,7 @@ void Dropdown::Show() {
   canvas->overrideSorting = true;
   canvas->sortingOrder = (rootCanvas ? rootCanvas->sortingOrder : 0) + kOverlayOrderAbove;
   overlay_ = overlay->ref();
-  shown_.push_back(this);
+  shown_.push_back(self);
 
   Object* blocker = CreateUIObject("Blocker", overlay);
   blocker->transform().StretchToParent();
