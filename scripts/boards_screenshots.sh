@@ -2,13 +2,7 @@
 # Pictures of boards beyond the pack for docs/screenshots/: the scripted run of scripts/boards_run.script
 # (today's board, its clear, the streak; the editor building, saving and sharing a board), the code
 # popup, and the map's bottom bar on a wide window. ./scripts/boards_screenshots.sh [TETHER] [OUT_DIR]
-set -euo pipefail
-cd "$(dirname "$0")/.."
-tether=${1:-build/src/app/tether}
-out=${2:-docs/screenshots}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
+. "$(dirname "$0")/shots_common.sh"
 export TETHER_TODAY=2027-01-04  # a Monday: the same boards on every machine
 "$tether" --headless --size 540x960 --data-dir "$work/run" --script scripts/boards_run.script --out "$out" > /dev/null 2>&1
 

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the title, the stage map, the road map and the menus for docs/screenshots/, from a
 # built tether (default build/src/app/tether): ./scripts/map_screenshots.sh [TETHER] [OUT_DIR]
-set -euo pipefail
-cd "$(dirname "$0")/.."
-tether=${1:-build/src/app/tether}
-out=${2:-docs/screenshots}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/shots_common.sh"
 run() {  # run DATA_DIR SIZE SCRIPT_TEXT
   printf '%s\n' "$3" > "$work/script"
   "$tether" --headless --size "$2" --data-dir "$1" --script "$work/script" --out "$work/shots" > /dev/null 2>&1

@@ -3,13 +3,7 @@
 # docs/screenshots/ (stage 1 mid-play, once with hints left and once with none), and zoomed crops
 # of a road corner and a straight run, from a built tether (default build/src/app/tether):
 #   ./scripts/stage_layout_shots.sh [TETHER] [OUT_DIR]
-set -euo pipefail
-cd "$(dirname "$0")/.."
-tether=${1:-build/src/app/tether}
-out=${2:-docs/screenshots}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
+. "$(dirname "$0")/shots_common.sh"
 
 # The first lines of stage_mode.script: the start popup's Play, two rows linked, the third drawn.
 sed -n '/^wait 1.2/,/^shot stage_mid_play/p' scripts/stage_mode.script | grep -v '^shot' > "$work/script"

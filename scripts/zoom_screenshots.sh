@@ -2,12 +2,7 @@
 # Stage 900 zoomed at 540 x 960 for docs/screenshots/: seven pairs drawn on the whole board, then
 # Ctrl + wheel over row 3, column 4 and the keyboard cursor shown (the view pans to keep it in sight).
 # ./scripts/zoom_screenshots.sh [TETHER] [OUT_DIR]
-set -euo pipefail
-cd "$(dirname "$0")/.."
-tether=${1:-build/src/app/tether}
-out=${2:-docs/screenshots}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/shots_common.sh"
 python3 - assets/Stage/stage_900.txt > "$work/script" <<'PY'
 import sys
 text = open(sys.argv[1]).read().strip()

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "common/app_process.h"
 #include "engine/prefs/pref_store.h"
 
 namespace {
@@ -41,23 +42,7 @@ drag 151 1154 734 1154 12
 )";
 
 pid_t RunApp(const fs::path& dir, const std::string& script, const std::string& name, bool direct = true) {
-  const fs::path file = dir / (name + ".script");
-  std::ofstream(file) << script;
-  const std::string app = TETHER_BINARY_DIR "/src/app/tether";
-  const std::string data = (dir / "data").string(), out = (dir / name).string(), path = file.string();
-  pid_t pid = fork();
-  if (pid == 0) {
-    freopen("/dev/null", "w", stdout);
-    freopen("/dev/null", "w", stderr);
-    if (direct)
-      execl(app.c_str(), app.c_str(), "--headless", "--stage", "1", "--data-dir", data.c_str(), "--script",
-            path.c_str(), "--out", out.c_str(), static_cast<char*>(nullptr));
-    else
-      execl(app.c_str(), app.c_str(), "--headless", "--data-dir", data.c_str(), "--script", path.c_str(), "--out",
-            out.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
+  return test_app::Start({dir, name, script, direct});
 }
 
 bool WaitFor(const fs::path& file, std::chrono::seconds limit) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/app_process.h"
 #include "services/loopback_server.h"
 
 namespace {
@@ -26,29 +27,12 @@ struct Copy {
   fs::path err;
 };
 
-// Starts the app headless on `data` with `script`; its error output goes to a file.
+// Starts the app headless on `dir`'s data folder with `script`; its error output goes to a file.
 Copy Start(const fs::path& dir, const std::string& name, const std::string& script,
            const std::vector<std::string>& env = {}, bool stageOne = false) {
-  const fs::path file = dir / (name + ".script");
-  std::ofstream(file) << script;
   Copy c;
   c.err = dir / (name + ".err");
-  const std::string app = TETHER_BINARY_DIR "/src/app/tether";
-  const std::string data = (dir / "data").string(), out = (dir / name).string(), path = file.string(),
-                    err = c.err.string();
-  c.pid = fork();
-  if (c.pid == 0) {
-    freopen("/dev/null", "w", stdout);
-    freopen(err.c_str(), "w", stderr);
-    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
-    if (stageOne)
-      execl(app.c_str(), app.c_str(), "--headless", "--stage", "1", "--data-dir", data.c_str(), "--script",
-            path.c_str(), "--out", out.c_str(), static_cast<char*>(nullptr));
-    else
-      execl(app.c_str(), app.c_str(), "--headless", "--data-dir", data.c_str(), "--script", path.c_str(), "--out",
-            out.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  c.pid = test_app::Start({dir, name, script, stageOne, c.err, env});
   return c;
 }
 

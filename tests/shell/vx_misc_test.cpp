@@ -14,6 +14,7 @@
 
 #include "engine/log.h"
 #include "engine/platform/desktop/desktop_device.h"
+#include "common/md5_vectors.h"
 
 namespace {
 
@@ -50,19 +51,9 @@ TEST(VxMisc, BadBase64IsRefusedWithAReason) {
 }
 
 TEST(VxMisc, Md5MatchesRfc1321) {
-  const std::pair<const char*, const char*> vectors[] = {
-      {"", "d41d8cd98f00b204e9800998ecf8427e"},
-      {"a", "0cc175b9c0f1b6a831c399e269772661"},
-      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-      {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-      {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
-      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-       "57edf4a22be3c955ac49da2e2107b67a"},
-  };
   // The platform's digest: the desktop's here.
   auto old = eng::Device::Install(std::make_shared<eng::desktop::DesktopDevice>());
-  for (auto [text, digest] : vectors) EXPECT_EQ(VxMisc::Md5Sum(text), digest) << text;
+  for (auto [text, digest] : test_md5::kRfc1321) EXPECT_EQ(VxMisc::Md5Sum(text), digest) << text;
   // A platform without one: a fixed name and a line in the log, never an empty one.
   eng::Device::Install(nullptr);
   std::vector<std::string> log;

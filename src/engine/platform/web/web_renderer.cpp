@@ -76,6 +76,19 @@ struct Texture {
   int width = 0, height = 0;
 };
 
+// A linearly filtered, edge-clamped texture, bound, holding `rgba` (none when null).
+GLuint NewTexture(int width, int height, const uint8_t* rgba) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (rgba) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return id;
+}
+
 }  // namespace
 
 struct WebRenderer::Impl {
@@ -139,8 +152,10 @@ const Texture* WebRenderer::Impl::LoadTexture(const std::string& path) {
   std::optional<RgbaImage> image;
   std::string error;
   if (path.starts_with("memory:")) {
-    if (auto held = Images::Find(path)) image = *held;
-    else error = "no longer held in memory";
+    if (auto held = Images::Find(path))
+      image = *held;
+    else
+      error = "no longer held in memory";
   } else if (auto file = Resources::Locate(path, {".png", ".webp", ""})) {
     auto bytes = ReadFile(*file);
     if (!bytes) {
@@ -148,13 +163,7 @@ const Texture* WebRenderer::Impl::LoadTexture(const std::string& path) {
     } else if (auto size = WebpSize(*bytes)) {
       // The browser decodes it into the texture later; until then it draws clear.
       const uint8_t clear[4] = {0, 0, 0, 0};
-      glGenTextures(1, &t.id);
-      glBindTexture(GL_TEXTURE_2D, t.id);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+      t.id = NewTexture(1, 1, clear);
       t.width = size->x;
       t.height = size->y;
       DecodeWebpInto(t.id, *bytes);
@@ -170,14 +179,7 @@ const Texture* WebRenderer::Impl::LoadTexture(const std::string& path) {
     return nullptr;
   }
   sheet::BleedClearTexels(image->rgba.data(), image->width, image->height, image->width * 4, sheet::kBleedRings);
-  glGenTextures(1, &t.id);
-  glBindTexture(GL_TEXTURE_2D, t.id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image->rgba.data());
+  t.id = NewTexture(image->width, image->height, image->rgba.data());
   t.width = image->width;
   t.height = image->height;
   return &t;
@@ -194,12 +196,7 @@ const WebRenderer::Impl::TextEntry* WebRenderer::Impl::Text(const DrawText& t, i
   }
   TextEntry& e = texts[key];
   e.lastUsed = frames;
-  glGenTextures(1, &e.tex.id);
-  glBindTexture(GL_TEXTURE_2D, e.tex.id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  e.tex.id = NewTexture(0, 0, nullptr);  // the text is rendered into it
   const TextBlock block = RenderTextInto(e.tex.id, t.text, t.font, px, wrapPx, t.lineSpacing, t.alignH);
   if (block.width <= 0 || block.height <= 0) {
     glDeleteTextures(1, &e.tex.id);
@@ -304,8 +301,9 @@ bool WebRenderer::Impl::ItemBounds(const eng::DrawItem& item, PixelRect& out) {
          static_cast<int>(std::ceil(x1)) + 2, static_cast<int>(std::ceil(y1)) + 2};
   if (item.clip) {
     glm::vec2 a = Screen::WorldToScreen(item.clip->min()), b = Screen::WorldToScreen(item.clip->max());
-    out = out.Intersect({static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
-                         static_cast<int>(std::ceil(std::max(a.x, b.x))), static_cast<int>(std::ceil(std::max(a.y, b.y)))});
+    out = out.Intersect(
+        {static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
+         static_cast<int>(std::ceil(std::max(a.x, b.x))), static_cast<int>(std::ceil(std::max(a.y, b.y)))});
   }
   out = out.Intersect({0, 0, width, height});
   return !out.empty();
@@ -315,8 +313,9 @@ void WebRenderer::Impl::SetClip(const std::optional<Rect>& clip, const PixelRect
   PixelRect r = area;
   if (clip) {
     glm::vec2 a = Screen::WorldToScreen(clip->min()), b = Screen::WorldToScreen(clip->max());
-    r = r.Intersect({static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
-                     static_cast<int>(std::lround(std::max(a.x, b.x))), static_cast<int>(std::lround(std::max(a.y, b.y)))});
+    r = r.Intersect(
+        {static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
+         static_cast<int>(std::lround(std::max(a.x, b.x))), static_cast<int>(std::lround(std::max(a.y, b.y)))});
   }
   if (r.empty()) r = {0, 0, 0, 0};
   // GL's scissor counts rows from the bottom.
@@ -336,8 +335,8 @@ void WebRenderer::Impl::DrawItem(const eng::DrawItem& item) {
     scratch.clear();
     for (const Vertex& v : m->vertices) {
       const glm::vec2 p = Screen::WorldToScreen(v.pos);
-      scratch.push_back({p.x, p.y, v.uv.x, v.uv.y, Channel(v.color.r), Channel(v.color.g), Channel(v.color.b),
-                         Channel(v.color.a)});
+      scratch.push_back(
+          {p.x, p.y, v.uv.x, v.uv.y, Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)});
     }
     Add(tex, scratch.data(), static_cast<int>(scratch.size()), m->indices.data(), static_cast<int>(m->indices.size()));
     return;
@@ -351,7 +350,13 @@ void WebRenderer::Impl::DrawItem(const eng::DrawItem& item) {
   const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   GpuVertex v[4];
   for (int k = 0; k < 4; ++k)
-    v[k] = {c[k].x, c[k].y, uv[k][0], uv[k][1], Channel(t.color.r), Channel(t.color.g), Channel(t.color.b),
+    v[k] = {c[k].x,
+            c[k].y,
+            uv[k][0],
+            uv[k][1],
+            Channel(t.color.r),
+            Channel(t.color.g),
+            Channel(t.color.b),
             Channel(t.color.a)};
   Add(e->tex.id, v, 4, kQuad, 6);
 }
@@ -463,7 +468,7 @@ bool Same(const DrawItem& x, const DrawItem& y) {
 
 namespace {
 
-constexpr int kNear = 8;       // marks this close are one place: few loose rectangles beat many tight ones
+constexpr int kNear = 8;  // marks this close are one place: few loose rectangles beat many tight ones
 constexpr size_t kMaxRects = 12;
 
 bool Near(const PixelRect& a, const PixelRect& b) {
