@@ -314,9 +314,9 @@ struct CurlNetwork::Loop {
   }
 };
 
-CurlNetwork::CurlNetwork() : loop_(std::make_shared<Loop>()) {
-  loop_->thread = std::thread([loop = loop_] { loop->Run(); });
-}
+// The thread starts with the first request: a process that has started none keeps glibc's
+// unlocked stdio, which X's input method set-up reads its compose table through, character by character.
+CurlNetwork::CurlNetwork() : loop_(std::make_shared<Loop>()) {}
 
 CurlNetwork::~CurlNetwork() {
   Stop();
@@ -337,6 +337,7 @@ RequestId CurlNetwork::Send(NetRequest request, std::function<void(NetResponse)>
     std::lock_guard lock(l.mutex);
     l.incoming.push_back(std::move(t));
   }
+  if (!l.thread.joinable()) l.thread = std::thread([loop = loop_] { loop->Run(); });
   l.Wake();
   return id;
 }
