@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <zstd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "base/sprite_sheet.h"
 #include "engine/engine.h"
@@ -433,6 +435,48 @@ TEST_F(OffscreenTest, SpritesDrawTheSameBeforeAndAfterTheSheetArrives) {
   EXPECT_EQ(before.rgba, packedHere.rgba);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("does not match the sprites beside it"), std::string::npos) << errors[0];
+}
+
+// A window leaves the sheet unread while its first scene draws a few sprites of their own; the
+// next scene's first frame waits for it, and so do loose sprites once they pile up.
+TEST_F(OffscreenTest, AWindowReadsTheSheetWhenALaterSceneComesOrSpritesPileUp) {
+  test_images::Image dot{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
+  std::vector<std::pair<std::string, test_images::Image>> sprites;
+  for (int i = 0; i < 12; ++i) sprites.push_back({"s" + std::to_string(i), dot});
+  std::filesystem::create_directories(assets / "Sprites");
+  for (const auto& [name, img] : sprites) ASSERT_TRUE(test_images::WritePng(assets / "Sprites" / (name + ".png"), img));
+  WriteSheet(assets / "Sprites", sprites);
+  auto& impl = renderer->impl();
+  if (!impl.target) GTEST_SKIP() << "the software renderer keeps whole pictures";
+  auto fresh = [&] {
+    impl.textures = std::make_unique<eng::sdl::TextureCache>(impl.renderer);
+    impl.textures->EnableAtlas(true);
+    return impl.textures.get();
+  };
+  // Frames as a window polls them (never waiting): one sprite, many frames, no sheet.
+  eng::sdl::TextureCache* cache = fresh();
+  for (int frame = 0; frame < 30; ++frame) {
+    cache->Poll(false);
+    EXPECT_FALSE(cache->Get("Sprites/s0").inAtlas) << "frame " << frame;
+  }
+  cache->EvictExcept({});  // the next scene
+  cache->Poll(false);
+  EXPECT_TRUE(cache->Get("Sprites/s0").inAtlas) << "the next scene's first frame draws from the sheet";
+  EXPECT_TRUE(cache->Get("Sprites/s11").inAtlas);
+
+  // Sprites one by one on one scene: the sheet is read once they pile up, and put in when it is.
+  cache = fresh();
+  cache->Poll(false);
+  for (int i = 0; i < 12; ++i) cache->Get("Sprites/s" + std::to_string(i));
+  cache->Poll(false);
+  EXPECT_FALSE(cache->Get("Sprites/s0").inAtlas);
+  cache->Poll(false);  // starts the read
+  for (int i = 0; i < 2000 && !cache->Get("Sprites/s0").inAtlas; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    cache->Poll(false);
+  }
+  EXPECT_TRUE(cache->Get("Sprites/s0").inAtlas);
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

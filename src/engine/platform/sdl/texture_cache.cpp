@@ -205,16 +205,20 @@ bool TextureCache::LoadSheet(const std::filesystem::path& file, const std::vecto
 
 void TextureCache::Poll(bool wait) {
   if (!pending_) return;
-  // Not begun in the frame that asked for it: the first picture comes sooner without it.
+  // Not begun in the frame that asked for it: the first picture comes sooner without it. A
+  // window reads it once a later scene comes (its first frame waits for it: that scene draws
+  // from the sheet) or once sprites one by one pile up; the title shows one, and its 10 MB of
+  // texels would otherwise double for a moment while they go up.
   if (!pending_->worker.joinable() && !pending_->ready) {
     if (!pending_->asked) {
       pending_->asked = true;
       if (!wait) return;
     }
+    if (!wait && !sheetDue_ && looseSprites_ < kLooseSpritesBeforeSheet) return;
     SheetLoad* raw = pending_.get();
     pending_->worker = std::thread([raw] { raw->Run(); });
   }
-  if (!wait && !pending_->ready) return;
+  if (!wait && !sheetDue_ && !pending_->ready) return;
   pending_->worker.join();
   InstallSheet();
 }
@@ -302,6 +306,7 @@ const TextureCache::Entry& TextureCache::Get(const std::string& path) {
   }
   Entry e;
   std::shared_ptr<const RgbaImage> keep;
+  if (pending_ && path.starts_with("Sprites/")) ++looseSprites_;
   if (SDL_Surface* s = LoadSurface(path, keep)) {
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.width = s->w;
@@ -318,6 +323,8 @@ const TextureCache::Entry& TextureCache::Get(const std::string& path) {
 }
 
 size_t TextureCache::EvictExcept(const std::unordered_set<std::string>& keep) {
+  // A scene after the first frame's: the sheet is due.
+  if (pending_ && pending_->asked) sheetDue_ = true;
   static const std::string kTurned = "#quarter";
   size_t freed = 0;
   for (auto it = entries_.begin(); it != entries_.end();) {

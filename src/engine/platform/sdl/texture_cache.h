@@ -39,10 +39,12 @@ class TextureCache {
   // Frees the pictures (and their turned copies) whose path is not in `keep`.
   size_t EvictExcept(const std::unordered_set<std::string>& keep);
   size_t size() const { return entries_.size(); }
-  // The art tools' sheet is read off the main thread from the first sprite asked for; until it
-  // is in, sprites come as pictures of their own (the same texels, so the same pixels). Call at
-  // the start of each frame's drawing: it puts the sheet in once read, or with `wait` waits for
-  // it (offscreen runs wait from their second frame, so every run draws alike).
+  // The art tools' sheet is read off the main thread; until it is in, sprites come as pictures
+  // of their own (the same texels, so the same pixels). Call at the start of each frame's
+  // drawing: it puts the sheet in once read, or with `wait` waits for it (offscreen runs wait
+  // from their second frame, so every run draws alike). A window reads it once a scene comes
+  // after the first frame's (EvictExcept), whose first frame then waits for it, or once
+  // kLooseSpritesBeforeSheet sprites have come one by one.
   void Poll(bool wait);
   // Sprites ("Sprites/...") go into one atlas texture on first use, so the meshes of a frame
   // share a texture and the renderer draws runs of them in one call. Off for renderers that
@@ -66,6 +68,9 @@ class TextureCache {
                    std::vector<uint64_t> visible);
   void AddToAtlas(const std::string& path, int x, int y, int w, int h, int sheetW, int sheetH);
   bool atlasWanted_ = false, atlasBuilt_ = false;
+  static constexpr int kLooseSpritesBeforeSheet = 8;
+  bool sheetDue_ = false;
+  int looseSprites_ = 0;
   SDL_Texture* atlas_ = nullptr;
   // One bit a texel of the atlas, set where alpha is 255 (opaque_) or above 0 (visible_); a row
   // is 2048 / 64 words.
