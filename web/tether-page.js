@@ -264,8 +264,13 @@
   }
 
   // ---- saved data: /data is IndexedDB, read before main and written after each flush ----
-  let syncing = false, syncAgain = false;
+  // (and a second after a change of the services' small files, which come in runs).
+  let syncing = false, syncAgain = false, syncTimer = 0;
+  function syncSoon() {
+    if (!syncTimer) syncTimer = setTimeout(() => { syncTimer = 0; sync(); }, 1000);
+  }
   function sync() {
+    if (syncTimer) { clearTimeout(syncTimer); syncTimer = 0; }
     if (Module.tetherWriter === false) return;
     if (syncing) { syncAgain = true; return; }
     syncing = true;
@@ -349,10 +354,10 @@
     document.addEventListener('visibilitychange', () => {
       const visible = document.visibilityState === 'visible';
       Module._tether_web_visible(visible ? 1 : 0);
-      if (!visible) Module._tether_web_flush();
+      if (!visible) { Module._tether_web_flush(); if (syncTimer) sync(); }
       loop.wake();
     });
-    window.addEventListener('pagehide', () => Module._tether_web_flush());
+    window.addEventListener('pagehide', () => { Module._tether_web_flush(); if (syncTimer) sync(); });
     window.addEventListener('resize', () => { resize(); loop.wake(); });
     if (screen.orientation) screen.orientation.addEventListener('change', () => { resize(); loop.wake(); });
   }
@@ -364,8 +369,9 @@
     tetherLoop: loop,
     tetherDecodeInto: decodeInto,
     tetherSync: sync,
+    tetherSyncSoon: syncSoon,
     // True when everything written has reached IndexedDB (the test waits for it before a reload).
-    tetherSaved: () => !syncing && !syncAgain,
+    tetherSaved: () => !syncing && !syncAgain && !syncTimer,
     tetherFetch,
     tetherFetchCancel,
     tetherResize: resize,

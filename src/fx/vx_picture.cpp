@@ -4,8 +4,6 @@
 // dropped and fetched again.
 #include "fx/vx_picture.h"
 
-#include <atomic>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -48,42 +46,19 @@ bool IsLowMemory() {
   return mb && *mb < 900;
 }
 
-// Written beside the target, then renamed over it: a reader never sees half a picture.
-bool WriteWhole(const fs::path& file, const std::string& bytes, std::string& error, std::vector<std::string>& notes) {
-  static std::atomic<uint64_t> serial{0};
-  std::error_code ec;
-  // A file where the folder should be, or a folder where the picture should be, is set aside.
-  if (fs::exists(fs::symlink_status(file.parent_path(), ec)) && !fs::is_directory(file.parent_path(), ec))
-    notes.push_back(eng::SetAsideDataFile(file.parent_path(), "VxPicture: cache folder", "not a folder"));
-  fs::create_directories(file.parent_path(), ec);
-  if (auto note = eng::ClearDataFilePath(file, "VxPicture: cached picture"); !note.empty())
-    notes.push_back(std::move(note));
-  const fs::path part = file.string() + ".part" + std::to_string(serial++);
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      error = "cannot write " + part.string();
-      out.close();
-      fs::remove(part, ec);
-      return false;
-    }
-  }
-  fs::rename(part, file, ec);
-  if (ec) {
-    error = "cannot replace " + file.string() + ": " + ec.message();
-    fs::remove(part, ec);
-    return false;
-  }
-  return true;
+// Through the storage port, replaced whole: a reader never sees half a picture. Whatever stands
+// where the folder or the picture should be is set aside on the way.
+bool WriteWhole(eng::Storage& storage, const fs::path& file, const std::string& bytes, std::string& error,
+                std::vector<std::string>& notes) {
+  error = storage.ReplaceFile(file, bytes, "VxPicture: cached picture", &notes);
+  return error.empty();
 }
 
 std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 // Background work: the cached copy, if there is one that still decodes; one that does not is dropped.
-void ReadCached(const fs::path& cacheFile, size_t limit, Fetched& out) {
-  std::error_code ec;
-  eng::DataFileRead cached = eng::ReadDataFile(cacheFile, limit, "VxPicture: cached picture");
+void ReadCached(eng::Storage& storage, const fs::path& cacheFile, size_t limit, Fetched& out) {
+  eng::DataFileRead cached = storage.ReadFile(cacheFile, limit, "VxPicture: cached picture");
   if (!cached.note.empty()) out.notes.push_back(std::move(cached.note));
   if (cached.bytes) {
     std::string why;
@@ -93,12 +68,13 @@ void ReadCached(const fs::path& cacheFile, size_t limit, Fetched& out) {
       return;
     }
     // Damaged since it was written (it decoded then): fetched again.
-    fs::remove(cacheFile, ec);
+    storage.RemoveFile(cacheFile);
   }
 }
 
 // Background work: the answer's picture, kept in the cache only when it decodes.
-void DecodeAnswer(const eng::NetResponse& response, const fs::path& cacheFile, bool cache, Fetched& out) {
+void DecodeAnswer(eng::Storage& storage, const eng::NetResponse& response, const fs::path& cacheFile, bool cache,
+                  Fetched& out) {
   if (!response.ok) {
     out.error = response.error;
     return;
@@ -113,7 +89,7 @@ void DecodeAnswer(const eng::NetResponse& response, const fs::path& cacheFile, b
     out.error = why;
     return;
   }
-  if (cache && !WriteWhole(cacheFile, response.body, why, out.notes)) out.notes.push_back("VxPicture: " + why);
+  if (cache && !WriteWhole(storage, cacheFile, response.body, why, out.notes)) out.notes.push_back("VxPicture: " + why);
   out.image = std::move(image);
 }
 
@@ -263,10 +239,15 @@ eng::Routine VxPicture::Load(ImageType type, std::string url, uint64_t generatio
   std::erase(url, '\\');
   const fs::path cacheFile = CacheFolder() / CacheFileName(url);
   auto fetched = std::make_shared<Fetched>();
+  // The jobs hold the port they began with, whatever is installed meanwhile.
+  std::shared_ptr<eng::Storage> storage = eng::Storage::Shared();
   // The cache first, read and decoded off the main thread.
   if (useCache) {
     const eng::WorkId read = StartWork(
-        [cacheFile, limit = maxBytes, fetched](const eng::CancelFlag&) { ReadCached(cacheFile, limit, *fetched); }, fetched);
+        [storage, cacheFile, limit = maxBytes, fetched](const eng::CancelFlag&) {
+          ReadCached(*storage, cacheFile, limit, *fetched);
+        },
+        fetched);
     co_await eng::WaitUntil(Arrived(&fetched->arrived));
     std::erase(jobs_, read);
   }
@@ -288,8 +269,8 @@ eng::Routine VxPicture::Load(ImageType type, std::string url, uint64_t generatio
     std::erase(requests_, sent);
     if (fetched->error.empty()) {
       const eng::WorkId decode = StartWork(
-          [answer, cacheFile, cache = useCache, fetched](const eng::CancelFlag&) {
-            DecodeAnswer(*answer, cacheFile, cache, *fetched);
+          [storage, answer, cacheFile, cache = useCache, fetched](const eng::CancelFlag&) {
+            DecodeAnswer(*storage, *answer, cacheFile, cache, *fetched);
           },
           fetched);
       co_await eng::WaitUntil(Arrived(&fetched->arrived));

@@ -2,7 +2,6 @@
 #include "services/analytics_file_sink.h"
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/data_file.h"
@@ -10,34 +9,29 @@
 
 namespace {
 
+constexpr const char* kReportFile = "Analytics: report file";
+constexpr const char* kOutbox = "Analytics: outbox";
+
 // The file is only appended to, so what matters is that it is a file and ends with a whole line: a
 // report appended to a cut-off one would be lost with it.
 void SetAsideIfDamaged(const std::filesystem::path& file) {
-  constexpr const char* kWhat = "Analytics: report file";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    eng::ClearDataFilePathLogged(file, kWhat);
+  eng::Storage& storage = eng::Storage::Get();
+  if (!storage.FileSize(file)) {
+    eng::ClearDataFilePathLogged(file, kReportFile);
     return;
   }
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec || size == 0) return;
-  std::ifstream in(file, std::ios::binary);
-  in.seekg(-1, std::ios::end);
-  char last = 0;
-  if (in.get(last) && last != '\n') eng::SetAsideDataFileLogged(file, kWhat, "its last line is cut off");
+  const auto last = storage.ReadFileTail(file, 1);
+  if (last && !last->empty() && last->back() != '\n')
+    eng::SetAsideDataFileLogged(file, kReportFile, "its last line is cut off");
 }
 
 }  // namespace
 
 AnalyticsFileSink::AnalyticsFileSink(Options options) : options_(std::move(options)) {
-  std::error_code ec;
   if (!options_.file.empty()) {
+    // Through the storage port: a file in the data folder on the desktop, IndexedDB in a browser.
     SetAsideIfDamaged(options_.file);
-    size_ = std::filesystem::exists(options_.file, ec)
-                ? static_cast<long long>(std::filesystem::file_size(options_.file, ec))
-                : 0;
-    out_.open(options_.file, std::ios::binary | std::ios::app);
-    if (!out_) eng::Log::Error("Analytics: cannot open " + options_.file.string() + "; reports are not kept");
+    size_ = static_cast<long long>(eng::Storage::Get().FileSize(options_.file).value_or(0));
   }
   if (!options_.collectorUrl.empty()) {
     if (options_.outbox.empty() && !options_.file.empty()) options_.outbox = options_.file.string() + ".outbox";
@@ -97,13 +91,12 @@ void AnalyticsFileSink::SendEvent(std::string_view name, const std::map<std::str
 }
 
 void AnalyticsFileSink::Write(const std::string& line) {
-  if (out_.is_open()) {
+  if (!options_.file.empty()) {
     if (size_ + static_cast<long long>(line.size()) + 1 > options_.limitBytes && size_ > 0) Rotate();
-    out_ << line << '\n';
-    out_.flush();
-    if (!out_ && !warned_) {
+    const std::string error = eng::AppendDataFileLogged(options_.file, line + '\n', kReportFile);
+    if (!error.empty() && !warned_) {
       warned_ = true;
-      eng::Log::Error("Analytics: cannot write " + options_.file.string());
+      eng::Log::Error("Analytics: " + error + "; reports are not kept");
     }
     size_ += static_cast<long long>(line.size()) + 1;
   }
@@ -111,14 +104,13 @@ void AnalyticsFileSink::Write(const std::string& line) {
 }
 
 void AnalyticsFileSink::Rotate() {
-  out_.close();
   auto old = options_.file;
   old += ".1";
-  std::error_code ec;
-  std::filesystem::rename(options_.file, old, ec);
-  if (ec) eng::Log::Error("Analytics: cannot rotate " + options_.file.string() + ": " + ec.message());
-  out_.clear();
-  out_.open(options_.file, std::ios::binary | std::ios::trunc);
+  eng::Storage& storage = eng::Storage::Get();
+  if (std::string error = storage.RenameFile(options_.file, old); !error.empty()) {
+    eng::Log::Error("Analytics: cannot rotate: " + error);
+    storage.RemoveFile(options_.file);
+  }
   size_ = 0;
 }
 
@@ -136,11 +128,10 @@ void AnalyticsFileSink::Queue(std::string line) {
     queue_.push_back(std::move(line));
     // Appended, not rewritten: the outbox is rewritten only when a batch is answered.
     if (!options_.outbox.empty()) {
-      std::ofstream out(options_.outbox, std::ios::binary | std::ios::app);
-      out << queue_.back() << '\n';
-      if (!out && !outboxWarned_) {
+      const std::string error = eng::AppendDataFileLogged(options_.outbox, queue_.back() + '\n', kOutbox);
+      if (!error.empty() && !outboxWarned_) {
         outboxWarned_ = true;
-        eng::Log::Error("Analytics: cannot write " + options_.outbox.string() + "; unsent reports are not kept");
+        eng::Log::Error("Analytics: " + error + "; unsent reports are not kept");
       }
     }
   }
@@ -210,14 +201,18 @@ void AnalyticsFileSink::Answered(size_t lines, const eng::NetResponse& res) {
 }
 
 void AnalyticsFileSink::LoadOutbox() {
-  std::error_code ec;
   if (options_.outbox.empty()) return;
   // A folder in its place would keep every later outbox from being written.
-  eng::ClearDataFilePathLogged(options_.outbox, "Analytics: outbox");
-  if (!std::filesystem::is_regular_file(options_.outbox, ec)) return;
-  std::ifstream in(options_.outbox, std::ios::binary);
+  eng::ClearDataFilePathLogged(options_.outbox, kOutbox);
+  // Lines of a few hundred bytes, a few thousand at most: far more is not an outbox of ours.
+  constexpr size_t kMaxBytes = 64u << 20;
+  const auto text = eng::ReadDataFileLogged(options_.outbox, kMaxBytes, kOutbox);
   size_t bad = 0;
-  for (std::string line; std::getline(in, line);) {
+  for (size_t at = 0; text && at < text->size();) {
+    size_t end = text->find('\n', at);
+    if (end == std::string::npos) end = text->size();
+    std::string line = text->substr(at, end - at);
+    at = end + 1;
     // Only whole reports go out again: a line cut by a crash, or garbage, is left behind.
     auto j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
@@ -236,21 +231,15 @@ void AnalyticsFileSink::LoadOutbox() {
 
 void AnalyticsFileSink::SaveOutbox() {
   if (options_.outbox.empty()) return;
-  std::error_code ec;
   if (queue_.empty()) {
-    std::filesystem::remove(options_.outbox, ec);
+    eng::Storage::Get().RemoveFile(options_.outbox);
     return;
   }
-  const auto tmp = options_.outbox.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    for (const auto& l : queue_) out << l << '\n';
-    if (!out) {
-      if (!outboxWarned_) eng::Log::Error("Analytics: cannot write " + tmp + "; unsent reports are not kept");
-      outboxWarned_ = true;
-      std::filesystem::remove(tmp, ec);
-      return;
-    }
+  std::string text;
+  for (const auto& l : queue_) text += l + '\n';
+  // Replaced whole: a crash leaves the old outbox or the new one.
+  if (std::string error = eng::ReplaceDataFileLogged(options_.outbox, text, kOutbox); !error.empty()) {
+    if (!outboxWarned_) eng::Log::Error("Analytics: " + error + "; unsent reports are not kept");
+    outboxWarned_ = true;
   }
-  std::filesystem::rename(tmp, options_.outbox, ec);
 }

@@ -1,4 +1,5 @@
-// Analytics and attribution reports as JSON lines in the data folder, one report a line:
+// Analytics and attribution reports as JSON lines in the data folder (through the storage port),
+// one report a line:
 //   {"time":"2026-12-23T21:40:00.123Z","kind":"event","name":"ad_impression","params":{...}}
 // The file is rotated at a size limit (the previous one kept as "<name>.1"). When a collector
 // address is set, lines also go to it in batches through the network port, one batch an
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,7 +60,6 @@ class AnalyticsFileSink : public eng::AnalyticsSink, public eng::AttributionSink
   void SaveOutbox();
 
   Options options_;
-  std::ofstream out_;
   long long size_ = 0;
   bool warned_ = false;
   // The collector's side, main thread only.

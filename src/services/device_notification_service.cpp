@@ -2,7 +2,6 @@
 #include "services/device_notification_service.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/data_file.h"
 #include "engine/log.h"
@@ -93,18 +92,10 @@ void DeviceNotificationService::Load() {
 
 void DeviceNotificationService::Save() {
   if (options_.scheduleFile.empty()) return;
-  eng::ClearDataFilePathLogged(options_.scheduleFile, "Reminders: schedule file");
-  auto tmp = options_.scheduleFile;
-  tmp += ".tmp";
-  std::error_code ec;
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << FormatReminderSchedule(pending_);
-    if (!out) {
-      eng::Log::Error("Reminders: cannot write " + tmp.string());
-      return;
-    }
-  }
-  std::filesystem::rename(tmp, options_.scheduleFile, ec);
-  if (ec) eng::Log::Error("Reminders: cannot write the schedule: " + ec.message());
+  // Through the storage port, which keeps it where the store is (a file on the desktop, IndexedDB
+  // in a browser); replaced whole, so a crash leaves the old schedule or the new one.
+  if (std::string error = eng::ReplaceDataFileLogged(options_.scheduleFile, FormatReminderSchedule(pending_),
+                                                     "Reminders: schedule file");
+      !error.empty())
+    eng::Log::Error("Reminders: cannot write the schedule: " + error);
 }

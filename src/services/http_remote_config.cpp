@@ -3,7 +3,6 @@
 #include "services/http_remote_config.h"
 
 #include <charconv>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -234,20 +233,7 @@ bool HttpRemoteConfig::LoadCache(double* fetchedAt) {
 void HttpRemoteConfig::SaveCache() {
   if (options_.cacheFile.empty()) return;
   nlohmann::json j = {{"url", options_.url}, {"fetchedAt", NowSeconds()}, {"etag", etag_}, {"values", fetched_}};
-  if (std::string line = eng::ClearDataFilePath(options_.cacheFile, "Remote config: cache file"); !line.empty())
-    eng::Log::Error(line);
-  auto tmp = options_.cacheFile;
-  tmp += ".tmp";
-  std::error_code ec;
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << j.dump();
-    if (!out) {
-      eng::Log::Error("Remote config: cannot write the cache file");
-      std::filesystem::remove(tmp, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(tmp, options_.cacheFile, ec);
-  if (ec) eng::Log::Error("Remote config: cannot write the cache file: " + ec.message());
+  if (std::string error = eng::ReplaceDataFileLogged(options_.cacheFile, j.dump(), "Remote config: cache file");
+      !error.empty())
+    eng::Log::Error("Remote config: cannot write the cache file: " + error);
 }

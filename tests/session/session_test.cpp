@@ -2,7 +2,9 @@
 // background work, the scriptable network, the in-memory storage, the fake device. Boot, title,
 // map, stage 1 cleared; the progress lives in the fake storage; the world restarts on the same
 // storage and the progress is still there. The remote configuration's answer and a picture come
-// through the fake network on a later frame than the one that asked. No thread is started.
+// through the fake network on a later frame than the one that asked. The services' small files
+// (configuration cache, analytics lines, reminder schedule, picture cache) are in the fake storage
+// too: nothing is written to any disk, and no thread is started.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,6 +36,7 @@
 #include "modes/game_controller.h"
 #include "services/config_manager.h"
 #include "services/http_remote_config.h"
+#include "services/notification_manager.h"
 #include "shell/boot_services.h"
 #include "shell/indicator.h"
 #include "shell/splash.h"
@@ -69,7 +72,7 @@ std::optional<eng::RgbaImage> DecodePic(std::span<const uint8_t> bytes, std::str
 }
 
 // The boot's services as a platform with only the ports gives them: the configuration over the
-// network port, no cache file.
+// network port, its cache in the storage port.
 class PortBootServices : public BootServices {
  public:
   std::string LocaleCountryCode() override { return "US"; }
@@ -77,13 +80,14 @@ class PortBootServices : public BootServices {
   void InitConfig(std::function<void()> onLoaded) override {
     HttpRemoteConfig::Options o;
     o.url = kConfigUrl;
+    o.cacheFile = kStore.parent_path() / "remote_config.json";
     ConfigManager* c = ConfigManager::Instance();
     c->SetService(std::make_shared<HttpRemoteConfig>(o));
     task_ = c->Init();
     onLoaded_ = std::move(onLoaded);
   }
   void CreateAdsManager() override {}
-  void CreateNotificationManager() override {}
+  void CreateNotificationManager() override { NotificationManager::Instance()->Touch(); }
 
  private:
   std::shared_ptr<ServiceTask> task_;
@@ -109,13 +113,11 @@ class Session : public ::testing::Test {
     eng::Storage::Install(storage);
     eng::Device::Install(device);
     eng::Images::SetDecoder(DecodePic);
-    VxPicture::useCache = false;  // a platform without a file system
     eng::Resources::ClearSearchRoots();
     eng::Resources::AddSearchRoot(TETHER_SOURCE_DIR "/assets");
     eng::Resources::AddSearchRoot(TETHER_BINARY_DIR "/assets");
-    // The services' own small files (analytics lines, the reminder schedule) still go to a folder.
-    dataFolder = fs::temp_directory_path() / ("tether-session-" + std::to_string(::getpid()));
-    fs::create_directories(dataFolder);
+    // The services' small files go where the store is: into the fake storage.
+    dataFolder = kStore.parent_path();
   }
   void TearDown() override {
     eng::World::Reset();
@@ -125,8 +127,7 @@ class Session : public ::testing::Test {
     eng::Network::Install(nullptr);
     eng::Storage::Install(nullptr);
     eng::Device::Install(nullptr);
-    VxPicture::useCache = true;
-    fs::remove_all(dataFolder);
+    VxPicture::SetCacheFolder({});
   }
 
   // One launch: a fresh world on the same ports, the store opened through the storage port.
@@ -142,6 +143,7 @@ class Session : public ::testing::Test {
     game.boot = true;
     game.dataFolder = dataFolder;
     GameSetup(game);
+    VxPicture::SetCacheFolder(dataFolder / "PictureCache");
     eng::Localization::SetCurrentLanguage("English");
     BootServices::Set(std::make_unique<PortBootServices>());
     eng::SceneManager::LoadSceneNow(GameFirstScene(game));
@@ -238,9 +240,31 @@ TEST_F(Session, BootTitleMapAClearAndARestartOnTheSameStorageThroughThePortsAlon
   ASSERT_TRUE(Until([&] { return On(Define::SCENE_STAGE); }, 5));
   Frames(30);
   EXPECT_EQ(DataController::Instance().GetLastClearedStage(), 1);
-  Quit();
 
-  // Nothing of it touched a store file or started a thread.
+  // A picture loaded again after the restart comes from the cache in the fake storage, unasked.
+  {
+    eng::Object* holder = eng::Object::Create("Portrait", eng::World::Get().roots().front().get());
+    holder->AddComponent<eng::Image>();
+    auto* again = holder->AddComponent<VxPicture>();
+    bool done = false;
+    again->SetPicture(ImageType::UIImage, kPictureUrl, [&] { done = true; });
+    ASSERT_TRUE(Until([&] { return done; }, 2));
+    EXPECT_EQ(again->lastError(), "");
+    EXPECT_EQ(network->requestsTo(kPictureUrl), 1);
+  }
+  Quit();
+  // The services' files are the fake storage's.
+  auto has = [&](const std::string& name) {
+    for (const auto& f : storage->FileNames())
+      if (f.starts_with((dataFolder / name).string())) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("remote_config.json"));
+  EXPECT_TRUE(has("analytics.jsonl"));
+  EXPECT_TRUE(has("reminders.json"));
+  EXPECT_TRUE(has("PictureCache/"));
+
+  // Nothing of it touched a disk or started a thread.
   EXPECT_FALSE(fs::exists(kStore.parent_path()));
   EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);
 }

@@ -6,6 +6,11 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <ctime>
+#include <mutex>
+
+#include "engine/data_file.h"
+#include "engine/prefs/move_aside.h"
 
 namespace eng {
 
@@ -30,6 +35,120 @@ std::shared_ptr<Storage> Storage::Install(std::shared_ptr<Storage> storage) {
   return old;
 }
 
+DataFileRead Storage::ReadFile(const std::filesystem::path& file, size_t maxBytes, std::string_view what) {
+  return plain_files::Read(file, maxBytes, what);
+}
+std::optional<std::string> Storage::ReadFileTail(const std::filesystem::path& file, size_t bytes) {
+  return plain_files::ReadTail(file, bytes);
+}
+std::optional<unsigned long long> Storage::FileSize(const std::filesystem::path& file) { return plain_files::Size(file); }
+std::string Storage::ReplaceFile(const std::filesystem::path& file, std::string_view bytes, std::string_view what,
+                                 std::vector<std::string>* notes) {
+  return plain_files::Write(file, bytes, false, what, notes);
+}
+std::string Storage::AppendFile(const std::filesystem::path& file, std::string_view bytes, std::string_view what,
+                                std::vector<std::string>* notes) {
+  return plain_files::Write(file, bytes, true, what, notes);
+}
+bool Storage::RemoveFile(const std::filesystem::path& file) { return plain_files::Remove(file); }
+std::string Storage::RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return plain_files::Rename(from, to);
+}
+std::string Storage::SetFileAside(const std::filesystem::path& file, std::string_view what, std::string_view why) {
+  return plain_files::SetAside(file, what, why);
+}
+std::string Storage::ClearFilePath(const std::filesystem::path& file, std::string_view what) {
+  return plain_files::ClearPath(file, what);
+}
+
+// The small files of a MemoryStorage; a lock, as the picture cache reads them in background work.
+struct MemoryStorage::Files {
+  mutable std::mutex lock;
+  std::map<std::string, std::string> bytes;
+};
+
+namespace {
+std::string Key(const std::filesystem::path& file) { return file.lexically_normal().string(); }
+}  // namespace
+
+DataFileRead MemoryStorage::ReadFile(const std::filesystem::path& file, size_t maxBytes, std::string_view what) {
+  {
+    std::lock_guard hold(files_->lock);
+    auto it = files_->bytes.find(Key(file));
+    if (it == files_->bytes.end()) return {};
+    if (it->second.size() <= maxBytes) return {it->second, {}};
+  }
+  return {std::nullopt, SetFileAside(file, what, "larger than " + std::to_string(maxBytes) + " bytes")};
+}
+
+std::optional<std::string> MemoryStorage::ReadFileTail(const std::filesystem::path& file, size_t bytes) {
+  std::lock_guard hold(files_->lock);
+  auto it = files_->bytes.find(Key(file));
+  if (it == files_->bytes.end()) return std::nullopt;
+  const std::string& all = it->second;
+  return all.size() > bytes ? all.substr(all.size() - bytes) : all;
+}
+
+std::optional<unsigned long long> MemoryStorage::FileSize(const std::filesystem::path& file) {
+  std::lock_guard hold(files_->lock);
+  auto it = files_->bytes.find(Key(file));
+  if (it == files_->bytes.end()) return std::nullopt;
+  return it->second.size();
+}
+
+std::string MemoryStorage::ReplaceFile(const std::filesystem::path& file, std::string_view bytes, std::string_view,
+                                       std::vector<std::string>*) {
+  std::lock_guard hold(files_->lock);
+  files_->bytes[Key(file)] = std::string(bytes);
+  return {};
+}
+
+std::string MemoryStorage::AppendFile(const std::filesystem::path& file, std::string_view bytes, std::string_view,
+                                      std::vector<std::string>*) {
+  std::lock_guard hold(files_->lock);
+  files_->bytes[Key(file)] += bytes;
+  return {};
+}
+
+bool MemoryStorage::RemoveFile(const std::filesystem::path& file) {
+  std::lock_guard hold(files_->lock);
+  files_->bytes.erase(Key(file));
+  return true;
+}
+
+std::string MemoryStorage::RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::lock_guard hold(files_->lock);
+  auto it = files_->bytes.find(Key(from));
+  if (it == files_->bytes.end()) return "cannot rename " + from.string() + ": there is no such file";
+  std::string bytes = std::move(it->second);
+  files_->bytes.erase(it);
+  files_->bytes[Key(to)] = std::move(bytes);
+  return {};
+}
+
+std::string MemoryStorage::SetFileAside(const std::filesystem::path& file, std::string_view what, std::string_view why) {
+  std::string line = std::string(what) + " '" + file.string() + "' is damaged (";
+  line += why;
+  std::lock_guard hold(files_->lock);
+  auto it = files_->bytes.find(Key(file));
+  if (it == files_->bytes.end()) return line + ") and could not be moved aside: there is no such file; using defaults";
+  // The same names as on a disk: "<file>.corrupt-<UTC time>", then "-2", "-3" within one second.
+  const std::string base = prefs::AsidePath(file.lexically_normal(), std::time(nullptr)).string();
+  std::string aside = base;
+  for (int n = 2; files_->bytes.count(aside); ++n) aside = base + "-" + std::to_string(n);
+  std::string bytes = std::move(it->second);
+  files_->bytes.erase(it);
+  files_->bytes[aside] = std::move(bytes);
+  return line + "); moved it to '" + aside + "' and using defaults";
+}
+
+std::vector<std::string> MemoryStorage::FileNames() const {
+  std::lock_guard hold(files_->lock);
+  std::vector<std::string> out;
+  for (const auto& [name, bytes] : files_->bytes) out.push_back(name);
+  return out;
+}
+
 // A shared memdb lives while one connection holds it: `keeper` is that connection.
 struct MemoryStorage::Db {
   std::string name;
@@ -39,7 +158,7 @@ struct MemoryStorage::Db {
   }
 };
 
-MemoryStorage::MemoryStorage() : disk_(++disks) {}
+MemoryStorage::MemoryStorage() : files_(std::make_unique<Files>()), disk_(++disks) {}
 MemoryStorage::~MemoryStorage() = default;
 
 MemoryStorage::Db& MemoryStorage::Find(const std::filesystem::path& store) {

@@ -1,4 +1,6 @@
-// WebStorage: plain files (no journals to mend or drop), and the lock the page holds or not.
+// WebStorage: plain files (no journals to mend or drop), and the lock the page holds or not. The
+// store and the services' small files are files of /data, which the page keeps in IndexedDB: a
+// written flush copies it there at once, a small file's change within a second.
 #include "engine/platform/web/web_storage.h"
 
 #include <emscripten.h>
@@ -12,6 +14,10 @@ namespace eng::web {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The page copies /data to IndexedDB a second after the first change (analytics lines come in
+// runs), and at once when the tab is hidden.
+void SyncSoon() { EM_ASM({ if (Module.tetherSyncSoon) Module.tetherSyncSoon(); }); }
 
 class WebStorage : public Storage {
  public:
@@ -43,6 +49,44 @@ class WebStorage : public Storage {
   // The page mounts IndexedDB at /data before main.
   fs::path DataFolder(const std::optional<fs::path>& override_dir) override {
     return override_dir && !override_dir->empty() ? *override_dir : fs::path("/data");
+  }
+  // The small files are plain files of /data, as the port's default has them; each change is synced.
+  DataFileRead ReadFile(const fs::path& file, size_t maxBytes, std::string_view what) override {
+    DataFileRead read = Storage::ReadFile(file, maxBytes, what);
+    if (!read.note.empty()) SyncSoon();  // something was set aside
+    return read;
+  }
+  std::string ReplaceFile(const fs::path& file, std::string_view bytes, std::string_view what,
+                          std::vector<std::string>* notes) override {
+    std::string error = Storage::ReplaceFile(file, bytes, what, notes);
+    SyncSoon();
+    return error;
+  }
+  std::string AppendFile(const fs::path& file, std::string_view bytes, std::string_view what,
+                         std::vector<std::string>* notes) override {
+    std::string error = Storage::AppendFile(file, bytes, what, notes);
+    SyncSoon();
+    return error;
+  }
+  bool RemoveFile(const fs::path& file) override {
+    const bool gone = Storage::RemoveFile(file);
+    SyncSoon();
+    return gone;
+  }
+  std::string RenameFile(const fs::path& from, const fs::path& to) override {
+    std::string error = Storage::RenameFile(from, to);
+    SyncSoon();
+    return error;
+  }
+  std::string SetFileAside(const fs::path& file, std::string_view what, std::string_view why) override {
+    std::string line = Storage::SetFileAside(file, what, why);
+    SyncSoon();
+    return line;
+  }
+  std::string ClearFilePath(const fs::path& file, std::string_view what) override {
+    std::string line = Storage::ClearFilePath(file, what);
+    if (!line.empty()) SyncSoon();
+    return line;
   }
   std::string WhyNotUsable(const fs::path& store) override {
     std::error_code ec;
