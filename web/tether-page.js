@@ -29,6 +29,11 @@
     // An event: the next frame comes at once.
     wake() {
       Module._tether_web_event(performance.now());
+      this.soon();
+    },
+    // A port's result waits (the game's eng::WakeFrames): the next frame comes at once, and the
+    // pacing stays as it was (this is not input).
+    soon() {
       clearTimeout(this.timer); this.timer = 0;
       this.request(0);
     },
@@ -224,7 +229,6 @@
     Module.ccall('tether_web_fetch_done', null, ['number', 'number', 'number', 'number', 'string', 'string'],
       [id, status, ptr, n, etag || '', error || '']);
     if (ptr) Module._free(ptr);
-    loop.wake();
   }
   function tetherFetch(id, method, url, headerLines, bodyPtr, bodySize, timeoutMs) {
     const abort = new AbortController();

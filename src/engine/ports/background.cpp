@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/pacing.h"
+#include "engine/ports/frame.h"
 #include "engine/time.h"
 
 namespace eng {
@@ -40,6 +42,8 @@ WorkId FrameBackgroundWork::StartAfter(double seconds, std::function<void(const 
   if (stopped_) return 0;
   const WorkId id = next_++;
   items_->push_back({id, std::move(job), std::move(done), seconds > 0 ? Time::realtimeExact() + seconds : 0});
+  // It runs at the next frame: an idle driver is asked for one now (a delayed one says when, below).
+  if (seconds <= 0) WakeFrames();
   return id;
 }
 
@@ -68,6 +72,14 @@ void FrameBackgroundWork::Deliver() {
   for (const Item& item : *items_)
     if (item.ran) ready.push_back(item.id);
   if (!hold_) Run(false);
+  // What ran now is delivered next frame, and a delayed job is due at its time: the driver hears of both.
+  const double now = Time::realtimeExact();
+  for (const Item& item : *items_) {
+    if (item.ran && std::find(ready.begin(), ready.end(), item.id) == ready.end())
+      WakeFrames();
+    else if (!item.ran && !hold_)
+      Pacing::DueIn(std::max(0.0, item.notBefore - now));
+  }
   for (WorkId id : ready) {
     // Looked up again: an earlier `done` may have cancelled this one.
     auto it = std::find_if(items_->begin(), items_->end(), [id](const Item& i) { return i.id == id; });

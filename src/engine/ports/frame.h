@@ -22,4 +22,13 @@ class FrameDriver {
 // The step of a game whose frame is the world's: World::Step, then whether it asked to quit.
 bool StepWorld(double dt);
 
+// A port's result is waiting for the main thread (a network answer, background work done): asks
+// the running frame driver for a frame soon, so an idle window handles it within a frame instead
+// of at its calm rate. Not input: the driver's pacing is otherwise unchanged. Safe on any thread
+// and cheap; does nothing while no driver has set a waker (the fixed-step runner steps anyway).
+void WakeFrames();
+// The running driver's wake (a plain function, called from any thread); null when it stops.
+using FrameWaker = void (*)();
+void SetFrameWaker(FrameWaker waker);
+
 }  // namespace eng

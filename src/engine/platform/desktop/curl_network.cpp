@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/ports/frame.h"
 
 namespace eng::desktop {
 
@@ -256,6 +257,7 @@ struct CurlNetwork::Loop {
         t->response.error = "the network library is not available";
         finished.push_back(std::move(t));
       }
+      if (!added.empty()) WakeFrames();
     }
   }
 
@@ -301,8 +303,12 @@ struct CurlNetwork::Loop {
         active.erase(it);
       }
       if (!out.empty()) {
-        std::lock_guard lock(mutex);
-        for (auto& t : out) finished.push_back(std::move(t));
+        {
+          std::lock_guard lock(mutex);
+          for (auto& t : out) finished.push_back(std::move(t));
+        }
+        // Delivered at the main thread's next frame: an idle window is asked for one now.
+        WakeFrames();
       }
       // Wakes for sockets, for curl's own timers, or for curl_multi_wakeup from the main thread.
       api.multi_poll(multi, nullptr, 0, 1000, nullptr);

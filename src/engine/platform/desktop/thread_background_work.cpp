@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/ports/frame.h"
+
 namespace eng::desktop {
 
 struct ThreadBackgroundWork::Pool {
@@ -65,6 +67,8 @@ struct ThreadBackgroundWork::Pool {
       running.erase(job.id);
       ended.push_back(job.id);
       finished.notify_all();
+      // The main thread delivers it at its next frame: an idle window is asked for one now.
+      WakeFrames();
     }
   }
 };

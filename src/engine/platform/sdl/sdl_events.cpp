@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -239,31 +240,59 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
   }
 }
 
+namespace {
+std::atomic<bool> wakePending{false};
+}  // namespace
+
+unsigned SdlWindow::WakeEventType() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+void SdlWindow::Wake() {
+  static const Uint32 type = WakeEventType();
+  if (type == static_cast<Uint32>(-1) || wakePending.exchange(true)) return;
+  SDL_Event e{};
+  e.type = type;
+  if (SDL_PushEvent(&e) != 1) wakePending = false;
+}
+
 bool SdlWindow::PumpEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) impl_->Handle(e, *this);
+  while (SDL_PollEvent(&e)) {
+    if (e.type == WakeEventType()) {
+      wakePending = false;
+      continue;
+    }
+    impl_->Handle(e, *this);
+  }
   return !impl_->closed;
 }
 
 bool SdlWindow::WaitEvents(Clock::time_point deadline, Clock::time_point afterEvent) {
   auto& m = *impl_;
   m.sawEvents = false;
+  bool woken = false;
+  // A wake is not input: it brings the next frame forward and nothing else.
+  auto take = [&](const SDL_Event& e) {
+    if (e.type == WakeEventType()) {
+      wakePending = false;
+      woken = true;
+      return;
+    }
+    m.Handle(e, *this);
+    m.sawEvents = true;
+  };
   SDL_Event e;
   while (!m.closed) {
-    while (SDL_PollEvent(&e)) {
-      m.Handle(e, *this);
-      m.sawEvents = true;
-    }
+    while (SDL_PollEvent(&e)) take(e);
     if (m.closed) break;
-    const auto until = m.sawEvents ? std::min(deadline, afterEvent) : deadline;
+    const auto until = m.sawEvents || woken ? std::min(deadline, afterEvent) : deadline;
     const auto now = Clock::now();
     if (now >= until) break;
     // Whole milliseconds, rounded up, so the wait never ends a hair early and spins.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long long>(ms, 1000)))) {
-      m.Handle(e, *this);
-      m.sawEvents = true;
-    }
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long long>(ms, 1000)))) take(e);
   }
   return !m.closed;
 }

@@ -40,6 +40,11 @@ class SdlWindow {
   bool WaitEvents(Clock::time_point deadline, Clock::time_point afterEvent);
   // Whether the last WaitEvents saw any event (input, a resize, focus).
   bool sawEvents() const;
+  // From any thread: a port's result waits for the main thread, so WaitEvents returns for a frame
+  // soon (as after an event, but it is not one: sawEvents stays false). Wakes coalesce.
+  static void Wake();
+  // The wake's SDL event type; registered at the first call (make it on the main thread).
+  static unsigned WakeEventType();
 
   // Scripted runs keep the user's mouse and keys out of the game (closing still works).
   void SetUserInput(bool accept);

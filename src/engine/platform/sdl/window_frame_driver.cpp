@@ -4,8 +4,9 @@
 // is an endless effect (the end points' pulse, the hint glow) or a text (the play clock), they
 // come at the calm rate, 10 a second, and after 3 s of that at 4 a second (a frame costs tens
 // of milliseconds on a software rasteriser); a timed change (a delay, the idle highlight) wakes
-// the loop on time, and so does any event. Game time stays exact: each step advances by the
-// real time since the last one.
+// the loop on time, and so does any event, and a port's wake (an answer or a job done: the next
+// frame comes at once, without the full rate an input event brings). Game time stays exact: each
+// step advances by the real time since the last one.
 #include "engine/platform/sdl/window_frame_driver.h"
 
 #include <algorithm>
@@ -26,6 +27,10 @@ void WindowFrameDriver::Run(FrameStep step, std::function<void()> finished) {
   auto last = clock::now(), lastEvent = last, lastBusy = last;
   double dt = 1.0 / 60.0;  // the first frame has no history
   bool firstShown = false;
+  // A port with a result for the main thread (a network answer, finished background work)
+  // brings the next frame forward rather than waiting for the calm rate.
+  SdlWindow::WakeEventType();
+  SetFrameWaker(&SdlWindow::Wake);
   while (true) {
     const auto stepStart = clock::now();
     const bool more = step(dt);
@@ -53,6 +58,7 @@ void WindowFrameDriver::Run(FrameStep step, std::function<void()> finished) {
     dt = std::clamp(seconds(now - last).count(), 0.0, 0.25);
     last = now;
   }
+  SetFrameWaker(nullptr);
   if (finished) finished();
 }
 

@@ -1,7 +1,8 @@
 // Frames in the browser: web/tether.js asks for one with requestAnimationFrame and calls
 // tether_web_frame; the answer says when the next is needed (0: at the next display frame), with
 // the desktop's rule: full rate while something moves or just after input, a calm 10 a second
-// (4 after 3 s) when only endless effects change, on time for a timed change. A hidden tab gets
+// (4 after 3 s) when only endless effects change, on time for a timed change, at the next display
+// frame when a port has a result waiting (eng::WakeFrames). A hidden tab gets
 // no animation frames at all from the browser, so it costs nothing.
 #include "engine/platform/web/web_frame_driver.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "engine/pacing.h"
+#include "engine/ports/frame.h"
 #include "engine/time.h"
 
 namespace eng::web {
@@ -30,6 +32,8 @@ Loop& L() {
   return *loop;
 }
 
+void WakePage() { EM_ASM({ Module.tetherLoop.soon(); }); }
+
 }  // namespace
 
 void WebFrameDriver::Run(FrameStep step, std::function<void()> finished) {
@@ -37,6 +41,9 @@ void WebFrameDriver::Run(FrameStep step, std::function<void()> finished) {
   l.step = std::move(step);
   l.finished = std::move(finished);
   l.firstFrame = onFirstFrame;
+  // A port's result waiting for the main thread (a fetch answered, background work run) brings
+  // the next frame to the next display frame, without counting as input.
+  SetFrameWaker(&WakePage);
   EM_ASM({ Module.tetherLoop.start(); });
 }
 
@@ -59,6 +66,7 @@ EMSCRIPTEN_KEEPALIVE double tether_web_frame(double nowMs) {
   if (++l.frames == 1 && l.firstFrame) l.firstFrame();
   if (!more) {
     l.ended = true;
+    eng::SetFrameWaker(nullptr);
     if (l.finished) l.finished();
     return -1;
   }

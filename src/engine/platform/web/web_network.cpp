@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/ports/frame.h"
+
 namespace eng::web {
 
 namespace {
@@ -100,4 +102,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tether_web_fetch_done(double id, int status
     r.etag = etag ? etag : "";
   }
   eng::web::g_network->Answered(static_cast<eng::RequestId>(id), std::move(r));
+  // Delivered at the next frame: an idle page is asked for one now.
+  eng::WakeFrames();
 }
