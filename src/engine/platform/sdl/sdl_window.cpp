@@ -78,7 +78,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string* er
     return nullptr;
   }
   SDL_SetWindowMinimumSize(impl->window, 180, 320);
-  impl->sdlRenderer = CreateGlRenderer(impl->window, config.vsync);
+  // Vsync goes on after the first present (Presented): with it, the check below and the first
+  // frame would each wait for a vertical blank, a sixth of a windowed start-up.
+  impl->wantVsync = config.vsync;
+  impl->sdlRenderer = CreateGlRenderer(impl->window, false);
   if (!impl->sdlRenderer) impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, 0);
   if (!impl->sdlRenderer) impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->sdlRenderer) {
@@ -88,7 +91,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string* er
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(impl->sdlRenderer, &info);
-  impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   Log::Info(std::string("window drawing: ") + (info.name ? info.name : "unknown") + " renderer");
   auto r = std::make_unique<SdlRenderer::Impl>();
   r->inPlace = BackBufferKeepsPixels(impl->sdlRenderer);
@@ -138,9 +140,13 @@ bool SdlWindow::ShowFrame() {
       SDL_RenderCopy(r.renderer, r.target, nullptr, nullptr);
     }
     SDL_RenderPresent(r.renderer);
+    m.Presented();
   }
-  ++m.presented;
   return true;
+}
+
+void SdlWindow::Impl::Presented() {
+  if (++presented == 1 && wantVsync) vsync = SDL_RenderSetVSync(sdlRenderer, 1) == 0;
 }
 
 void SdlWindow::Present() {
@@ -154,8 +160,8 @@ void SdlWindow::Present() {
     SDL_RenderCopy(r, target, nullptr, nullptr);
   }
   SDL_RenderPresent(r);
+  m.Presented();
   system.reset();
-  ++m.presented;
 
   using clock = std::chrono::steady_clock;
   const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;

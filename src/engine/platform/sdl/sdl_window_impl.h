@@ -19,6 +19,7 @@ struct SdlWindow::Impl {
   std::unique_ptr<SdlRenderer> renderer;
   glm::vec2 pixelRatio{1.f};  // drawable pixels per window unit
   bool vsync = false, limiter = false;
+  bool wantVsync = false;  // turned on by the first present
   bool userInput = true;
   bool closed = false;
   bool focused = true, minimized = false, paused = false;
@@ -31,6 +32,8 @@ struct SdlWindow::Impl {
   bool sawEvents = false;
   std::chrono::steady_clock::time_point lastPresent, watchStart;
 
+  // Counts a present; the first turns vsync on where it is wanted.
+  void Presented();
   // Screen size, density and the render target follow the drawable size.
   void SyncSize();
   void Handle(const SDL_Event& e, SdlWindow& owner);
