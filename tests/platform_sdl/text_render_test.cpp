@@ -73,31 +73,79 @@ TEST_F(TextTest, TextLandsInsideItsRectInItsColour) {
   EXPECT_EQ(mid[0], 0);
 }
 
-// A ticking clock is quads from the font's cell sheet: a frame whose only change is the clock's
-// digits renders nothing with FreeType and makes no texture, and its pixels are those the whole
-// line would have (a trailing space makes a line render whole).
-TEST_F(TextTest, AClockTickRendersNothingAndDrawsAsTheWholeLine) {
+// Lines drawn as quads from the glyph atlas have the pixels of the same line rendered whole by
+// SDL_ttf, exactly, in every script we ship: the same shaping, the same glyph images, and glyphs
+// whose boxes overlap put together as SDL_ttf puts them.
+TEST_F(TextTest, AtlasLinesHaveTheWholeLinesPixels) {
   auto& text = *renderer->impl().text;
-  auto clock = [&](const std::string& digits, Color colour = Color(1.f, 0.9f, 0.3f)) {
-    eng::DrawItem item = TextItem(digits, {-300, 200, 600, 120}, 64, colour);
-    TextOf(item).alignH = eng::TextAlignH::Left;
+  struct Case {
+    const char* text;
+    float size;  // world units; half a pixel each here
+    const char* font;
+  };
+  const Case cases[] = {
+      {"Tether AVATAR Tef fi 0/4 12.34", 48, "Quicksand-Bold"},
+      {"Wavy jog, quartz fox.", 44, "Quicksand-Light"},
+      {"مرحبا بالعالم 12", 48, "NotoSansArabic-Bold"},
+      {"Stage 12 مرحلة", 60, "NotoSansArabic-Regular"},
+      {"สวัสดีครับ ผู้เล่น", 48, "NotoSansThai-Bold"},
+      {"こんにちは世界、直", 54, "NotoSansCJKjp-Bold"},
+      {"你好，世界", 48, "NotoSansCJKsc-Regular"},
+      {"안녕하세요", 48, "NotoSansCJKkr-Bold"},
+      {"Привет, мир", 50, "Quicksand-Bold"},
+      {"Ünïcödé ÀÉÎ", 40, "Quicksand-Light"},
+  };
+  for (const Case& c : cases) {
+    DrawList list;
+    list.clearColor = Color(0.1f, 0.1f, 0.2f);
+    auto item = TextItem(c.text, {-520, -100, 1040, 200}, c.size, Color(1.f, 0.85f, 0.4f), c.font);
+    TextOf(item).wrap = false;
+    list.items.push_back(item);
+    auto left = item;
+    TextOf(left).rect.y -= 300;
+    TextOf(left).alignH = eng::TextAlignH::Left;
+    list.items.push_back(left);
+    ASSERT_EQ(eng::sdl::SizeStep(static_cast<int>(c.size / 2)), static_cast<int>(c.size / 2)) << "a step: drawn 1:1";
+    text.UseAtlas(false);
+    const auto whole = Draw(list);
+    const long long made = text.texturesMade();
+    text.UseAtlas(true);
+    DrawList blank;  // another backdrop: the next frame is drawn whole, not kept from this one
+    blank.clearColor = Color(0, 0, 0);
+    Draw(blank);
+    const auto atlas = Draw(list);
+    EXPECT_EQ(atlas.rgba, whole.rgba) << c.text;
+    EXPECT_LE(text.texturesMade() - made, 1) << "at most the first atlas page: " << c.text;
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A ticking clock or a counter is quads from the atlas: a frame whose only change is its digits
+// renders nothing with FreeType and makes no texture.
+TEST_F(TextTest, AClockTickOrACountRendersNothingAndMakesNoTexture) {
+  auto& text = *renderer->impl().text;
+  auto frame = [&](const std::string& clock, const std::string& count) {
     DrawList list;
     list.clearColor = Color(0.1f, 0.1f, 0.2f);
     list.items.push_back(TextItem("Time", {-300, 400, 600, 100}, 48, Color::White()));
+    eng::DrawItem item = TextItem(clock, {-300, 200, 600, 120}, 64, Color(1.f, 0.9f, 0.3f));
+    TextOf(item).alignH = eng::TextAlignH::Left;
     list.items.push_back(item);
+    list.items.push_back(TextItem(count, {-300, 0, 600, 120}, 56, Color::White(), "Quicksand-Light"));
     return Draw(list);
   };
-  const auto first = clock("12.34");
+  frame("12.34", "Moves 0/4");
   const long long renders = text.renders(), made = text.texturesMade();
   for (const char* tick : {"12.35", "12.36", "13.07", "99.99", "0.00", "100.25", "1:02.50"}) {
-    clock(tick);
+    frame(tick, "Moves 0/4");
     EXPECT_EQ(text.renders(), renders) << tick;
     EXPECT_EQ(text.texturesMade(), made) << tick;
   }
-  EXPECT_EQ(clock("12.34").rgba, first.rgba);
-  const auto whole = clock("12.34 ");
-  EXPECT_GT(text.renders(), renders) << "a space is no cell: the line renders whole";
-  EXPECT_EQ(whole.rgba, first.rgba);
+  for (const char* count : {"Moves 1/4", "Moves 2/4", "Moves 3/4", "Moves 12/40", "Moves 987/1000"}) {
+    frame("1:02.50", count);
+    EXPECT_EQ(text.renders(), renders) << count;
+    EXPECT_EQ(text.texturesMade(), made) << count;
+  }
 }
 
 TEST_F(TextTest, AlignmentPlacesTheBlockInsideTheRect) {

@@ -303,53 +303,58 @@ void TextQuads(SdlRenderer::Impl& m, const DrawText& t, Emit emit) {
   const float rad = t.rotationZ * 3.14159265358979f / 180.f;
   const float cosA = std::cos(rad), sinA = std::sin(rad);
   const glm::vec2 centre = t.rect.center();
-  const SDL_Color c = ToSdl(t.color);
+  const SDL_Color col = ToSdl(t.color);
 
   for (size_t i = 0; i < layout->lines.size(); ++i) {
     const LineTexture* line = m.text->Line(*layout, i, t.font, px);
     if (!line) continue;
+    const float k = line->scale;  // drawn pixels a texel (1 but where a size step is drawn smaller)
     const float lineTop = top - static_cast<float>(i * layout->lineSkip) / scale;
-    const float w = line->width / scale, h = line->height / scale;
+    const float w = line->width * k / scale;
     float x = t.alignH == TextAlignH::Left    ? t.rect.x
               : t.alignH == TextAlignH::Right ? t.rect.x + t.rect.width - w
                                               : centre.x - w * 0.5f;
-    const float y = lineTop + (line->ascent - layout->ascent) / scale;  // texture top
-    // A line of cells is a quad a cell, each where the whole line would have it.
-    const LineTexture::Cell whole{0, line->width, 0};
-    const size_t quads = line->cells.empty() ? 1 : line->cells.size();
+    const float y = lineTop + (line->ascent * k - layout->ascent) / scale;  // texture top
+    // A line of its own is one quad; a line from the atlas a quad an image, each where the
+    // line's own texture would have it.
+    const GlyphQuad whole{line->texture, 0, 0, 0, line->width, line->height, 0, 0};
+    const size_t quads = line->texture ? 1 : line->quads.size();
+    const glm::vec2 origin = Screen::WorldToScreen({x, y});
+    // Whole pixels keep unrotated text one texel per pixel, so it stays sharp.
+    const float ox = std::round(origin.x), oy = std::round(origin.y);
     for (size_t q = 0; q < quads; ++q) {
-      const LineTexture::Cell& cell = line->cells.empty() ? whole : line->cells[q];
-      const int offset = cell.at;  // texels from the line's left
-      const float cx = x + offset / scale, cw = cell.width / scale;
-      glm::vec2 corners[4] = {{cx, y}, {cx + cw, y}, {cx + cw, y - h}, {cx, y - h}};
+      const GlyphQuad& g = line->texture ? whole : line->quads[q];
+      const float gx = g.x * k, gy = g.y * k, gw = g.w * k, gh = g.h * k;
       SDL_Vertex v[4];
       if (rotated) {
-        for (int k = 0; k < 4; ++k) {
-          glm::vec2 p = Screen::WorldToScreen(Rotate(corners[k], centre, cosA, sinA));
-          v[k].position = {p.x, p.y};
+        const float cx = x + gx / scale, cy = y - gy / scale, cw = gw / scale, ch = gh / scale;
+        glm::vec2 corners[4] = {{cx, cy}, {cx + cw, cy}, {cx + cw, cy - ch}, {cx, cy - ch}};
+        for (int c = 0; c < 4; ++c) {
+          glm::vec2 p = Screen::WorldToScreen(Rotate(corners[c], centre, cosA, sinA));
+          v[c].position = {p.x, p.y};
         }
       } else {
-        // Whole pixels keep unrotated text one texel per pixel, so it stays sharp.
-        glm::vec2 p = Screen::WorldToScreen({x, y});
-        float px0 = std::round(p.x) + static_cast<float>(offset), py0 = std::round(p.y);
-        float pw = static_cast<float>(cell.width), ph = static_cast<float>(line->height);
+        const float px0 = ox + gx, py0 = oy + gy;
         v[0].position = {px0, py0};
-        v[1].position = {px0 + pw, py0};
-        v[2].position = {px0 + pw, py0 + ph};
-        v[3].position = {px0, py0 + ph};
+        v[1].position = {px0 + gw, py0};
+        v[2].position = {px0 + gw, py0 + gh};
+        v[3].position = {px0, py0 + gh};
       }
       // The tint rides on the vertex colours: SDL's software geometry path ignores texture colour mods.
-      float u0 = 0, u1 = 1;
-      if (!line->cells.empty()) {
-        u0 = static_cast<float>(cell.x) / static_cast<float>(line->sheetWidth);
-        u1 = static_cast<float>(cell.x + cell.width) / static_cast<float>(line->sheetWidth);
+      float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+      if (g.side > 0) {
+        const float side = static_cast<float>(g.side);
+        u0 = static_cast<float>(g.u) / side;
+        u1 = static_cast<float>(g.u + g.w) / side;
+        v0 = static_cast<float>(g.v) / side;
+        v1 = static_cast<float>(g.v + g.h) / side;
       }
-      const SDL_FPoint uv[4] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
-      for (int k = 0; k < 4; ++k) {
-        v[k].color = c;
-        v[k].tex_coord = uv[k];
+      const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+      for (int c = 0; c < 4; ++c) {
+        v[c].color = col;
+        v[c].tex_coord = uv[c];
       }
-      emit(line->texture, v);
+      emit(g.texture, v);
     }
   }
 }
@@ -357,9 +362,8 @@ void TextQuads(SdlRenderer::Impl& m, const DrawText& t, Emit emit) {
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 void DrawTextItem(SdlRenderer::Impl& m, const DrawText& t) {
-  TextQuads(m, t, [&m](SDL_Texture* texture, const SDL_Vertex* v) {
-    SDL_RenderGeometry(m.renderer, texture, v, 4, kQuadIndices, 6);
-  });
+  // Quads from one atlas page go out together.
+  TextQuads(m, t, [&m](SDL_Texture* texture, const SDL_Vertex* v) { AddToBatch(m, texture, v, 4, kQuadIndices, 6); });
 }
 
 }  // namespace
@@ -424,10 +428,8 @@ void DrawItems(SdlRenderer::Impl& m, const DrawList& list, size_t from, size_t t
     }
     if (auto* mesh = std::get_if<DrawMesh>(&item.what))
       DrawMeshItem(m, *mesh);
-    else {
-      m.FlushBatch();
+    else
       DrawTextItem(m, std::get<DrawText>(item.what));
-    }
   }
   m.FlushBatch();
   SDL_RenderSetClipRect(m.renderer, nullptr);

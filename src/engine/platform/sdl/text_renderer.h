@@ -13,6 +13,11 @@
 #include <vector>
 
 #include "engine/platform/sdl/font_finder.h"
+#include "engine/platform/sdl/glyph_atlas.h"
+
+typedef struct FT_LibraryRec_* FT_Library;
+typedef struct FT_FaceRec_* FT_Face;
+typedef struct hb_font_t hb_font_t;
 
 namespace eng::sdl {
 
@@ -30,20 +35,29 @@ struct TextLayout {
   int width = 0, height = 0;
 };
 
+// One quad of a line drawn from the glyph atlas: a glyph, or glyphs whose boxes overlap put
+// together as the whole line would have them.
+struct GlyphQuad {
+  SDL_Texture* texture = nullptr;
+  int side = 0;                    // the page's width and height
+  int u = 0, v = 0, w = 0, h = 0;  // texels in the page, the clear texel round the image included
+  int x = 0, y = 0;                // where (u, v) goes, texels from the line's top left
+};
+
 struct LineTexture {
+  // The line's own texture, or null when the line is drawn as `quads` from the glyph atlas.
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   int ascent = 0;  // baseline from the texture top
-  // When set, `texture` is a font's cell sheet (shared, `sheetWidth` wide) and the line is these
-  // cells side by side, each `width` texels from `x` in the sheet: digits and the like, which a
-  // clock or a counter changes every tick, come without a render or a texture of their own.
-  struct Cell {
-    int x = 0, width = 0;  // in the sheet
-    int at = 0;            // texels from the line's left
-  };
-  std::vector<Cell> cells;
-  int sheetWidth = 0;
+  std::vector<GlyphQuad> quads;
+  // Drawn pixels a texel: a line rasterised at the size step above the drawn size is drawn scaled down.
+  float scale = 1.f;
+  std::vector<int> pages;  // atlas pages the quads come from
 };
+
+// The pixel size glyphs are rasterised at for text drawn at `px`: px itself up to 96, then the
+// step at or above it on a ladder 2^(1/12) apart (text drawn larger shares a few sizes).
+int SizeStep(int px);
 
 class TextRenderer {
  public:
@@ -71,7 +85,13 @@ class TextRenderer {
   size_t cachedLines() const { return lines_.size(); }
   // Lines rendered by FreeType and textures created, since the start (for tests).
   long long renders() const { return renders_; }
-  long long texturesMade() const { return texturesMade_; }
+  long long texturesMade() const { return texturesMade_ + (atlas_ ? atlas_->texturesMade() : 0); }
+  // Lines from the glyph atlas (the default), or each rendered whole into its own texture (to compare).
+  void UseAtlas(bool on);
+  // What the caches hold: texture bytes (atlas pages and whole lines) and glyph images kept for composing.
+  size_t textureBytes() const { return lineBytes_ + (atlas_ ? atlas_->bytes() : 0); }
+  size_t glyphImageBytes() const { return glyphBytes_; }
+  size_t atlasPages() const { return atlas_ ? atlas_->pages() : 0; }
 
  private:
   bool dropPending_ = false;
@@ -92,16 +112,42 @@ class TextRenderer {
   std::vector<Piece> Pieces(std::u32string_view line, const Fonts& fonts, int px);
   int Width(const std::vector<Piece>& pieces);
   SDL_Surface* RenderPieces(const std::vector<Piece>& pieces, int* ascent);
-  // A font's digits and signs rendered once each, side by side; usable only where a line of
-  // them renders exactly as its cells put together (checked on every pair when it is made).
-  struct CellSheet {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0, ascent = 0;
-    std::map<char32_t, LineTexture::Cell> cells;
-    std::map<char32_t, int> advance;  // the pen's step after each cell
+  // Glyphs through our own FreeType faces and HarfBuzz, set up as SDL_ttf sets up its own, so a line
+  // put together from the atlas has the pixels SDL_ttf renders for it.
+  struct GlyphFace {
+    FT_Face face = nullptr;
+    hb_font_t* hb = nullptr;
+    int id = 0;
+    int ascent = 0, height = 0;  // SDL_ttf's, in pixels
+    bool warm = false;           // its digits are rasterised
   };
-  const CellSheet* SheetFor(const std::string& key, const Piece& piece);
-  std::unordered_map<std::string, CellSheet> sheets_;
+  struct GlyphImage {
+    bool ok = false;
+    int szLeft = 0, szTop = 0, szWidth = 0, szRows = 0;  // the box as loaded (it sizes the line)
+    int left = 0, top = 0, width = 0, rows = 0;          // the rendered bitmap
+    std::vector<uint8_t> coverage;
+  };
+  struct Placed {
+    const GlyphImage* image = nullptr;
+    unsigned index = 0;
+    int x = 0, y = 0;  // the bitmap's top left in the line
+  };
+  GlyphFace* FaceFor(TTF_Font* font);
+  const GlyphImage* Glyph(GlyphFace& face, unsigned index);
+  // The glyphs of a piece where SDL_ttf's line surface has them; false where it cannot say.
+  bool ShapePiece(const Piece& piece, std::vector<Placed>* out, int* width, int* height);
+  // The line from the atlas; false when it must be rendered whole.
+  bool AtlasLine(const std::vector<Piece>& pieces, LineTexture* line);
+  void WarmDigits(GlyphFace& face);
+
+  FT_Library library_ = nullptr;
+  std::map<std::pair<FontFile, int>, GlyphFace> glyphFaces_;
+  std::map<std::pair<FontFile, int>, int> faceIds_;
+  std::unordered_map<TTF_Font*, std::pair<FontFile, int>> fontOf_;
+  std::unordered_map<uint64_t, GlyphImage> glyphs_;
+  size_t glyphBytes_ = 0;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  bool useAtlas_ = true;
   long long renders_ = 0, texturesMade_ = 0;
 
   SDL_Renderer* renderer_;
