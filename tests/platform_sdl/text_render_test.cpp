@@ -2,6 +2,9 @@
 // measuring and Arabic shaping.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "engine/platform/sdl/sdl_renderer_impl.h"
 #include "engine/platform/sdl/text_renderer.h"
 #include "engine/screen.h"
@@ -146,6 +149,35 @@ TEST_F(TextTest, AClockTickOrACountRendersNothingAndMakesNoTexture) {
     EXPECT_EQ(text.renders(), renders) << count;
     EXPECT_EQ(text.texturesMade(), made) << count;
   }
+}
+
+// A caption shrinking to fit (down to 70 %, a few per cent a step) makes no texture for any of its
+// sizes: each size costs one render of each of its glyphs, into the atlas pages already there.
+TEST_F(TextTest, ACaptionShrinkingToFitMakesNoTextureForItsSizes) {
+  auto& text = *renderer->impl().text;
+  auto draw = [&](float size) {
+    DrawList list;
+    list.clearColor = Color(0.1f, 0.1f, 0.2f);
+    list.items.push_back(TextItem("Time", {-300, 400, 600, 100}, 80, Color::White()));  // 40 px: no caption size
+    auto item = TextItem("Daily puzzle", {-300, 0, 600, 120}, size, Color::White());
+    TextOf(item).wrap = false;
+    list.items.push_back(item);
+    return Draw(list);
+  };
+  draw(64);
+  const long long made = text.texturesMade();
+  std::set<int> sizes;
+  long long renders = text.renders();
+  for (float size = 64 * 0.97f; size >= 64 * 0.7f; size *= 0.97f) {
+    const int px = static_cast<int>(std::lround(size / 2));
+    const bool fresh = sizes.insert(px).second && px != 32;
+    draw(size);
+    EXPECT_EQ(text.texturesMade(), made) << size;
+    // "Daily puzzle": nine glyphs with ink, each once (l and z come twice, the space has none).
+    EXPECT_EQ(text.renders() - renders, fresh ? 9 : 0) << size;
+    renders = text.renders();
+  }
+  EXPECT_GE(sizes.size(), 5u);
 }
 
 TEST_F(TextTest, AlignmentPlacesTheBlockInsideTheRect) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 
@@ -15,6 +16,7 @@
 #include "engine/platform/sdl/sdl_renderer_impl.h"
 #include "engine/platform/sdl/unicode.h"
 #include "engine/screen.h"
+#include "engine/script_actions.h"
 
 namespace eng::sdl {
 
@@ -59,6 +61,29 @@ SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
   // The software renderer draws turned quads from whole pictures; every other one takes the atlas.
   impl_->textures->EnableAtlas(!impl_->surface && RendererName(impl_->renderer) != "software");
   impl_->text = std::make_unique<TextRenderer>(impl_->renderer);
+  // For the text bench: what text cost so far, and frames timed between two calls.
+  ScriptActions::Register("text.counts", [] {
+    auto* r = dynamic_cast<SdlRenderer*>(CurrentRenderer());
+    if (!r) return;
+    const TextRenderer& t = *r->impl().text;
+    Log::Info("text: " + std::to_string(t.renders()) + " renders, " + std::to_string(t.texturesMade()) +
+              " textures made, " + std::to_string(r->impl().frames) + " frames, " + std::to_string(t.cachedLines()) +
+              " lines, " + std::to_string(t.atlasPages()) + " atlas pages, " + std::to_string(t.textureBytes() / 1024) +
+              " KiB of textures, " + std::to_string(t.glyphImageBytes() / 1024) + " KiB of glyph images");
+  });
+  ScriptActions::Register("frames.mark", [] {
+    static auto last = std::chrono::steady_clock::now();
+    static long long lastFrames = 0;
+    auto* r = dynamic_cast<SdlRenderer*>(CurrentRenderer());
+    if (!r) return;
+    const auto now = std::chrono::steady_clock::now();
+    const long long frames = r->impl().frames - lastFrames;
+    if (frames > 0 && lastFrames > 0)
+      Log::Info("frames: " + std::to_string(frames) + " in " +
+                std::to_string(std::chrono::duration<double, std::milli>(now - last).count() / frames) + " ms each");
+    last = now;
+    lastFrames = r->impl().frames;
+  });
 }
 
 SdlRenderer::~SdlRenderer() {

@@ -23,9 +23,10 @@ constexpr size_t kMaxLayouts = 4096;
 constexpr size_t kMaxLines = 256;
 constexpr size_t kMaxLineBytes = 16u << 20;
 constexpr size_t kMaxFonts = 48;
-// One page holds some 700 glyphs of 40 px: a scene's text in most languages; CJK may take two.
-constexpr int kAtlasSide = 1024;
-constexpr int kAtlasPages = 4;
+// A page (1 MB) holds some 180 glyphs of 40 px: the title's text, or most of the map's; pages come
+// as a scene needs them, at most as many as the line textures' old bound of 16 MB.
+constexpr int kAtlasSide = 512;
+constexpr int kAtlasPages = 16;
 constexpr size_t kMaxGlyphImageBytes = 4u << 20;  // kept to put overlapping glyphs together
 constexpr double kMaxLinePitch = 1.55;  // em
 

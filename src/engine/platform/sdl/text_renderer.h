@@ -83,7 +83,7 @@ class TextRenderer {
   void DropUnused();
 
   size_t cachedLines() const { return lines_.size(); }
-  // Lines rendered by FreeType and textures created, since the start (for tests).
+  // FreeType renders (glyphs, and lines rendered whole) and textures created, since the start (for tests).
   long long renders() const { return renders_; }
   long long texturesMade() const { return texturesMade_ + (atlas_ ? atlas_->texturesMade() : 0); }
   // Lines from the glyph atlas (the default), or each rendered whole into its own texture (to compare).
