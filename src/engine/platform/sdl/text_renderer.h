@@ -1,5 +1,6 @@
-// Text through SDL_ttf: fonts per file and pixel size, cached line layouts, and line
-// textures rendered in white (callers tint them), keyed without colour.
+// Text: fonts per file and pixel size (SDL_ttf), cached line layouts, and lines in white (callers
+// tint them), keyed without colour: quads from the glyph atlas, or a line rendered whole where
+// the atlas cannot give its pixels.
 #pragma once
 
 #include <SDL.h>
