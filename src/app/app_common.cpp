@@ -8,10 +8,13 @@
 #include "app_run.h"
 #include "engine/engine.h"
 #include "engine/l10n/localization.h"
+#include "engine/log.h"
+#include "engine/ports/storage.h"
 #include "engine/prefs/pref_store.h"
 #include "state/store_marker.h"
 #include "startup_clock.h"
 #if TETHER_HAVE_SDL
+#include "engine/platform/sdl/picture_warmer.h"
 #include "engine/platform/sdl/sdl_system.h"
 #endif
 
@@ -69,6 +72,44 @@ bool OpenPrefs(const AppOptions& options) {
 void QuitGame() {
   eng::World::Get().Quit();
   eng::PrefStore::Instance().Flush();
+}
+
+namespace {
+std::filesystem::path FirstFramePictures(const AppOptions& options) {
+  return eng::DataDirectory(options.dataDir) / "first_frame_pictures.txt";
+}
+constexpr std::string_view kPictureList = "the first frame's picture list";
+}  // namespace
+
+std::string WarmFirstFramePictures(const AppOptions& options) {
+#if TETHER_HAVE_SDL
+  eng::DataFileRead read = eng::Storage::Get().ReadFile(FirstFramePictures(options), 16 * 1024, kPictureList);
+  if (!read.note.empty()) eng::Log::Info(read.note);
+  std::vector<std::string> paths;
+  std::istringstream lines(read.bytes.value_or(""));
+  for (std::string line; std::getline(lines, line);) paths.push_back(line);
+  eng::sdl::WarmPictures(std::move(paths));
+  return read.bytes.value_or("");
+#else
+  (void)options;
+  return {};
+#endif
+}
+
+void KeepFirstFramePictures(const AppOptions& options, const std::string& listRead) {
+#if TETHER_HAVE_SDL
+  eng::sdl::DropWarmPictures();
+  std::string list;
+  for (const auto& path : eng::sdl::TakeDecodedPictures()) list += path + "\n";
+  if (list == listRead) return;
+  std::vector<std::string> notes;
+  const std::string error = eng::Storage::Get().ReplaceFile(FirstFramePictures(options), list, kPictureList, &notes);
+  for (const auto& note : notes) eng::Log::Info(note);
+  if (!error.empty()) eng::Log::Info("cannot keep " + std::string(kPictureList) + ": " + error);
+#else
+  (void)options;
+  (void)listRead;
+#endif
 }
 
 void ReportFirstFrame() {

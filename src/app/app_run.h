@@ -24,5 +24,10 @@ inline constexpr int kExitAlreadyOpen = 3;
 void QuitGame();
 // Prints when TETHER_STARTUP_TIMING is set (the bench reads it).
 void ReportFirstFrame();
+// The pictures the last start's first frame decoded (a list in the data folder) are decoded on a
+// worker while the window opens; returns the list as read. After the first frame, Keep... drops
+// what was not taken and writes this start's list where it differs.
+std::string WarmFirstFramePictures(const AppOptions& options);
+void KeepFirstFramePictures(const AppOptions& options, const std::string& listRead);
 
 }  // namespace app

@@ -22,9 +22,12 @@ int RunHeadless(const AppOptions& options) {
 
 #if TETHER_HAVE_SDL
   std::string error;
+  std::string pictureList;
   std::unique_ptr<eng::sdl::SdlRenderer> renderer;
-  if (eng::sdl::StartCore(&error))
+  if (eng::sdl::StartCore(&error)) {
+    pictureList = WarmFirstFramePictures(options);
     renderer = eng::sdl::SdlRenderer::CreateOffscreen(options.width, options.height, &error);
+  }
   if (renderer)
     eng::SetRenderer(renderer.get());
   else
@@ -45,8 +48,11 @@ int RunHeadless(const AppOptions& options) {
 
   eng::headless::FrameRunner runner;
   bool first = true;
-  runner.afterFrame = [&first] {
-    if (first) ReportFirstFrame();
+  runner.afterFrame = [&] {
+    if (first) {
+      ReportFirstFrame();
+      KeepFirstFramePictures(options, pictureList);
+    }
     first = false;
   };
   eng::headless::ScriptPlayer player(runner, options.outDir);

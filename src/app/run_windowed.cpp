@@ -62,8 +62,12 @@ int RunWindowed(const AppOptions& options) {
   }
   std::string error;
   std::unique_ptr<eng::sdl::SdlWindow> window;
+  std::string pictureList;
   if (eng::sdl::StartVideo(&error)) {
     StartupMark("video up");
+    // After video's set-up, which reads X's compose table through stdio: a second thread makes
+    // every character of it take a lock.
+    pictureList = WarmFirstFramePictures(options);
     window = eng::sdl::SdlWindow::Open({options.width, options.height}, &error);
     StartupMark("window open");
   }
@@ -83,6 +87,7 @@ int RunWindowed(const AppOptions& options) {
   eng::Audio::SetBackend(std::move(deferredAudio));
   auto firstFrameShown = [&] {
     ReportFirstFrame();
+    KeepFirstFramePictures(options, pictureList);
     audio->Attach(eng::sdl::SdlAudioBackend::Create());
     StartupMark("audio up");
   };

@@ -9,6 +9,7 @@
 
 #include "base/sprite_sheet.h"
 #include "engine/engine.h"
+#include "engine/platform/sdl/picture_warmer.h"
 #include "engine/platform/sdl/sdl_renderer_impl.h"
 #include "engine/resources.h"
 #include "engine/screen.h"
@@ -435,6 +436,36 @@ TEST_F(OffscreenTest, SpritesDrawTheSameBeforeAndAfterTheSheetArrives) {
   EXPECT_EQ(before.rgba, packedHere.rgba);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("does not match the sprites beside it"), std::string::npos) << errors[0];
+}
+
+// Pictures warmed ahead draw exactly as pictures decoded when asked for; what the frame decoded
+// is the next start's list, and a list's odd lines (not asset paths, a missing picture) are
+// left out or fall back to decoding as usual, with the usual error.
+TEST_F(OffscreenTest, WarmedPicturesDrawAsDecodedOnesAndTheFrameListsWhatItDecoded) {
+  test_images::Image a{20, 12, std::vector<uint8_t>(20 * 12 * 4, 0)}, b{8, 8, std::vector<uint8_t>(8 * 8 * 4, 0)};
+  for (size_t i = 0; i < a.rgba.size(); ++i) a.rgba[i] = static_cast<uint8_t>(i * 7 % 251);
+  for (size_t i = 0; i < b.rgba.size(); i += 4) b.rgba[i + 1] = 255, b.rgba[i + 3] = i % 8 ? 255 : 0;
+  const std::string pa = AddTexture("a", a), pb = AddTexture("b", b);
+  DrawList list = Background(Color(0, 0, 0.25f));
+  list.items.push_back(Quad({-500, -300, 700, 700}, Color::White(), pa));
+  list.items.push_back(Quad({-300, -800, 600, 150}, Color(0.8f, 0.4f, 1.f), pb));
+  list.items.push_back(Quad({0, 500, 100, 100}, Color::White(), "Test/missing"));
+  auto& impl = renderer->impl();
+  impl.skipUnchanged = false;  // the same list drawn twice, whole both times
+  eng::sdl::WarmPictures({});
+  const auto decoded = Draw(list);
+  EXPECT_EQ(eng::sdl::TakeDecodedPictures(), (std::vector<std::string>{pa, pb}));
+  ASSERT_EQ(errors.size(), 1u);  // the missing picture
+
+  impl.textures = std::make_unique<eng::sdl::TextureCache>(impl.renderer);
+  errors.clear();
+  eng::sdl::WarmPictures({pb, "../outside", "memory:held", "Test/missing", pa, pb});
+  const auto warmed = Draw(list);
+  EXPECT_EQ(decoded.rgba, warmed.rgba);
+  EXPECT_EQ(eng::sdl::TakeDecodedPictures(), (std::vector<std::string>{pa, pb}));
+  eng::sdl::DropWarmPictures();
+  ASSERT_EQ(errors.size(), 1u) << "said once, by the cache, not by the worker";
+  EXPECT_NE(errors[0].find("Test/missing"), std::string::npos) << errors[0];
 }
 
 // A window leaves the sheet unread while its first scene draws a few sprites of their own; the

@@ -1,6 +1,7 @@
 // SDL start-up and shutdown, with the hints the front end relies on.
 #include "engine/platform/sdl/sdl_system.h"
 #include "engine/platform/sdl/sdl_image_decoder.h"
+#include "engine/platform/sdl/picture_warmer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -57,6 +58,7 @@ bool StartVideo(std::string* error) {
 
 void Shutdown() {
   if (!coreUp) return;
+  DropWarmPictures();
   IMG_Quit();
   TTF_Quit();
   SDL_Quit();

@@ -1,5 +1,6 @@
 // Lazy texture loading.
 #include "engine/platform/sdl/texture_cache.h"
+#include "engine/platform/sdl/picture_warmer.h"
 
 #include <SDL_image.h>
 #include <zstd.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <map>
 #include <thread>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -35,8 +38,8 @@ SDL_Surface* MemorySurface(const std::string& path, std::shared_ptr<const RgbaIm
                                             keep->width * 4, SDL_PIXELFORMAT_RGBA32);
 }
 
-// From memory or from the asset folders; null when missing or undecodable (logged).
-SDL_Surface* ReadSurface(const std::string& path, std::shared_ptr<const RgbaImage>& keep) {
+// From memory or from the asset folders; null when missing or undecodable (logged unless `quiet`).
+SDL_Surface* ReadSurface(const std::string& path, std::shared_ptr<const RgbaImage>& keep, bool quiet = false) {
   if (path.starts_with("memory:")) {
     SDL_Surface* s = MemorySurface(path, keep);
     if (!s) Log::Error("texture '" + path + "' is no longer held in memory");
@@ -44,17 +47,17 @@ SDL_Surface* ReadSurface(const std::string& path, std::shared_ptr<const RgbaImag
   }
   auto file = Resources::Locate(path, {".png", ".webp", ""});
   if (!file) {
-    Log::Error("texture '" + path + "' not found in the asset folders");
+    if (!quiet) Log::Error("texture '" + path + "' not found in the asset folders");
     return nullptr;
   }
   SDL_Surface* s = IMG_Load(file->string().c_str());
-  if (!s) Log::Error("cannot decode " + file->string() + ": " + IMG_GetError());
+  if (!s && !quiet) Log::Error("cannot decode " + file->string() + ": " + IMG_GetError());
   return s;
 }
 
 // ReadSurface as an RGBA32 copy of its own, with the colour of clear texels bled in.
-SDL_Surface* LoadSurface(const std::string& path, std::shared_ptr<const RgbaImage>& keep) {
-  SDL_Surface* read = ReadSurface(path, keep);
+SDL_Surface* LoadSurface(const std::string& path, std::shared_ptr<const RgbaImage>& keep, bool quiet = false) {
+  SDL_Surface* read = ReadSurface(path, keep, quiet);
   if (!read) return nullptr;
   // A decoded file already in RGBA32 is bled where it is (a theme picture is 12 MB); a picture
   // held in memory is borrowed, so it is copied first.
@@ -65,7 +68,7 @@ SDL_Surface* LoadSurface(const std::string& path, std::shared_ptr<const RgbaImag
   SDL_Surface* s = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(read);
   if (!s) {
-    Log::Error("texture '" + path + "': " + SDL_GetError());
+    if (!quiet) Log::Error("texture '" + path + "': " + SDL_GetError());
     return nullptr;
   }
   sheet::BleedClearTexels(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, sheet::kBleedRings);
@@ -89,7 +92,115 @@ void CoverageBits(const uint8_t* rgba, int height, std::vector<uint64_t>& opaque
   }
 }
 
+// Pictures decoded ahead by WarmPictures' worker, and what the caches decoded for the next list.
+struct Warmer {
+  std::mutex mutex;
+  std::condition_variable decoded;
+  std::vector<std::string> queue;  // not begun, in order
+  std::string working;             // being decoded
+  std::map<std::string, SDL_Surface*> ready;
+  bool stop = false;
+  std::thread worker;
+  std::vector<std::string> recorded;
+  bool recording = true;
+
+  ~Warmer() {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    if (worker.joinable()) worker.join();
+  }
+};
+Warmer& Warming() {
+  static Warmer w;
+  return w;
+}
+
+// A warmed picture: waits while the worker decodes it; null when it was not warmed (or could not
+// be: the caller then decodes it and says why). One not begun yet is the caller's to decode.
+SDL_Surface* TakeWarm(const std::string& path) {
+  Warmer& w = Warming();
+  std::unique_lock lock(w.mutex);
+  if (auto q = std::find(w.queue.begin(), w.queue.end(), path); q != w.queue.end()) {
+    w.queue.erase(q);
+    return nullptr;
+  }
+  w.decoded.wait(lock, [&] { return w.working != path; });
+  auto it = w.ready.find(path);
+  if (it == w.ready.end()) return nullptr;
+  SDL_Surface* s = it->second;
+  w.ready.erase(it);
+  return s;
+}
+
+void RecordDecoded(const std::string& path) {
+  Warmer& w = Warming();
+  std::lock_guard lock(w.mutex);
+  if (w.recording && w.recorded.size() < 64) w.recorded.push_back(path);
+}
+
 }  // namespace
+
+void WarmPictures(std::vector<std::string> paths) {
+  DropWarmPictures();
+  Warmer& w = Warming();
+  std::vector<std::string> wanted;
+  for (auto& p : paths)
+    if (!p.empty() && p.size() < 256 && !p.starts_with("memory:") && p.find("..") == std::string::npos &&
+        p.front() != '/' && std::find(wanted.begin(), wanted.end(), p) == wanted.end() && wanted.size() < 32)
+      wanted.push_back(std::move(p));
+  {
+    std::lock_guard lock(w.mutex);
+    w.recorded.clear();
+    w.recording = true;
+    w.queue = std::move(wanted);
+    w.stop = false;
+  }
+  if (w.queue.empty()) return;
+  w.worker = std::thread([&w] {
+    for (;;) {
+      std::string path;
+      {
+        std::lock_guard lock(w.mutex);
+        if (w.stop || w.queue.empty()) break;
+        path = w.queue.front();
+        w.queue.erase(w.queue.begin());
+        w.working = path;
+      }
+      std::shared_ptr<const RgbaImage> keep;
+      SDL_Surface* s = LoadSurface(path, keep, true);
+      {
+        std::lock_guard lock(w.mutex);
+        w.working.clear();
+        if (s) w.ready[path] = s;
+      }
+      w.decoded.notify_all();
+    }
+    // SDL keeps error texts per thread and frees them only on threads it started.
+    SDL_TLSCleanup();
+  });
+}
+
+void DropWarmPictures() {
+  Warmer& w = Warming();
+  {
+    std::lock_guard lock(w.mutex);
+    w.stop = true;
+    w.queue.clear();
+  }
+  if (w.worker.joinable()) w.worker.join();
+  std::lock_guard lock(w.mutex);
+  for (auto& [path, s] : w.ready) SDL_FreeSurface(s);
+  w.ready.clear();
+}
+
+std::vector<std::string> TakeDecodedPictures() {
+  Warmer& w = Warming();
+  std::lock_guard lock(w.mutex);
+  w.recording = false;
+  return std::move(w.recorded);
+}
 
 // The sheet's texels and bits, made on a worker; `ready` once they are (or failed: `ok` false).
 struct TextureCache::SheetLoad {
@@ -307,7 +418,10 @@ const TextureCache::Entry& TextureCache::Get(const std::string& path) {
   Entry e;
   std::shared_ptr<const RgbaImage> keep;
   if (pending_ && path.starts_with("Sprites/")) ++looseSprites_;
-  if (SDL_Surface* s = LoadSurface(path, keep)) {
+  SDL_Surface* s = path.starts_with("memory:") ? nullptr : TakeWarm(path);
+  if (!s) s = LoadSurface(path, keep);
+  if (s && !path.starts_with("memory:")) RecordDecoded(path);
+  if (s) {
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.width = s->w;
     e.height = s->h;
