@@ -1,5 +1,5 @@
 // The desktop device: the link goes to xdg-open as its one argument, facts from the locale
-// environment, meminfo and uname, OpenSSL's MD5, and notifications shown one at a time, in
+// environment, meminfo and uname, the MD5, and notifications shown one at a time, in
 // order, finished on a later frame.
 #include "engine/platform/desktop/desktop_device.h"
 

@@ -5,7 +5,6 @@
 #include <ifaddrs.h>
 #include <libnotify/notify.h>
 #include <net/if.h>
-#include <openssl/evp.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/utsname.h>
@@ -21,6 +20,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "base/md5.h"
 #include "engine/log.h"
 #include "engine/ports/background.h"
 
@@ -277,17 +277,6 @@ void DesktopDevice::CloseNotifications() {
   notes_->Next();
 }
 
-std::string DesktopDevice::Md5Hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_md5(), nullptr) != 1 || len != 16) return {};
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned i = 0; i < len; ++i) {
-    out.push_back(kDigits[digest[i] >> 4]);
-    out.push_back(kDigits[digest[i] & 15]);
-  }
-  return out;
-}
+std::string DesktopDevice::Md5Hex(std::string_view bytes) { return md5::Hex(bytes); }
 
 }  // namespace eng::desktop

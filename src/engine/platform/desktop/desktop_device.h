@@ -1,6 +1,6 @@
 // The desktop's device: links through xdg-open (an argument vector, never a shell), facts from
 // uname, the locale environment and /proc/meminfo, notifications through libnotify (over
-// D-Bus, off the main thread, one call at a time and in order), MD5 from OpenSSL. Without a
+// D-Bus, off the main thread, one call at a time and in order), MD5 of our own. Without a
 // window the clipboard is the run's own; the SDL device brings the desktop's.
 #pragma once
 

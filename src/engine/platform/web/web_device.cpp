@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/web/web_md5.h"
+#include "base/md5.h"
 #include "engine/ports/background.h"
 
 namespace eng::web {
@@ -83,7 +83,7 @@ class WebDevice : public Device {
     EM_ASM({ if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString($0)).catch(() => {}); }, text.c_str());
     return true;
   }
-  std::string Md5Hex(std::string_view bytes) override { return web::Md5Hex(bytes); }
+  std::string Md5Hex(std::string_view bytes) override { return md5::Hex(bytes); }
 };
 
 }  // namespace
