@@ -14,7 +14,7 @@ target_link_options(tether_web PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINVOKE_RUN=1 -sFILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','addRunDependency','removeRunDependency','UTF8ToString','HEAPU8']"
   # The page's calls into the module (they live in a static library the linker would drop).
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_htons','_ntohs','_tether_web_frame','_tether_web_event','_tether_web_pointer','_tether_web_wheel','_tether_web_key','_tether_web_back','_tether_web_visible','_tether_web_texture_ready','_tether_web_resize','_tether_web_flush','_tether_web_probe','_tether_web_frames_drawn','_tether_web_fetch_done']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_htons','_ntohs','_tether_web_frame','_tether_web_event','_tether_web_pointer','_tether_web_wheel','_tether_web_key','_tether_web_back','_tether_web_visible','_tether_web_texture_ready','_tether_web_resize','_tether_web_flush','_tether_web_probe','_tether_web_frames_drawn','_tether_web_fetch_done','_tether_web_paste','_tether_web_clipboard','_tether_web_text']"
   # SHELL: keeps CMake from folding the two --preload-file options into one.
   "SHELL:--preload-file ${TETHER_ASSET_DIR}@/assets" "SHELL:--preload-file ${TETHER_GEN_DIR}@/assets"
   # The desktop's packed sprite sheet: the page's renderer loads the sprites one by one.

@@ -340,14 +340,29 @@
     const key = down => e => {
       if (down) firstGesture();
       const k = e.key === 'Esc' ? 'Escape' : e.key;
-      if (Module.ccall('tether_web_key', 'number', ['string', 'number', 'number', 'number', 'number'],
-        [k, down ? 1 : 0, e.ctrlKey ? 1 : 0, e.shiftKey ? 1 : 0, e.altKey ? 1 : 0])) {
+      // Ctrl+V, Cmd+V and Shift+Insert are left to the browser, which answers with a paste event.
+      const command = e.ctrlKey || e.metaKey || e.altKey;
+      let ours = Module.ccall('tether_web_key', 'number', ['string', 'number', 'number', 'number', 'number'],
+        [k, down ? 1 : 0, e.ctrlKey ? 1 : 0, e.shiftKey ? 1 : 0, e.altKey ? 1 : 0]);
+      // A character typed (a code in its field): its text, as the desktop's text input gives it.
+      if (down && !command && [...e.key].length === 1) {
+        Module.ccall('tether_web_text', null, ['string'], [e.key]);
+        ours = 1;
+      }
+      if (ours) {
         e.preventDefault();
         loop.wake();
       }
     };
     window.addEventListener('keydown', key(true));
     window.addEventListener('keyup', key(false));
+    // A paste (Ctrl+V, the browser's menu): its text is the clipboard the game reads, and a paste key.
+    document.addEventListener('paste', e => {
+      const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+      Module.ccall('tether_web_paste', null, ['string'], [text]);
+      e.preventDefault();
+      loop.wake();
+    });
     // The browser's back button is the game's back key; the page stays.
     history.pushState({ tether: 1 }, '');
     window.addEventListener('popstate', () => {

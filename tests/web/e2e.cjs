@@ -120,6 +120,22 @@ async function main() {
     p = await g.probe();
     check(!p.popups.includes('SettingPopup') && p.scene === 'Stage', 'Escape closes the settings as the back key', p);
 
+    // A code pasted into "Play a code" (the browser's paste event, as Ctrl+V or a phone's Paste
+    // gives it) plays that board: stage 1's code, with Enter on the focused Play.
+    await g.tap(753, 1874);  // Play a code, in the map's bottom bar
+    await g.waitFor(q => q.popups.includes('PlayCodePopup'), 'the code popup');
+    await g.page.waitForTimeout(600);
+    await g.page.evaluate(code => {
+      const data = new DataTransfer();
+      data.setData('text/plain', code);
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, ' 10408-AJN8Z-4PWP ');
+    await g.page.waitForTimeout(800);
+    if (shots) await g.shot(path.join(shots, 'web_phone_pasted_code.png'));
+    await g.page.keyboard.press('Enter');
+    p = await g.waitFor(q => q.scene === 'Game', 'the pasted code\'s board');
+    check(true, 'a pasted code plays its board');
+
     await g.page.close();
 
     // Installed as an app: the service worker has every file, so a reload with no network plays.

@@ -7,7 +7,9 @@
 #include <cstdlib>
 
 #include "base/md5.h"
+#include "engine/input.h"
 #include "engine/ports/background.h"
+#include "engine/ports/frame.h"
 
 namespace eng::web {
 
@@ -45,8 +47,15 @@ EM_JS(char*, tether_js_notify, (const char* title, const char* text), {
 });
 // clang-format on
 
+class WebDevice;
+WebDevice* g_device = nullptr;
+
 class WebDevice : public Device {
  public:
+  WebDevice() { g_device = this; }
+  ~WebDevice() override {
+    if (g_device == this) g_device = nullptr;
+  }
   bool OpenLink(const std::string& url) override {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0 && url.rfind("mailto:", 0) != 0) return false;
     // noopener: the new tab gets no handle on the game's page.
@@ -83,7 +92,35 @@ class WebDevice : public Device {
     EM_ASM({ if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString($0)).catch(() => {}); }, text.c_str());
     return true;
   }
+  // A page cannot read the clipboard when it likes: what the last paste event carried (Ctrl+V,
+  // the browser's Paste) is the answer. Asked for it otherwise (the game's Paste button), the
+  // browser's clipboard is read too (it may ask the player first); when that brings other text,
+  // it comes as a paste on a later frame.
+  std::string ClipboardText() override {
+    if (pasted_) {
+      pasted_ = false;
+      return Device::ClipboardText();
+    }
+    EM_ASM({
+      if (navigator.clipboard && navigator.clipboard.readText)
+        navigator.clipboard.readText().then(t => Module.ccall('tether_web_clipboard', null, ['string'], [t])).catch(() => {});
+    });
+    return Device::ClipboardText();
+  }
+  // The page's paste event, or the browser's clipboard read: `text` becomes the clipboard the
+  // game reads, and a paste key follows when it is news.
+  void Pasted(const std::string& text, bool always) {
+    if (!always && text == Device::ClipboardText()) return;
+    Device::SetClipboardText(text);
+    pasted_ = true;
+    Input::PushKeyDown(Key::Paste);
+    Input::PushKeyUp(Key::Paste);
+    WakeFrames();
+  }
   std::string Md5Hex(std::string_view bytes) override { return md5::Hex(bytes); }
+
+ private:
+  bool pasted_ = false;
 };
 
 }  // namespace
@@ -91,3 +128,18 @@ class WebDevice : public Device {
 std::shared_ptr<Device> MakeWebDevice() { return std::make_shared<WebDevice>(); }
 
 }  // namespace eng::web
+
+extern "C" {
+
+// The page's paste event (Ctrl+V, Shift+Insert, the browser's menu): its text, pasted even when
+// it equals the last.
+EMSCRIPTEN_KEEPALIVE void tether_web_paste(const char* text) {
+  if (eng::web::g_device) eng::web::g_device->Pasted(text ? text : "", true);
+}
+
+// The browser's clipboard as a read asked for it: a paste only when it changed.
+EMSCRIPTEN_KEEPALIVE void tether_web_clipboard(const char* text) {
+  if (eng::web::g_device) eng::web::g_device->Pasted(text ? text : "", false);
+}
+
+}  // extern "C"

@@ -21,7 +21,7 @@ std::optional<eng::Key> KeyOf(std::string_view key) {
       {"Home", Key::Home},       {"End", Key::End},          {"h", Key::H},            {"H", Key::H},
       {"r", Key::R},             {"R", Key::R},              {"+", Key::Plus},         {"=", Key::Plus},
       {"-", Key::Minus},         {"0", Key::Zero},           {"z", Key::Z},            {"Z", Key::Z},
-      {"y", Key::Y},             {"Y", Key::Y}};
+      {"y", Key::Y},             {"Y", Key::Y},              {"Backspace", Key::Backspace}};
   for (const auto& [name, k] : kKeys)
     if (name == key) return k;
   return std::nullopt;
@@ -82,6 +82,11 @@ EMSCRIPTEN_KEEPALIVE int tether_web_key(const char* key, int down, int ctrl, int
   else
     eng::Input::PushKeyUp(*k);
   return 1;
+}
+
+// A typed character (the page's key event's own text: a layout's letters, not key names).
+EMSCRIPTEN_KEEPALIVE void tether_web_text(const char* text) {
+  if (text && *text) eng::Input::PushText(text);
 }
 
 // The browser's back navigation: the back key, pressed and released.
