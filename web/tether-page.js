@@ -286,6 +286,43 @@
     });
   }
 
+  // ---- the game's text field: an editable element over it while it shows (eng::Device::SetTextField),
+  // for what a canvas cannot have: a phone's long-press Paste and its keyboard, a right click's menu ----
+  let field = null;
+  function textField(x, y, w, h, shown) {
+    if (!shown) {
+      if (field) { field.blur(); field.hidden = true; }
+      return;
+    }
+    if (!field) {
+      field = document.createElement('textarea');
+      for (const [k, v] of [['autocapitalize', 'characters'], ['autocomplete', 'off'], ['autocorrect', 'off'],
+        ['spellcheck', 'false'], ['aria-label', 'code']]) field.setAttribute(k, v);
+      // Not seen (the game draws the field); nearly transparent rather than not at all, which some
+      // browsers take as not there for a long-press.
+      Object.assign(field.style, { position: 'fixed', opacity: '0.01', resize: 'none', border: '0', padding: '0',
+        margin: '0', outline: 'none', fontSize: '16px', background: 'transparent', color: 'transparent',
+        caretColor: 'transparent', overflow: 'hidden' });
+      // A phone keyboard's letters and its delete come here (a hardware keyboard's keys are taken
+      // at the window first); a paste goes to the document's listener.
+      field.addEventListener('beforeinput', e => {
+        if ((e.inputType === 'insertText' || e.inputType === 'insertReplacementText') && e.data)
+          Module.ccall('tether_web_text', null, ['string'], [e.data]);
+        else if (e.inputType === 'deleteContentBackward') {
+          for (const down of [1, 0]) Module.ccall('tether_web_key', 'number', ['string', 'number', 'number', 'number', 'number'],
+            ['Backspace', down, 0, 0, 0]);
+        }
+        if (e.inputType !== 'insertFromPaste') e.preventDefault();
+        loop.wake();
+      });
+      document.body.appendChild(field);
+    }
+    const r = canvas.getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
+    Object.assign(field.style, { left: (r.left + x / ratio) + 'px', top: (r.top + y / ratio) + 'px',
+      width: (w / ratio) + 'px', height: (h / ratio) + 'px' });
+    field.hidden = false;
+  }
+
   // ---- size: the canvas fills the page, sharp at the device's pixel ratio ----
   function resize() {
     const ratio = window.devicePixelRatio || 1;
@@ -394,6 +431,7 @@
     tetherFetch,
     tetherFetchCancel,
     tetherResize: resize,
+    tetherTextField: textField,
     // Set before main: whether this tab holds the store's lock (undefined: no Web Locks here).
     tetherWriter: undefined,
     // The game says why it does not start here (another tab has the store), in its own words.

@@ -24,6 +24,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "game_hook.h"
+#include "modes/play_code_popup.h"
 #include "state/store_marker.h"
 
 namespace {
@@ -53,8 +54,8 @@ EMSCRIPTEN_KEEPALIVE void tether_web_flush() { eng::PrefStore::Instance().Flush(
 // Frames that drew something (the test and the idle figures read it).
 EMSCRIPTEN_KEEPALIVE double tether_web_frames_drawn() { return g_renderer ? static_cast<double>(g_renderer->framesDrawn()) : 0; }
 
-// What a test of the page reads: the scene, the open popups, the language, the last cleared stage
-// and how many frames drew. JSON, valid until the next call.
+// What a test of the page reads: the scene, the open popups, the language, the last cleared stage,
+// the code in "Play a code" when it is open, and how many frames drew. JSON, valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* tether_web_probe() {
   static std::string text;
   nlohmann::json j;
@@ -63,6 +64,7 @@ EMSCRIPTEN_KEEPALIVE const char* tether_web_probe() {
   for (const auto& r : eng::World::Get().roots()) ActivePopups(*r, j["popups"]);
   j["language"] = eng::Localization::CurrentLanguage();
   j["lastCleared"] = eng::PrefStore::Instance().GetInt("last_cleared_stage", 0);
+  if (auto* code = eng::World::Get().FindComponent<PlayCodePopup>()) j["code"] = code->text();
   j["framesDrawn"] = g_renderer ? g_renderer->framesDrawn() : 0;
   j["redrawPixels"] = g_renderer ? g_renderer->lastRedrawPixels() : 0;
   text = j.dump();

@@ -1,9 +1,14 @@
 // The code popup: typing, reading at each change, the background check, and the way into "Game".
 #include "modes/play_code_popup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/clipboard.h"
 #include "engine/input.h"
 #include "engine/l10n/localization.h"
+#include "engine/ports/device.h"
+#include "engine/screen.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -128,9 +133,33 @@ void PlayCodePopup::OnClickClose() {
   if (!anim || !anim->Play("Popup Close")) Close();
 }
 
+// The code field's place on the screen goes to the device while this popup is on top, so a
+// platform that needs an editable element there for its own paste gesture can put one.
+void PlayCodePopup::TellTextField(bool open) {
+  std::optional<eng::Rect> field;
+  if (open && txtCode) {
+    const eng::Transform& t = txtCode->object()->transform();
+    const eng::Rect local = t.rect();
+    const glm::vec3 lo = t.TransformPoint({local.x, local.y, 0.f});
+    const glm::vec3 hi = t.TransformPoint({local.x + local.width, local.y + local.height, 0.f});
+    const glm::vec2 a = eng::Screen::WorldToScreen({lo.x, lo.y}), b = eng::Screen::WorldToScreen({hi.x, hi.y});
+    field = eng::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  }
+  const auto same = [](const std::optional<eng::Rect>& x, const std::optional<eng::Rect>& y) {
+    if (!x || !y) return !x && !y;
+    return std::abs(x->x - y->x) < 0.5f && std::abs(x->y - y->y) < 0.5f && std::abs(x->width - y->width) < 0.5f &&
+           std::abs(x->height - y->height) < 0.5f;
+  };
+  if (same(field, fieldShown_)) return;
+  fieldShown_ = field;
+  eng::Device::Get().SetTextField(field);
+}
+
 void PlayCodePopup::Update() {
   // Keys are the top popup's alone.
-  if (closing_ || listPopup.empty() || listPopup.back().get() != this) return;
+  const bool onTop = !closing_ && !listPopup.empty() && listPopup.back().get() == this;
+  TellTextField(onTop);
+  if (!onTop) return;
   if (!eng::Input::frameText().empty()) Type(eng::Input::frameText());
   if (eng::Input::GetKeyDown(eng::Key::Backspace)) Backspace();
   if (eng::Input::GetKeyDown(eng::Key::Paste)) Paste();
@@ -138,6 +167,7 @@ void PlayCodePopup::Update() {
 }
 
 void PlayCodePopup::OnDestroy() {
+  TellTextField(false);
   if (work_) eng::BackgroundWork::Get().Cancel(work_);
   work_ = 0;
   VxPopup::OnDestroy();

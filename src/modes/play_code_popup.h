@@ -2,11 +2,13 @@
 // checked by the solver off the main thread, and opened in the "Game" scene when it has a solution.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "boards/board_check.h"
 #include "engine/ports/background.h"
 #include "engine/resources.h"
+#include "engine/transform.h"
 #include "model/board_code.h"
 #include "shell/vx_popup.h"
 
@@ -49,6 +51,7 @@ class PlayCodePopup : public VxPopup {
  private:
   void Read();
   void Show();
+  void TellTextField(bool open);
   std::string text_;  // the symbols typed, canonical, without dashes
   Status status_ = Status::kTyping;
   board_code::Error fault_;
@@ -56,4 +59,5 @@ class PlayCodePopup : public VxPopup {
   boards::Checked checked_;
   eng::WorkId work_ = 0;
   bool closing_ = false;
+  std::optional<eng::Rect> fieldShown_;  // what the device was last told of the code field
 };

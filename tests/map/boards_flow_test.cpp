@@ -9,6 +9,7 @@
 #include "core/board.h"
 #include "engine/clipboard.h"
 #include "engine/input.h"
+#include "engine/platform/headless/fake_device.h"
 #include "engine/platform/headless/frame_runner.h"
 #include "engine/platform/headless/script.h"
 #include "engine/platform/headless/script_player.h"
@@ -108,6 +109,32 @@ TEST_F(BoardsFlow, ATypedCodeIsReadCheckedOffTheMainThreadAndPlayed) {
   ASSERT_TRUE(result->btnNext);
   EXPECT_FALSE(result->btnNext->object()->activeSelf());
   EXPECT_EQ(result->txtSuccessStage->text, eng::Localization::Translate("BoardCode"));
+}
+
+// The code field's place goes to the device while the popup is on top (a browser puts an editable
+// element there for a phone's long-press Paste), and is taken back when it closes.
+TEST_F(BoardsFlow, TheCodeFieldIsToldToTheDeviceWhileThePopupIsOpen) {
+  auto device = std::make_shared<eng::headless::FakeDevice>();
+  auto old = eng::Device::Install(device);
+  StageScene* map = OpenMap();
+  ASSERT_TRUE(map);
+  map->ShowPlayCode();
+  Step(60);  // opened, its animation over
+  auto* popup = Open<PlayCodePopup>(map->uiPopup);
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(device->textField);
+  // The field is 860 x 140 at the top of the panel, on a 1080 x 1920 screen at one pixel a unit.
+  EXPECT_NEAR(device->textField->width, 860, 2);
+  EXPECT_NEAR(device->textField->height, 140, 2);
+  EXPECT_NEAR(device->textField->x + device->textField->width / 2, 540, 2);
+  EXPECT_LT(device->textField->y, 960);  // above the middle
+  const int calls = device->textFieldCalls;
+  Step(30);
+  EXPECT_EQ(device->textFieldCalls, calls);  // told again only when it moves
+  popup->OnClickClose();
+  Step(60);
+  EXPECT_FALSE(device->textField);
+  eng::Device::Install(old);
 }
 
 TEST_F(BoardsFlow, TodaysBoardClearedCountsInTheStreakAndTheCalendar) {

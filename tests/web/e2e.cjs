@@ -120,21 +120,46 @@ async function main() {
     p = await g.probe();
     check(!p.popups.includes('SettingPopup') && p.scene === 'Stage', 'Escape closes the settings as the back key', p);
 
-    // A code pasted into "Play a code" (the browser's paste event, as Ctrl+V or a phone's Paste
-    // gives it) plays that board: stage 1's code, with Enter on the focused Play.
+    // A code pasted into "Play a code" plays that board: stage 1's code, with Enter on the focused
+    // Play. The page keeps an editable element over the code field while the popup shows, so a
+    // phone's long-press offers the browser's Paste there; its paste event is what Ctrl+V gives too.
     await g.tap(753, 1874);  // Play a code, in the map's bottom bar
     await g.waitFor(q => q.popups.includes('PlayCodePopup'), 'the code popup');
-    await g.page.waitForTimeout(600);
+    await g.page.waitForTimeout(800);
+    const field = await g.page.evaluate(() => {
+      const f = document.querySelector('textarea');
+      if (!f || f.hidden) return null;
+      const r = f.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height };
+    });
+    // 860 x 140 of the 1080-wide canvas, centred, near the panel's top.
+    check(field && Math.abs(field.width - 860 * size.width / 1080) < 4 && Math.abs(field.x + field.width / 2 - size.width / 2) < 4,
+      'an editable element lies over the code field: ' + JSON.stringify(field));
+    // Ctrl+V: the browser answers with a paste event of its clipboard.
+    await g.page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(url).origin });
+    await g.page.evaluate(() => navigator.clipboard.writeText('10408-AJN8Z-4PWP'));
+    await g.page.keyboard.press('Control+V');
+    p = await g.waitFor(q => q.code === '10408AJN8Z4PWP', 'Ctrl+V to paste the code');
+    check(true, 'Ctrl+V pastes the clipboard into the code field');
+    // A key a frame, as a hand types (presses within one frame are one press to the game).
+    for (let i = 0; i < 14; i++) {
+      await g.page.keyboard.press('Backspace');
+      await g.page.waitForTimeout(50);
+    }
+    p = await g.waitFor(q => q.code === '', 'Backspace to empty the field');
+    // A long-press's Paste on the element over the field.
     await g.page.evaluate(code => {
       const data = new DataTransfer();
       data.setData('text/plain', code);
-      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      document.querySelector('textarea').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
     }, ' 10408-AJN8Z-4PWP ');
+    p = await g.waitFor(q => q.code === '10408AJN8Z4PWP', 'the pasted code in its field');
     await g.page.waitForTimeout(800);
     if (shots) await g.shot(path.join(shots, 'web_phone_pasted_code.png'));
     await g.page.keyboard.press('Enter');
     p = await g.waitFor(q => q.scene === 'Game', 'the pasted code\'s board');
     check(true, 'a pasted code plays its board');
+    check(await g.page.evaluate(() => document.querySelector('textarea').hidden), 'the editable element goes with the popup');
 
     await g.page.close();
 

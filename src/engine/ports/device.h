@@ -61,6 +61,11 @@ class Device {
   // of this run alone, so a copy and a paste inside the game work everywhere.
   virtual bool SetClipboardText(const std::string& text);
   virtual std::string ClipboardText();
+  // Where a text field of the game is on the screen now (pixels, x/y the top-left corner), or
+  // none once it is gone. A platform whose own text gestures need an editable element under the
+  // finger (a phone browser's long-press Paste, its soft keyboard) puts one there; what it
+  // pastes comes as ClipboardText with a Key::Paste, what is typed as text. By default nothing.
+  virtual void SetTextField(std::optional<Rect> pixels) { (void)pixels; }
 
   // MD5 of the bytes as 32 lowercase hex digits (the picture cache names its files with it);
   // empty when the platform has no digest.

@@ -30,6 +30,8 @@ class FakeDevice : public Device, public std::enable_shared_from_this<FakeDevice
   std::vector<DeviceNotification> notified;  // those shown
   int notifyCalls = 0, closeCalls = 0;
   std::string clipboard;
+  std::optional<Rect> textField;  // the game's text field on the screen, as last told
+  int textFieldCalls = 0;
 
   bool OpenLink(const std::string& url) override;
   std::string OsRelease() override { return osRelease; }
@@ -41,6 +43,10 @@ class FakeDevice : public Device, public std::enable_shared_from_this<FakeDevice
   void CloseNotifications() override;
   bool SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override { return clipboard; }
+  void SetTextField(std::optional<Rect> pixels) override {
+    textField = pixels;
+    ++textFieldCalls;
+  }
   // Not MD5: a stable 128-bit stand-in, distinct for distinct bytes as far as a test can tell.
   // Tests of the real digest use the desktop device.
   std::string Md5Hex(std::string_view bytes) override;

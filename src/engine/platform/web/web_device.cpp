@@ -34,7 +34,10 @@ EM_JS(char*, tether_js_notify, (const char* title, const char* text), {
   let why = '';
   if (typeof Notification == 'undefined') why = 'this browser has no notifications';
   else if (Notification.permission == 'granted') {
-    try { new Notification(UTF8ToString(title), { body: UTF8ToString(text), icon: 'icon.png' }); }
+    try {
+      const shown = new Notification(UTF8ToString(title), { body: UTF8ToString(text), icon: 'icon.png' });
+      (Module.tetherShown = Module.tetherShown || []).push(shown);
+    }
     catch (e) { why = 'the browser refused the notification (' + e.message + ')'; }
   } else {
     if (Notification.permission == 'default') Module.tetherAskNotifications = true;
@@ -86,7 +89,13 @@ class WebDevice : public Device {
       if (done) done(why);
     });
   }
-  void CloseNotifications() override {}
+  // What this page showed goes (a launch takes down the last run's reminders, as on the desktop).
+  void CloseNotifications() override {
+    EM_ASM({
+      for (const n of Module.tetherShown || []) try { n.close(); } catch (e) {}
+      Module.tetherShown = [];
+    });
+  }
   bool SetClipboardText(const std::string& text) override {
     Device::SetClipboardText(text);
     EM_ASM({ if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString($0)).catch(() => {}); }, text.c_str());
@@ -106,6 +115,14 @@ class WebDevice : public Device {
         navigator.clipboard.readText().then(t => Module.ccall('tether_web_clipboard', null, ['string'], [t])).catch(() => {});
     });
     return Device::ClipboardText();
+  }
+  // An editable element of the page over the game's field: a phone's long-press gives it the
+  // browser's Paste (and a tap its keyboard); a desktop browser's right click its menu.
+  void SetTextField(std::optional<Rect> r) override {
+    if (r)
+      EM_ASM({ Module.tetherTextField($0, $1, $2, $3, 1); }, r->x, r->y, r->width, r->height);
+    else
+      EM_ASM({ Module.tetherTextField(0, 0, 0, 0, 0); });
   }
   // The page's paste event, or the browser's clipboard read: `text` becomes the clipboard the
   // game reads, and a paste key follows when it is news.
