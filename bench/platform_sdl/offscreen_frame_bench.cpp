@@ -4,11 +4,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/platform/sdl/sdl_renderer.h"
+#include "engine/platform/sdl/sdl_renderer_impl.h"
 #include "engine/platform/sdl/sdl_system.h"
 #include "engine/resources.h"
 
@@ -98,6 +101,8 @@ void Frame(benchmark::State& state, bool changingText) {
   int frame = 0;
   renderer->Render(BusyList(tex, frame, changingText));  // warm: textures, fonts, first texts
   size_t items = 0;
+  const auto& text = *renderer->impl().text;
+  const long long renders = text.renders(), made = text.texturesMade();
   for (auto _ : state) {
     state.PauseTiming();
     eng::DrawList list = BusyList(tex, ++frame, changingText);
@@ -106,6 +111,11 @@ void Frame(benchmark::State& state, bool changingText) {
     renderer->Render(list);
   }
   state.counters["items"] = static_cast<double>(items);
+  // FreeType renders and textures made a frame, and the text caches' textures.
+  const double frames = static_cast<double>(std::max<int64_t>(1, static_cast<int64_t>(state.iterations())));
+  state.counters["renders"] = static_cast<double>(text.renders() - renders) / frames;
+  state.counters["textures"] = static_cast<double>(text.texturesMade() - made) / frames;
+  state.counters["text_KiB"] = static_cast<double>(text.textureBytes()) / 1024;
   renderer.reset();
   std::filesystem::remove_all(root);
 }

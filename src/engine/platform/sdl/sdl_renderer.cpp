@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <system_error>
 
@@ -73,15 +74,20 @@ SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
   });
   ScriptActions::Register("frames.mark", [] {
     static auto last = std::chrono::steady_clock::now();
+    static std::clock_t lastCpu = std::clock();
     static long long lastFrames = 0;
     auto* r = dynamic_cast<SdlRenderer*>(CurrentRenderer());
     if (!r) return;
     const auto now = std::chrono::steady_clock::now();
+    const std::clock_t cpu = std::clock();  // the process's, the rasteriser's threads included
     const long long frames = r->impl().frames - lastFrames;
     if (frames > 0 && lastFrames > 0)
       Log::Info("frames: " + std::to_string(frames) + " in " +
-                std::to_string(std::chrono::duration<double, std::milli>(now - last).count() / frames) + " ms each");
+                std::to_string(std::chrono::duration<double, std::milli>(now - last).count() / frames) +
+                " ms each, CPU " + std::to_string(1e3 * static_cast<double>(cpu - lastCpu) / CLOCKS_PER_SEC / frames) +
+                " ms");
     last = now;
+    lastCpu = cpu;
     lastFrames = r->impl().frames;
   });
 }
