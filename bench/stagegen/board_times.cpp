@@ -262,6 +262,9 @@ int main(int argc, char** argv) {
         dive.strategy = Strategy::kDive;
         dive.time_limit = 2;
         run(name + ", dive only (2 s)", boards, dive);
+        SolveOptions sat = dive;
+        sat.strategy = Strategy::kSat;
+        run(name + ", clause search only (2 s)", boards, sat);
         SolveOptions construct = dive;
         construct.strategy = Strategy::kConstruct;
         run(name + ", construction only (2 s)", boards, construct);

@@ -10,6 +10,7 @@
 #include "solver/dive.h"
 #include "solver/second.h"
 #include "solver/frontier.h"
+#include "solver/links_sat.h"
 #include "solver/solver_state.h"
 
 namespace solver {
@@ -400,6 +401,8 @@ const char* StrategyName(Strategy s) {
       return "construct";
     case Strategy::kDive:
       return "dive";
+    case Strategy::kSat:
+      return "sat";
   }
   return "?";
 }
@@ -664,6 +667,7 @@ SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
   const detail::Limits limits(options);
   if (options.strategy == Strategy::kConstruct) return Construct(puzzle, options, limits);
   if (options.strategy == Strategy::kDive) return DiveAlone(puzzle, options, limits);
+  if (options.strategy == Strategy::kSat) return detail::SolveSat(puzzle, limits, options.total_work, options.limit);
   if (options.strategy == Strategy::kSearch || options.work_limit) return Search(puzzle, options, limits).Run();
   if (options.strategy == Strategy::kFrontier) return detail::SolveFrontier(puzzle, options.limit, limits, 0);
   return Portfolio(puzzle, options, limits);

@@ -18,6 +18,7 @@ enum class Strategy {
   kFrontier,   // dynamic program over the cells with merged frontier states
   kConstruct,  // first solutions only: route the pairs, fill, re-solve windows
   kDive,       // first solutions: depth-first with propagation, no trial moves, restarts
+  kSat,        // clause learning over the board's links, closed loops cut as they appear
 };
 
 // Why a search stopped before settling the count.

@@ -36,7 +36,7 @@ constexpr const char* kUsage =
     "      C boards of N x N (5..25) with P pairs, each proved unique, outside the pack;\n"
     "      sparse makes few long winding paths and wide empty areas\n"
     "  stagegen solve [--first] [--print] [--json] [--timeout SECONDS] [--memory MB]\n"
-    "                 [--strategy auto|search|frontier|construct|dive] [--code CODE]... FILE...\n"
+    "                 [--strategy auto|search|frontier|construct|dive|sat] [--code CODE]... FILE...\n"
     "      (--timeout defaults to 60 seconds a file)\n"
     "      solves stage texts or plain grids ('.' empty, a letter or digit per pair), one line each,\n"
     "      and board codes given with --code (docs/board-codes.md);\n"
@@ -364,7 +364,7 @@ bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& a, std::ost
         const std::string& val = args[++i];
         if (k == "--strategy") {
           for (Strategy s :
-               {Strategy::kAuto, Strategy::kSearch, Strategy::kFrontier, Strategy::kConstruct, Strategy::kDive})
+               {Strategy::kAuto, Strategy::kSearch, Strategy::kFrontier, Strategy::kConstruct, Strategy::kDive, Strategy::kSat})
             if (val == StrategyName(s)) {
               a.options.strategy = s;
               ok = true;
