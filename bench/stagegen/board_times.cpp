@@ -16,6 +16,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -245,6 +246,9 @@ int main(int argc, char** argv) {
         SolveOptions construct = first;
         construct.strategy = Strategy::kConstruct;
         run(name + ", construction only", boards, construct);
+        SolveOptions sat = first;
+        sat.strategy = Strategy::kSat;
+        run(name + ", clause search only", boards, sat);
         run(name + ", portfolio", boards, first);
       }
     } else if (part == "nodetour") {
@@ -265,6 +269,12 @@ int main(int argc, char** argv) {
         SolveOptions sat = dive;
         sat.strategy = Strategy::kSat;
         run(name + ", clause search only (2 s)", boards, sat);
+        if (std::getenv("CONSTRUCT_TRY")) {
+          SolveOptions one = dive;
+          one.strategy = Strategy::kConstruct;
+          one.work_limit = std::atoi(std::getenv("CONSTRUCT_TRY"));
+          run(name + ", one construction try", boards, one);
+        }
         SolveOptions construct = dive;
         construct.strategy = Strategy::kConstruct;
         run(name + ", construction only (2 s)", boards, construct);
@@ -277,6 +287,12 @@ int main(int argc, char** argv) {
       o.time_limit = 60;
       for (int pairs = 6; pairs <= 10; pairs += 2) {
         const auto boards = NoDetourBoards(14, 14, pairs, pairs, count);
+        SolveOptions sat = o;
+        sat.strategy = Strategy::kSat;
+        const Row by_sat = Time(boards, sat);
+        Print("very sparse 14 x 14, " + std::to_string(pairs) + " pairs, clause search only", by_sat);
+        std::printf("  %d of them several\n", by_sat.several);
+        if (only == "clause") continue;
         const Row row = Time(boards, o);
         Print("very sparse 14 x 14, " + std::to_string(pairs) + " pairs, portfolio", row);
         std::printf("  %d of them several\n", row.several);

@@ -9,7 +9,6 @@
 #include <vector>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "solver/sat.h"
 
@@ -28,7 +27,7 @@ struct LinksSat::Impl {
     const int cells = w * h;
     horizontal = h * (w - 1);
     links = horizontal + (h - 1) * w;
-    for (int e = 0; e < links; ++e) sat.NewVar(std::getenv("SAT_PHASE_ON") != nullptr);
+    for (int e = 0; e < links; ++e) sat.NewVar(false);
     link_ends.assign(links, {0, 0});
     for (int r = 0; r < h; ++r)
       for (int c = 0; c + 1 < w; ++c) link_ends[Right(r, c)] = {r * w + c, r * w + c + 1};
@@ -54,7 +53,7 @@ struct LinksSat::Impl {
         continue;
       }
       if (m < 2) {
-        sat.AddClause({});
+        sat.AddClause(nullptr, 0);
         continue;
       }
       // Any m - 1 links hold at least one ON; any three at least one OFF.
@@ -75,7 +74,7 @@ struct LinksSat::Impl {
       }
     }
 
-    // Colours in bits; a link's cells agree on every bit when it is ON.
+    // Colours in bits, fixed at the end points; an ON link's cells agree on every bit.
     const int pairs = puzzle.Pairs();
     bits = pairs <= 1 ? 0 : std::bit_width(static_cast<unsigned>(pairs - 1));
     colour.assign(static_cast<size_t>(cells) * bits, 0);
@@ -85,93 +84,30 @@ struct LinksSat::Impl {
       if (end_colour[x] >= 0)
         for (int b = 0; b < bits; ++b)
           sat.AddClause({(end_colour[x] >> b & 1) ? PosLit(colour[x * bits + b]) : NegLit(colour[x * bits + b])});
-    if (std::getenv("SAT_ONEHOT") && pairs > 1) {
-      // One variable per cell and colour, tied to the bits.
-      onehot.assign(static_cast<size_t>(cells) * pairs, 0);
-      for (int x = 0; x < cells; ++x) {
-        std::vector<Lit> any;
-        for (int k = 0; k < pairs; ++k) {
-          const int v = sat.NewVar(false);
-          onehot[x * pairs + k] = v;
-          any.push_back(PosLit(v));
-          std::vector<Lit> back = {PosLit(v)};
-          for (int b = 0; b < bits; ++b) {
-            const Lit bit = PosLit(colour[x * bits + b]);
-            sat.AddClause({NegLit(v), (k >> b & 1) ? bit : NotLit(bit)});
-            back.push_back((k >> b & 1) ? NotLit(bit) : bit);
-          }
-          sat.AddClause(back);
-        }
-        sat.AddClause(any);
-      }
-      for (int e = 0; e < links; ++e)
-        for (int k = 0; k < pairs; ++k) {
-          const Lit a = PosLit(onehot[link_ends[e][0] * pairs + k]), c = PosLit(onehot[link_ends[e][1] * pairs + k]);
-          sat.AddClause({NegLit(e), NotLit(a), c});
-          sat.AddClause({NegLit(e), a, NotLit(c)});
-        }
-    }
-    same.assign(links, 0);
-    for (int e = 0; e < links; ++e) {
-      // same[e]: the two cells carry one colour; differ bit b: they part on bit b.
-      const int s = sat.NewVar(false);
-      same[e] = s;
-      std::vector<Lit> all_equal = {PosLit(s)};
+    for (int e = 0; e < links; ++e)
       for (int b = 0; b < bits; ++b) {
         const Lit a = PosLit(colour[link_ends[e][0] * bits + b]), c = PosLit(colour[link_ends[e][1] * bits + b]);
-        const int d = sat.NewVar(false);
-        sat.AddClause({NegLit(d), a, c});
-        sat.AddClause({NegLit(d), NotLit(a), NotLit(c)});
-        sat.AddClause({PosLit(d), NotLit(a), c});
-        sat.AddClause({PosLit(d), a, NotLit(c)});
-        sat.AddClause({NegLit(s), NegLit(d)});
-        all_equal.push_back(PosLit(d));
+        sat.AddClause({NegLit(e), NotLit(a), c});
+        sat.AddClause({NegLit(e), a, NotLit(c)});
       }
-      sat.AddClause(all_equal);
-      sat.AddClause({NegLit(e), PosLit(s)});
-    }
 
-    // A 2 x 2 square's four inner links would close a loop.
+    // A 2 x 2 square's four inner links would close a loop. The first phase also keeps any three
+    // of them off: three ON put the square's four cells on one path.
     assume = sat.NewVar(false);
     for (int r = 0; r + 1 < h; ++r)
       for (int c = 0; c + 1 < w; ++c) {
-        const int top = Right(r, c), bottom = Right(r + 1, c), left = Down(r, c), right = Down(r, c + 1);
-        sat.AddClause({NegLit(top), NegLit(bottom), NegLit(left), NegLit(right)});
-        if (restrict != SatRestrict::kNone)
-          sat.AddClause({NegLit(assume), NegLit(same[top]), NegLit(same[bottom]), NegLit(same[left])});
+        const int inner[4] = {Right(r, c), Right(r + 1, c), Down(r, c), Down(r, c + 1)};
+        sat.AddClause({NegLit(inner[0]), NegLit(inner[1]), NegLit(inner[2]), NegLit(inner[3])});
+        if (restrict == SatRestrict::kNone) continue;
+        for (int skip = 0; skip < 4; ++skip) {
+          Lit three[4] = {NegLit(assume), 0, 0, 0};
+          int n = 1;
+          for (int i = 0; i < 4; ++i)
+            if (i != skip) three[n++] = NegLit(inner[i]);
+          sat.AddClause(three, 4);
+        }
       }
-    if (restrict == SatRestrict::kNoTouch || std::getenv("SAT_NOTOUCH"))
-      for (int e = 0; e < links; ++e) sat.AddClause({NegLit(assume), PosLit(e), NegLit(same[e])});
     restricted = restrict != SatRestrict::kNone;
-    if (const char* p = std::getenv("SAT_PREFER")) {
-      const std::string what = p;
-      if (what == "edges") for (int e = 0; e < links; ++e) sat.Prefer(e, 1);
-      if (what == "colour") for (int v : colour) sat.Prefer(v, 1);
-      if (what == "same") for (int v : same) sat.Prefer(v, 1);
-      if (what == "onehot") for (int v : onehot) sat.Prefer(v, 1);
-    }
-    if (std::getenv("SAT_L"))
-      for (int r = 0; r + 1 < h; ++r)
-        for (int c = 0; c + 1 < w; ++c) {
-          const int top = Right(r, c), bottom = Right(r + 1, c), left = Down(r, c), right = Down(r, c + 1);
-          const int pairs[6][4] = {{top, left, right, bottom}, {top, right, left, bottom}, {bottom, left, top, right},
-                                   {bottom, right, top, left}, {top, bottom, left, right}, {left, right, top, bottom}};
-          for (const auto& q : pairs) {
-            sat.AddClause({NegLit(assume), NegLit(q[0]), NegLit(q[1]), NegLit(same[q[2]])});
-            sat.AddClause({NegLit(assume), NegLit(q[0]), NegLit(q[1]), NegLit(same[q[3]])});
-          }
-        }
-    if (restrict != SatRestrict::kNone && !std::getenv("SAT_NOTRIPLES"))
-      for (int r = 0; r + 1 < h; ++r)
-        for (int c = 0; c + 1 < w; ++c) {
-          const int q[4] = {Right(r, c), Right(r + 1, c), Down(r, c), Down(r, c + 1)};
-          for (int skip = 0; skip < 4; ++skip) {
-            std::vector<Lit> cl = {NegLit(assume)};
-            for (int i = 0; i < 4; ++i) if (i != skip) cl.push_back(NegLit(q[i]));
-            sat.AddClause(cl);
-          }
-        }
-    if (std::getenv("SAT_NORESTRICT")) restricted = false;
     built = true;
   }
 
@@ -306,7 +242,7 @@ struct LinksSat::Impl {
   int w = 0, h = 0, horizontal = 0, links = 0, bits = 0, assume = 0;
   std::vector<std::array<int, 2>> link_ends;
   std::vector<std::vector<int>> cell_links;
-  std::vector<int> end_colour, colour, same, onehot;
+  std::vector<int> end_colour, colour;
   std::vector<Solution> found;
   uint64_t loops = 0, models = 0;
   Sat sat;

@@ -4,7 +4,6 @@
 #include "solver/sat.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace solver::detail {
 namespace {
@@ -40,25 +39,25 @@ int Sat::NewVar(bool phase) {
   heap_pos_.push_back(-1);
   watches_.emplace_back();
   watches_.emplace_back();
+  binary_.emplace_back();
+  binary_.emplace_back();
   HeapInsert(v);
   return v;
-}
-
-void Sat::Prefer(int v, double amount) {
-  activity_[v] += amount;
-  if (heap_pos_[v] >= 0) HeapUp(heap_pos_[v]);
 }
 
 size_t Sat::Bytes() const {
   size_t b = arena_.capacity() * sizeof(uint32_t) + learnts_.capacity() * sizeof(CRef);
   for (const auto& w : watches_) b += w.capacity() * sizeof(Watch);
+  for (const auto& w : binary_) b += w.capacity() * sizeof(Watch);
   b += assign_.size() * (2 + sizeof(int) * 3 + sizeof(CRef) + sizeof(double) + 1 + sizeof(Lit));
   return b;
 }
 
-bool Sat::AddClause(std::vector<Lit> lits) {
+bool Sat::AddClause(const Lit* given, size_t n) {
   if (!ok_) return false;
   Backtrack(0);
+  std::vector<Lit>& lits = scratch_;
+  lits.assign(given, given + n);
   std::sort(lits.begin(), lits.end());
   size_t j = 0;
   for (size_t i = 0; i < lits.size(); ++i) {
@@ -89,8 +88,9 @@ Sat::CRef Sat::Store(const std::vector<Lit>& lits, bool learnt, int lbd) {
 
 void Sat::Attach(CRef c) {
   const Lit* l = Lits(c);
-  watches_[NotLit(l[0])].push_back({c, l[1]});
-  watches_[NotLit(l[1])].push_back({c, l[0]});
+  auto& lists = Size(c) == 2 ? binary_ : watches_;
+  lists[NotLit(l[0])].push_back({c, l[1]});
+  lists[NotLit(l[1])].push_back({c, l[0]});
 }
 
 void Sat::Assign(Lit l, CRef reason) {
@@ -107,6 +107,22 @@ Sat::CRef Sat::Propagate() {
     const Lit p = trail_[head_++];
     ++propagations_;
     const Lit false_lit = NotLit(p);
+    for (const Watch& b : binary_[p]) {
+      const int8_t v = Value(b.blocker);
+      if (v > 0) continue;
+      if (v < 0) {
+        conflict = b.clause;
+        break;
+      }
+      // The implied literal goes first, as in every reason.
+      Lit* c = Lits(b.clause);
+      if (c[0] != b.blocker) std::swap(c[0], c[1]);
+      Assign(b.blocker, b.clause);
+    }
+    if (conflict != kNoReason) {
+      head_ = trail_.size();
+      break;
+    }
     std::vector<Watch>& ws = watches_[p];
     size_t i = 0, j = 0;
     const size_t n = ws.size();
@@ -345,6 +361,7 @@ void Sat::Reduce() {
   arena_.swap(packed);
   learnts_.swap(moved_learnts);
   for (auto& w : watches_) w.clear();
+  for (auto& w : binary_) w.clear();
   for (CRef c = 0; c < arena_.size(); c += 2 + Size(c)) Attach(c);
 }
 
@@ -356,8 +373,9 @@ SatAnswer Sat::Run(const std::vector<Lit>& assumptions, uint64_t until, bool (*s
     return SatAnswer::kUnsat;
   }
   std::vector<Lit> learnt;
-  const uint64_t unit = std::getenv("SAT_LUBY") ? std::atoi(std::getenv("SAT_LUBY")) : 100;
-  uint64_t restart_at = conflicts_ + unit * Luby(restarts_);
+  constexpr double kDecay = 0.95;
+  constexpr uint64_t kRestartUnit = 100;  // conflicts
+  uint64_t restart_at = conflicts_ + kRestartUnit * Luby(restarts_);
   for (;;) {
     const CRef conflict = Propagate();
     if (conflict != kNoReason) {
@@ -376,7 +394,7 @@ SatAnswer Sat::Run(const std::vector<Lit>& assumptions, uint64_t until, bool (*s
         Attach(c);
         Assign(learnt[0], c);
       }
-      bump_ /= 0.95;
+      bump_ /= kDecay;
       if (stop(data)) {
         Backtrack(0);
         return SatAnswer::kUnknown;
@@ -389,7 +407,7 @@ SatAnswer Sat::Run(const std::vector<Lit>& assumptions, uint64_t until, bool (*s
     }
     if (conflicts_ >= restart_at) {
       ++restarts_;
-      restart_at = conflicts_ + unit * Luby(restarts_);
+      restart_at = conflicts_ + kRestartUnit * Luby(restarts_);
       Backtrack(0);
     }
     if (conflicts_ >= next_reduce_) {

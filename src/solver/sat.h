@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace solver::detail {
@@ -25,9 +26,10 @@ class Sat {
   int Vars() const { return static_cast<int>(assign_.size()); }
   // Adds a clause for good (between solves too: the search goes back to the root first).
   // False once the clauses are known unsatisfiable.
-  bool AddClause(std::vector<Lit> lits);
-  // Raises a variable's priority in the first decisions.
-  void Prefer(int v, double amount);
+  bool AddClause(const Lit* lits, size_t n);
+  bool AddClause(std::initializer_list<Lit> lits) { return AddClause(lits.begin(), lits.size()); }
+  bool AddClause(const std::vector<Lit>& lits) { return AddClause(lits.data(), lits.size()); }
+
 
   // Searches until a model, a proof of unsatisfiability under `assumptions` (kUnsat; Failed()
   // tells whether the assumptions were to blame), or until `work` more units are spent (kUnknown;
@@ -83,6 +85,7 @@ class Sat {
   std::vector<uint32_t> arena_;  // clauses: size, flags (bit 0 learnt, bit 1 used, bit 2 dead, lbd << 3), literals
   std::vector<CRef> learnts_;
   std::vector<std::vector<Watch>> watches_;  // by literal: clauses watching its negation
+  std::vector<std::vector<Watch>> binary_;   // the same for clauses of two, the blocker the other literal
   std::vector<int8_t> assign_;               // 1 true, -1 false, 0 unknown
   std::vector<int8_t> phase_;
   std::vector<int> level_;
@@ -94,7 +97,7 @@ class Sat {
   double bump_ = 1;
   std::vector<int> heap_, heap_pos_;
   std::vector<uint8_t> seen_;
-  std::vector<Lit> stack_, clear_;
+  std::vector<Lit> stack_, clear_, scratch_;
   std::vector<bool> model_;
   uint64_t conflicts_ = 0, propagations_ = 0;
   uint64_t restarts_ = 0, next_reduce_ = 2000, reduce_step_ = 300;
