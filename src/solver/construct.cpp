@@ -35,8 +35,9 @@ struct Stretch {
 
 class Builder {
  public:
-  Builder(const Puzzle& p, const Limits& limits, uint64_t work_limit, uint64_t seed)
+  Builder(const Puzzle& p, const Limits& limits, uint64_t work_limit, uint64_t seed, int route_rounds)
       : p_(p),
+        route_rounds_(route_rounds),
         limits_(limits),
         work_limit_(work_limit),
         rng_(seed * 0x9E3779B97F4A7C15ull + 12345),
@@ -127,7 +128,7 @@ class Builder {
     std::iota(order.begin(), order.end(), 0);
     for (int i = pairs - 1; i > 0; --i) std::swap(order[i], order[rng_.Below(i + 1)]);
     float pressure = 0.5f;
-    for (int round = 0; round < 80; ++round) {
+    for (int round = 0; round < route_rounds_; ++round) {
       for (int k : order) {
         for (int c : route[k]) --occ[c];
         if (!Cheapest(k, occ, pressure, route[k])) return false;
@@ -146,6 +147,7 @@ class Builder {
       pressure *= 1.6f;
       if (TimeUp()) return false;
     }
+    result_.stats.unrouted = 1;
     return false;
   }
 
@@ -492,6 +494,7 @@ class Builder {
   }
 
   const Puzzle& p_;
+  const int route_rounds_;
   const Limits& limits_;
   uint64_t work_limit_;
   Rng rng_;
@@ -506,8 +509,9 @@ class Builder {
 
 }  // namespace
 
-SolveResult SolveConstruct(const Puzzle& puzzle, const Limits& limits, uint64_t work_limit, uint64_t seed) {
-  return Builder(puzzle, limits, work_limit, seed).Run();
+SolveResult SolveConstruct(const Puzzle& puzzle, const Limits& limits, uint64_t work_limit, uint64_t seed,
+                           int route_rounds) {
+  return Builder(puzzle, limits, work_limit, seed, route_rounds).Run();
 }
 
 }  // namespace solver::detail

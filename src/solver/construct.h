@@ -14,7 +14,9 @@ namespace solver::detail {
 // left with the search. A solution it reports has passed CheckSolution; when
 // it finds none it reports kWork (or kTime), never "no solution". Gives up
 // after `work_limit` units of the windows' search work (0: never, until the
-// time bound). `seed` varies the routing and the windows between calls.
-SolveResult SolveConstruct(const Puzzle& puzzle, const Limits& limits, uint64_t work_limit, uint64_t seed);
+// time bound). `seed` varies the routing and the windows between calls. A try whose routing has
+// not parted the routes after `route_rounds` rounds gives up, with `stats.unrouted` set.
+SolveResult SolveConstruct(const Puzzle& puzzle, const Limits& limits, uint64_t work_limit, uint64_t seed,
+                           int route_rounds = 80);
 
 }  // namespace solver::detail

@@ -411,6 +411,12 @@ namespace {
 
 // The construction's first budget (units of its windows' work).
 constexpr uint64_t kConstructWork = 4000;
+// Rounds of negotiated routing in a construction try, and in the first try of a first-solution run
+// (on random covers the routes part within 2 to 24 rounds, on no-detour boards never).
+constexpr int kRouteRounds = 80;
+constexpr int kProbeRounds = 16;
+// The clause search's share of a first-solution round on boards whose routes do not part.
+constexpr uint64_t kClauseShare = 16;
 
 void AddStats(SolveStats& to, const SolveStats& from) {
   to.nodes += from.nodes;
@@ -427,6 +433,7 @@ void AddStats(SolveStats& to, const SolveStats& from) {
   to.frontier_states += from.frontier_states;
   to.frontier_bytes = std::max(to.frontier_bytes, from.frontier_bytes);
   to.windows += from.windows;
+  to.unrouted += from.unrouted;
 }
 
 // The portfolio: rounds of a bounded search (its colours scanned from another
@@ -514,8 +521,10 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
     return done(std::move(got), false);
   };
   const bool count_to_two = options.limit == 2;
-  // The program goes on from round to round where it stopped.
+  // The program and the clause search go on from round to round where they stopped.
   detail::FrontierRace race(puzzle, options.limit, limits);
+  detail::LinksSat clause(puzzle, limits, 1);
+  bool hard_to_route = false, clause_fits = true;
   uint64_t budget = std::max<uint64_t>(1, options.auto_search_work);
   for (int round = 0;; ++round, budget *= 2) {
     // A fuller try for a second cover at the start of every later round, its budgets growing
@@ -525,21 +534,43 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
       return several_found();
     }
     if (options.limit == 1) {
-      // One solution: construction first, four tries with the round's budget.
-      // (It replaces the program narrowed to a beam, which on wide boards
-      // spent seconds a round and found nothing.)
-      bool stop = false;
-      for (int t = 0; t < 4 && !stop; ++t) {
+      // One solution: construction, four tries with the round's budget (it replaces the program
+      // narrowed to a beam, which on wide boards spent seconds a round and found nothing), and the
+      // clause search. The first try routes for a few rounds only: on boards whose routes have not
+      // parted by then (long paths hugging walls and each other) construction seldom finds a cover
+      // and the clause search does, so there it goes first with the larger share, and
+      // construction makes one try a round.
+      bool stop = false, clause_done = false;
+      if (hard_to_route && clause_fits) {
         if (!left()) return out_of_work();
+        r = clause.Continue(std::min(left(), kClauseShare * budget));
+        if (settle(r)) return done(std::move(r), r.complete);
+        if (r.gave_up == GaveUp::kTime) break;
+        clause_fits = r.gave_up != GaveUp::kMemory;
+        clause_done = true;
+      }
+      for (int t = 0; t < (hard_to_route ? 1 : 4) && !stop; ++t) {
+        if (!left()) return out_of_work();
+        const bool probe = round == 0 && t == 0;
         r = detail::SolveConstruct(puzzle, limits, std::min(left(), std::max<uint64_t>(budget, kConstructWork)),
-                                   4 * round + t);
+                                   4 * round + t, probe ? kProbeRounds : kRouteRounds);
         if (settle(r)) return done(std::move(r), r.complete);
         stop = r.gave_up == GaveUp::kTime || r.gave_up == GaveUp::kMemory;
+        if (probe && r.stats.unrouted) hard_to_route = true;
+        if (hard_to_route) break;
       }
       if (stop) break;
-      // Then the dive, raced with it round by round: it finds what routing misses (long paths
-      // hugging walls and each other, strips), and a dive that searched its whole tree proves
-      // there is no solution.
+      if (!clause_done && clause_fits) {
+        if (!left()) return out_of_work();
+        r = clause.Continue(std::min(left(), hard_to_route ? kClauseShare * budget : budget / 4));
+        if (settle(r)) return done(std::move(r), r.complete);
+        if (r.gave_up == GaveUp::kTime) break;
+        clause_fits = r.gave_up != GaveUp::kMemory;
+      }
+      // Then the dive, raced with them round by round: it finds what routing misses (strips, small
+      // boards), and a dive that searched its whole tree proves there is no solution. Where the
+      // routes do not part the clause search takes its place until late rounds.
+      if (hard_to_route && round < 4) continue;
       if (!left()) return out_of_work();
       r = detail::SolveDive(puzzle, limits, std::min(left(), budget), round);
       if (settle(r)) return done(std::move(r), r.complete);

@@ -72,6 +72,7 @@ struct SolveStats {
   uint64_t frontier_states = 0;
   size_t frontier_bytes = 0;
   uint64_t windows = 0;  // construction: windows re-solved by the search (its work is in nodes and probes)
+  uint64_t unrouted = 0;  // construction: tries whose negotiated routing never parted the routes
 };
 
 struct SolveResult {
