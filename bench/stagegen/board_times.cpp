@@ -16,7 +16,6 @@
 #include <ctime>
 #include <cstdio>
 #include <cstring>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -248,7 +247,8 @@ int main(int argc, char** argv) {
         run(name + ", construction only", boards, construct);
         SolveOptions sat = first;
         sat.strategy = Strategy::kSat;
-        run(name + ", clause search only", boards, sat);
+        sat.time_limit = 2;  // it seldom finds covers with detours at all
+        run(name + ", clause search only (2 s)", boards, sat);
         run(name + ", portfolio", boards, first);
       }
     } else if (part == "nodetour") {
@@ -269,12 +269,6 @@ int main(int argc, char** argv) {
         SolveOptions sat = dive;
         sat.strategy = Strategy::kSat;
         run(name + ", clause search only (2 s)", boards, sat);
-        if (std::getenv("CONSTRUCT_TRY")) {
-          SolveOptions one = dive;
-          one.strategy = Strategy::kConstruct;
-          one.work_limit = std::atoi(std::getenv("CONSTRUCT_TRY"));
-          run(name + ", one construction try", boards, one);
-        }
         SolveOptions construct = dive;
         construct.strategy = Strategy::kConstruct;
         run(name + ", construction only (2 s)", boards, construct);
@@ -289,13 +283,13 @@ int main(int argc, char** argv) {
         const auto boards = NoDetourBoards(14, 14, pairs, pairs, count);
         SolveOptions sat = o;
         sat.strategy = Strategy::kSat;
-        const Row by_sat = Time(boards, sat);
-        Print("very sparse 14 x 14, " + std::to_string(pairs) + " pairs, clause search only", by_sat);
-        std::printf("  %d of them several\n", by_sat.several);
-        if (only == "clause") continue;
-        const Row row = Time(boards, o);
-        Print("very sparse 14 x 14, " + std::to_string(pairs) + " pairs, portfolio", row);
-        std::printf("  %d of them several\n", row.several);
+        for (const auto& [what, how] : {std::pair<std::string, SolveOptions>{"clause search only", sat}, {"portfolio", o}}) {
+          const std::string name = "very sparse 14 x 14, " + std::to_string(pairs) + " pairs, " + what;
+          if (!only.empty() && name.find(only) == std::string::npos) continue;
+          const Row row = Time(boards, how);
+          Print(name, row);
+          std::printf("  %d of them several\n", row.several);
+        }
       }
     } else if (part == "pack") {
       const auto boards = AllPackBoards();

@@ -7,8 +7,6 @@
 #include <array>
 #include <bit>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "solver/sat.h"
 
@@ -168,7 +166,7 @@ struct LinksSat::Impl {
     SolveResult r;
     r.settled_by = Strategy::kSat;
     if (!built) Build();
-    const uint64_t start = sat.Work(), start_conflicts = sat.Conflicts();
+    const uint64_t start = sat.Work(), start_conflicts = sat.Conflicts(), start_loops = loops;
     const uint64_t until = work ? start + work : ~0ull;
     uint64_t ticks = 0;
     GaveUp why = GaveUp::kNo;
@@ -196,6 +194,7 @@ struct LinksSat::Impl {
       r.stats.nodes = sat.Work() - start;
       r.stats.failures = sat.Conflicts() - start_conflicts;
       r.stats.state_bytes = sat.Bytes();
+      r.stats.loop_cuts = loops - start_loops;
       return r;
     };
     for (;;) {
@@ -214,12 +213,7 @@ struct LinksSat::Impl {
         return finish(true);
       }
       Solution s;
-      ++models;
       if (Read(s)) continue;
-      if (std::getenv("SAT_DEBUG"))
-        std::fprintf(stderr, "sat: %llu models, %llu loops, %llu conflicts, %llu props, restricted %d\n",
-                     (unsigned long long)models, (unsigned long long)loops, (unsigned long long)sat.Conflicts(),
-                     (unsigned long long)sat.Propagations(), (int)restricted);
       if (!CheckSolution(puzzle, s).empty()) {
         why = GaveUp::kWork;  // never reported: a faulty model is a give-up
         return finish(false);
@@ -244,7 +238,7 @@ struct LinksSat::Impl {
   std::vector<std::vector<int>> cell_links;
   std::vector<int> end_colour, colour;
   std::vector<Solution> found;
-  uint64_t loops = 0, models = 0;
+  uint64_t loops = 0;
   Sat sat;
 };
 

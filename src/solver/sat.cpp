@@ -373,6 +373,7 @@ SatAnswer Sat::Run(const std::vector<Lit>& assumptions, uint64_t until, bool (*s
     return SatAnswer::kUnsat;
   }
   std::vector<Lit> learnt;
+  const uint64_t first_conflict = conflicts_;
   constexpr double kDecay = 0.95;
   constexpr uint64_t kRestartUnit = 100;  // conflicts
   uint64_t restart_at = conflicts_ + kRestartUnit * Luby(restarts_);
@@ -401,7 +402,8 @@ SatAnswer Sat::Run(const std::vector<Lit>& assumptions, uint64_t until, bool (*s
       }
       continue;
     }
-    if (Work() >= until) {
+    // At least one conflict a call, so that calls with small budgets still get somewhere.
+    if (conflicts_ > first_conflict && Work() >= until) {
       Backtrack(0);
       return SatAnswer::kUnknown;
     }

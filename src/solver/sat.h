@@ -33,10 +33,10 @@ class Sat {
 
   // Searches until a model, a proof of unsatisfiability under `assumptions` (kUnsat; Failed()
   // tells whether the assumptions were to blame), or until `work` more units are spent (kUnknown;
-  // the search may go on). `stop` is asked at every conflict and may end it early (kUnknown).
+  // the search may go on; 0: no budget). `stop` is asked at every conflict and may end it early (kUnknown).
   template <class Stop>
   SatAnswer Solve(const std::vector<Lit>& assumptions, uint64_t work, Stop stop) {
-    const uint64_t until = Work() + work;
+    const uint64_t until = work ? Work() + work : ~uint64_t{0};
     return Run(assumptions, until, [](void* s) { return (*static_cast<Stop*>(s))(); }, &stop);
   }
   // After kSat: the model's value of v.

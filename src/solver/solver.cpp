@@ -434,6 +434,7 @@ void AddStats(SolveStats& to, const SolveStats& from) {
   to.frontier_bytes = std::max(to.frontier_bytes, from.frontier_bytes);
   to.windows += from.windows;
   to.unrouted += from.unrouted;
+  to.loop_cuts += from.loop_cuts;
 }
 
 // The portfolio: rounds of a bounded search (its colours scanned from another
@@ -562,7 +563,7 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
       if (stop) break;
       if (!clause_done && clause_fits) {
         if (!left()) return out_of_work();
-        r = clause.Continue(std::min(left(), hard_to_route ? kClauseShare * budget : budget / 4));
+        r = clause.Continue(std::min(left(), hard_to_route ? kClauseShare * budget : std::max<uint64_t>(1, budget / 4)));
         if (settle(r)) return done(std::move(r), r.complete);
         if (r.gave_up == GaveUp::kTime) break;
         clause_fits = r.gave_up != GaveUp::kMemory;

@@ -73,6 +73,7 @@ struct SolveStats {
   size_t frontier_bytes = 0;
   uint64_t windows = 0;  // construction: windows re-solved by the search (its work is in nodes and probes)
   uint64_t unrouted = 0;  // construction: tries whose negotiated routing never parted the routes
+  uint64_t loop_cuts = 0;  // clause search: closed loops of its models cut off
 };
 
 struct SolveResult {

@@ -206,6 +206,16 @@ TEST_F(Cli, TheDiveFindsAndProvesNoneOnlyBySearchingItAll) {
   EXPECT_EQ(Run({"solve", "--first", "--strategy", "dive", Write("none.txt", "A.B\n...\nB.A\n")}), kExitNoSolution);
 }
 
+TEST_F(Cli, TheClauseSearchCountsFindsAndProvesNone) {
+  EXPECT_EQ(Run({"solve", "--strategy", "sat", Write("several.txt", "A..\n...\n..A\n")}), kExitSeveral);
+  EXPECT_EQ(Run({"solve", "--strategy", "sat", Write("u.txt", "AA\n..\n")}), kExitUnique);
+  EXPECT_NE(out_.str().find(" by sat ("), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"solve", "--strategy", "sat", Write("none.txt", "A.B\n...\nB.A\n")}), kExitNoSolution);
+  const std::string open = Write("open.txt", "A....B\n......\n..CC..\n......\n......\nA....B\n");
+  EXPECT_EQ(Run({"solve", "--first", "--print", "--strategy", "sat", open}), kExitUnique);
+  EXPECT_NE(out_.str().find("solved (uniqueness not checked)"), std::string::npos) << out_.str();
+}
+
 TEST_F(Cli, SolveOnAFolderSaysItIsAFolder) {
   EXPECT_EQ(Run({"solve", dir_.string()}), kExitError);
   EXPECT_NE(err_.str().find(dir_.string() + " is a folder"), std::string::npos) << err_.str();

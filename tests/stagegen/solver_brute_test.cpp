@@ -7,6 +7,7 @@
 #include "solver/cover.h"
 #include "solver/dive.h"
 #include "solver/frontier.h"
+#include "solver/links_sat.h"
 #include "solver/rng.h"
 #include "solver/second.h"
 #include "solver/solver.h"
@@ -63,6 +64,7 @@ struct Tally {
   int none = 0, unique = 0, several = 0;
   int constructed = 0;    // boards that construction solved
   int second_found = 0;   // boards with several solutions whose second cover was found near the first
+  int loops_cut = 0;      // boards on which the clause search cut closed loops from its models
 };
 
 void ExpectAgrees(const Puzzle& p, Tally& tally) {
@@ -133,6 +135,37 @@ void ExpectAgrees(const Puzzle& p, Tally& tally) {
     ASSERT_EQ(r.count, brute.count ? 1 : 0);
     if (r.count) {
       EXPECT_EQ(CheckSolution(p, r.solutions.at(0)), "");
+    }
+  }
+  // The clause search, with and without its first phase: exact counts up to a cap (each cover
+  // blocked in turn, closed loops cut), distinct checked covers, and with a budget of one unit a
+  // call it gives up cleanly and goes on where it stopped.
+  for (detail::SatRestrict restrict : {detail::SatRestrict::kNone, detail::SatRestrict::kNoBlock}) {
+    SCOPED_TRACE(static_cast<int>(restrict));
+    for (int cap : {1, 2, 40}) {
+      SCOPED_TRACE(cap);
+      const auto r = detail::LinksSat(p, limits, cap, restrict).Continue(0);
+      ASSERT_TRUE(r.complete);
+      ASSERT_EQ(static_cast<uint64_t>(r.count), std::min<uint64_t>(brute.count, cap));
+      ASSERT_EQ(r.solutions.size(), std::min<size_t>(r.count, 2));
+      for (const auto& s : r.solutions) EXPECT_EQ(CheckSolution(p, s), "");
+      if (r.solutions.size() == 2) {
+        EXPECT_NE(r.solutions[0], r.solutions[1]);
+      }
+      if (cap == 40 && restrict == detail::SatRestrict::kNone) tally.loops_cut += r.stats.loop_cuts > 0;
+    }
+    detail::LinksSat slow(p, limits, 2, restrict);
+    for (int call = 0;; ++call) {
+      ASSERT_LT(call, 100000);
+      const auto r = slow.Continue(1);
+      for (const auto& s : r.found) EXPECT_EQ(CheckSolution(p, s), "");
+      if (!r.complete) {
+        ASSERT_EQ(r.gave_up, GaveUp::kWork);
+        EXPECT_TRUE(r.solutions.empty());
+        continue;
+      }
+      ASSERT_EQ(static_cast<uint64_t>(r.count), std::min<uint64_t>(brute.count, 2));
+      break;
     }
   }
   if (brute.count) {
@@ -212,6 +245,8 @@ TEST(SolverBrute, RandomEndPoints) {
   }
   EXPECT_GT(tally.none, 50);
   EXPECT_GT(tally.unique + tally.several, 20);
+  // Loops of free cells satisfy the degree and colour clauses; they must have been cut.
+  EXPECT_GT(tally.loops_cut, 5);
 }
 
 // End points of random covers always have a solution, often several.

@@ -42,6 +42,7 @@ constexpr const char* kUsage =
     "      and board codes given with --code (docs/board-codes.md);\n"
     "      --first stops at a solution without proving it unique, --print draws it;\n"
     "      construct and dive only find solutions (with --first); dive proves none only by exhausting\n"
+    "      its tree; sat counts by clause learning over the board's links\n"
     "      exit 0 unique (or found), 2 no solution, 3 several, 4 gave up, 1 bad input\n"
     "  stagegen check DIR [--threads N] [--timeout SECONDS] [--memory MB]\n"
     "      validates stage_1.txt .. stage_900.txt and prints the curve (exit 4 when a proof gave up)\n";
