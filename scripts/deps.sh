@@ -1,7 +1,7 @@
 # Installs the Debian packages Tether needs, only those missing. Sourced by run.sh and test.sh.
 TETHER_PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libbox2d-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libfontconfig-dev libharfbuzz-dev libfreetype-dev libthai-dev libpng-dev zlib1g-dev
   fonts-quicksand fonts-noto-core fonts-noto-cjk

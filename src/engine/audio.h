@@ -1,4 +1,4 @@
-// Audio clips and sources over a swappable backend (SDL_mixer on the desktop,
+// Audio clips and sources over a swappable backend (our mixer on SDL audio on the desktop,
 // a recording null backend when headless).
 #pragma once
 
