@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -93,13 +94,39 @@ void BM_WindowBoardFrame15(benchmark::State& state) {
     return;
   }
   const long long before = window->framesPresented();
+  auto& phases = window->renderer().impl().phases;
+  phases = {};
+  double stepSeconds = 0, presentSeconds = 0;
+  long long markedFrames = 0, markedItems = 0;
+  using clock = std::chrono::steady_clock;
   CpuMeter cpu;
   for (auto _ : state) {
     window->PumpEvents();
+    const auto t0 = clock::now();
     bench_board::Step();
+    const auto t1 = clock::now();
+    markedFrames += eng::UI::LastDrawList().since != 0;
+    for (uint8_t c : eng::UI::LastDrawList().changed) markedItems += c;
     window->ShowFrame();
+    stepSeconds += std::chrono::duration<double>(t1 - t0).count();
+    presentSeconds += std::chrono::duration<double>(clock::now() - t1).count();
   }
   cpu.Report(state);
+  // Where the main thread's time goes, ms a frame: the step without drawing (updates, tweens,
+  // the draw list's build), then the renderer's parts, then the present (waiting for llvmpipe).
+  if (state.iterations() > 0) {
+    const double per = 1e3 / static_cast<double>(state.iterations());
+    state.counters["t_step"] = (stepSeconds - phases.total) * per;
+    state.counters["t_compare"] = phases.compare * per;
+    state.counters["t_mark"] = phases.mark * per;
+    state.counters["t_join"] = phases.join * per;
+    state.counters["t_draw"] = phases.draw * per;
+    state.counters["t_flush"] = phases.flush * per;
+    state.counters["t_present"] = presentSeconds * per;
+    // Frames whose list came with its changes marked (the rest were compared item by item).
+    state.counters["marked"] = static_cast<double>(markedFrames) / static_cast<double>(state.iterations());
+    state.counters["changed_items"] = static_cast<double>(markedItems) / static_cast<double>(state.iterations());
+  }
   // What the last frame drew: the items that reach a changed place, and the pixels redrawn.
   state.counters["drawn_items"] = static_cast<double>(window->renderer().impl().drawnItems);
   state.counters["redrawn_px"] = static_cast<double>(window->renderer().impl().redrawnPixels);

@@ -75,7 +75,7 @@ std::string Board::Build(const StageData& stage, BoardHost& host) {
       const CellState& s = model().cell(end);
       cell->SetCellType(s.type);
       cell->SetPair(s.pair);
-      if (cell->pointFlag) cell->pointFlag->transform().localEulerAngles.z = 45.f;
+      if (cell->pointFlag) cell->pointFlag->transform().SetLocalRotationZ(45.f);
     }
   }
   SetShowSymbols(showSymbols_);

@@ -22,7 +22,7 @@ eng::Image* AddSegment(eng::Object* cell, const char* name, float degrees, bool 
       cell, name, pastTheEdge ? "Sprites/road_segment_long" : "Sprites/road_segment_capped", {80.f, length});
   image->transform().pivot = {0.5f, 35.f / length};
   image->transform().SetLocalPosition(glm::vec3(0.f));
-  image->transform().localEulerAngles.z = degrees;
+  image->transform().SetLocalRotationZ(degrees);
   image->object()->SetActive(false);
   return image;
 }

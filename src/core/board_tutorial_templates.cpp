@@ -17,7 +17,7 @@ eng::Object* BuildFinger(eng::Object* parent, const char* name, glm::vec3 positi
   o->transform().SetLocalPosition(position);
   eng::Image* hand = board_parts::AddImage(o, "Finger", "Sprites/finger", {128.f, 128.f}, {0.f, -kBob});
   hand->transform().pivot = kTipPivot;
-  hand->color.a = 0.8f;  // the dots it passes over stay visible through it
+  hand->color = hand->color.WithAlpha(0.8f);  // the dots it passes over stay visible through it
   hand->transform().SetLocalPosition({0.f, -kBob, 0.f});
   eng::tw::MoveLocal(hand->object(), glm::vec2(0.f), 0.6f)
       .SetEase(eng::Ease::InOutSine)

@@ -47,7 +47,7 @@ void Cell::SetRoadFill(Road v) {
   else
     corner = false;
   Show(roadCorner, corner);
-  if (corner) roadCorner->transform().localEulerAngles.z = angle;
+  if (corner) roadCorner->transform().SetLocalRotationZ(angle);
 }
 
 void Cell::SetPair(int32_t p) {

@@ -17,6 +17,7 @@ void Component::SetEnabledCalled(bool called) {
 }
 
 void Component::SetEnabled(bool enabled) {
+  if (object_ && enabled != enabled_) object_->changed_.Touch();
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!object_->activeInHierarchy() || !awoken_) return;
@@ -100,6 +101,7 @@ Object* Object::Find(std::string_view path) const {
 }
 
 void Object::Attach(std::unique_ptr<Component> component) {
+  changed_.Touch();
   Component* raw = component.get();
   raw->object_ = this;
   components_.push_back(std::move(component));
@@ -108,6 +110,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
 }
 
 void Object::SetActive(bool active) {
+  changed_.Touch();
   if (active_ == active) return;
   active_ = active;
   RefreshActive();
@@ -133,6 +136,7 @@ void Object::RefreshActive() {
 }
 
 void Object::SetParent(Object* parent, bool worldPositionStays) {
+  changed_.Touch();
   if (parent == parent_) return;
   for (Object* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
@@ -165,25 +169,28 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     auto safeDiv = [](float a, float b) { return b == 0.f ? a : a / b; };
     transform_.localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                              safeDiv(worldScale.z, parentScale.z)};
-    transform_.localEulerAngles.z = worldRot - parentRot;
+    transform_.SetLocalRotationZ(worldRot - parentRot);
     transform_.SetPosition(worldPos);
   }
   RefreshActive();
 }
 
 void Object::SetAsLastSibling() {
+  changed_.Touch();
   auto& list = parent_ ? parent_->children_ : World::Get().MutableRoots();
   auto it = std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
   if (it != list.end()) std::rotate(it, it + 1, list.end());
 }
 
 void Object::SetAsFirstSibling() {
+  changed_.Touch();
   auto& list = parent_ ? parent_->children_ : World::Get().MutableRoots();
   auto it = std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
   if (it != list.end()) std::rotate(list.begin(), it, it + 1);
 }
 
 void Object::SetSiblingIndex(int index) {
+  changed_.Touch();
   auto& list = parent_ ? parent_->children_ : World::Get().MutableRoots();
   auto it = std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
   if (it == list.end()) return;

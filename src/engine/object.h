@@ -153,6 +153,9 @@ class Object {
   // Destroy has been requested and will happen at the end of the frame.
   bool destroyPending() const { return destroyPending_; }
   bool persistent() const { return persistent_; }
+  // The draw serial of the last change to this object's place in the tree, its activation or its
+  // components' (its transform's values have their own, Transform::changedAt).
+  uint32_t changedAt() const { return changed_.at; }
 
  private:
   friend class World;
@@ -171,6 +174,7 @@ class Object {
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool persistent_ = false;
+  ChangeStamp changed_;  // activation, parent, sibling place, components enabled or added
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Object* parent_ = nullptr;

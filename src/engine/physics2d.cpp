@@ -394,7 +394,7 @@ void Physics2D::StepOnce() {
     Transform& t = rb->transform();
     t.SetPosition({st.position.x, st.position.y, t.position().z});
     const Transform* parent = t.parent();
-    t.localEulerAngles.z = st.angleDeg - (parent ? parent->worldRotationZ() : 0.f);
+    t.SetLocalRotationZ(st.angleDeg - (parent ? parent->worldRotationZ() : 0.f));
     // Read back what the transform holds, so rounding is not taken for a move by code.
     rb->writtenPosition_ = Pos2(t);
     rb->writtenAngle_ = WorldAngle(t);

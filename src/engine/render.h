@@ -63,11 +63,30 @@ struct PixelImage {
   std::vector<uint8_t> rgb;
 };
 
+// Whether two items draw the same pixels (every field equal).
+bool SameDrawItem(const DrawItem& a, const DrawItem& b);
+
 struct DrawList {
   Color clearColor{0.02f, 0.03f, 0.06f, 1.f};
   std::vector<DrawItem> items;
-  void Clear() { items.clear(); }
+  // Changes marked where they happened (UI::BuildDrawList). When `since` is not 0 the list was
+  // built over the one whose `serial` it was, item for item: an item whose `changed` is 0 is that
+  // list's item at the same index, unchanged (one marked may still be equal). With `since` 0
+  // nothing is known, and a renderer compares.
+  uint32_t serial = 0, since = 0;
+  std::vector<uint8_t> changed;
+  void Clear() {
+    items.clear();
+    changed.clear();
+    serial = since = 0;
+  }
 };
+
+// Checked marks (TETHER_CHECK_MARKS=1, or SetCheckMarks): each build also builds every item
+// afresh and each renderer compares every item, and a change the marks missed stops the program
+// with what was missed. Tests run with it on.
+bool CheckMarks();
+void SetCheckMarks(bool on);
 
 class Renderer {
  public:

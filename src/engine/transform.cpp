@@ -55,7 +55,7 @@ void Transform::SetPosition(const glm::vec3& world) {
 
 glm::vec3 Transform::lossyScale() const {
   const Transform* p = parent();
-  return p ? p->lossyScale() * localScale : localScale;
+  return p ? p->lossyScale() * localScale.value() : localScale.value();
 }
 
 float Transform::worldRotationZ() const {

@@ -3,6 +3,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/watched.h"
+
 namespace eng {
 
 class Object;
@@ -31,15 +33,27 @@ class Transform {
   // child follows its parent's rectangle when that changes size.
   glm::vec3 localPosition() const;
   void SetLocalPosition(const glm::vec3& p);
-  glm::vec3 localEulerAngles{0.f};
-  glm::vec3 localScale{1.f};
+  // Written whole (`localScale = {2, 2, 1}`, not `localScale.x = 2`): whole writes are what
+  // marks the object changed for the next frame's drawing.
+  Watched<glm::vec3> localEulerAngles{glm::vec3(0.f)};
+  Watched<glm::vec3> localScale{glm::vec3(1.f)};
 
-  glm::vec2 anchorMin{0.5f, 0.5f};
-  glm::vec2 anchorMax{0.5f, 0.5f};
-  glm::vec2 pivot{0.5f, 0.5f};
-  glm::vec2 sizeDelta{100.f, 100.f};
+  Watched<glm::vec2> anchorMin{glm::vec2(0.5f, 0.5f)};
+  Watched<glm::vec2> anchorMax{glm::vec2(0.5f, 0.5f)};
+  Watched<glm::vec2> pivot{glm::vec2(0.5f, 0.5f)};
+  Watched<glm::vec2> sizeDelta{glm::vec2(100.f, 100.f)};
   // Plain transforms ignore anchors; UI objects are rectangle transforms.
-  bool isRect = false;
+  Watched<bool> isRect = false;
+  void SetLocalRotationZ(float degrees) {
+    glm::vec3 e = localEulerAngles;
+    e.z = degrees;
+    localEulerAngles = e;
+  }
+  // The draw serial of the last change to this transform's own values.
+  uint32_t changedAt() const {
+    return LatestStamp(localEulerAngles.stamp(), localScale.stamp(), anchorMin.stamp(), anchorMax.stamp(),
+                       pivot.stamp(), sizeDelta.stamp(), isRect.stamp(), stored_.stamp(), z_.stamp());
+  }
 
   glm::mat4 LocalMatrix() const;
   // LocalMatrix() and rect() for a caller that already holds the parent's rect() (null at a
@@ -79,8 +93,8 @@ class Transform {
   glm::vec2 AnchorReferenceIn(const Rect* parentRect) const;
   glm::vec2 SizeIn(const Rect* parentRect) const;
   Object* owner_;
-  glm::vec2 stored_{0.f};
-  float z_ = 0.f;
+  Watched<glm::vec2> stored_{glm::vec2(0.f)};
+  Watched<float> z_ = 0.f;
 };
 
 }  // namespace eng

@@ -21,7 +21,7 @@ void RoadMapTheme::PlaceLine() {
   const glm::vec2 at{odd ? -164.f : -235.f, 0.f};
   if (imgLine) {
     imgLine->transform().SetAnchoredPosition(at);
-    imgLine->transform().localEulerAngles.z = odd ? 16.8f : 343.2f;
+    imgLine->transform().SetLocalRotationZ(odd ? 16.8f : 343.2f);
   }
   if (imgPoint) imgPoint->transform().SetAnchoredPosition(at);
 }
@@ -29,7 +29,7 @@ void RoadMapTheme::PlaceLine() {
 void RoadMapTheme::Start() {
   if (imgLine)
     for (auto& child : imgLine->object()->children())  // upright in the world, whatever the line's tilt
-      child->transform().localEulerAngles.z = -imgLine->transform().worldRotationZ();
+      child->transform().SetLocalRotationZ(-imgLine->transform().worldRotationZ());
   const int last = DataController::Instance().GetLastClearedStage();
   if (imgBlind && last + 1 < (themeNumber - 1) * Define::STAGE_PER_THEME) imgBlind->object()->SetActive(true);
   _total = 0;

@@ -173,7 +173,7 @@ void StageButtonGroup::CreateButtons() {
     eng::Object* dash = eng::CreateUIObject("Dash", road);
     dash->transform().sizeDelta = {16.f, gap};
     dash->transform().SetAnchoredPosition((a + b) * 0.5f);
-    dash->transform().localEulerAngles.z = glm::degrees(std::atan2(d.y, d.x)) - 90.f;
+    dash->transform().SetLocalRotationZ(glm::degrees(std::atan2(d.y, d.x)) - 90.f);
     auto* img = dash->AddComponent<eng::Image>();
     img->texture = "Sprites/roadmap_line";
     img->type = eng::Image::Type::Tiled;

@@ -204,7 +204,7 @@ void StageScene::ShowThemeName() {
       const eng::Rect seen = eng::Screen::VisibleWorldRect();
       tagInView = std::max(a.x, b.x) > seen.x && std::min(a.x, b.x) < seen.x + seen.width;
     }
-  txtThemeName->color.a = tagInView ? 0.f : 1.f;
+  txtThemeName->color = txtThemeName->color.WithAlpha(tagInView ? 0.f : 1.f);
 }
 
 eng::Object* StageScene::OpenPopup(const eng::Template& tmpl) {

@@ -105,7 +105,7 @@ void BlackholeScene::StartGame() {
   gd->isGameFinish = false;
   gd->flowCount = 0;
   gd->isRecordingTime = false;
-  if (txtStatus) txtStatus->text.clear();
+  if (txtStatus) txtStatus->text = "";
 
   DestroyBoard();
   Board* board = stage_helpers::MakeBoard(gameParent);

@@ -90,7 +90,7 @@ void BlackholeScene::BuildScene() {
   eng::Object* disc = BlackholeDisc(root, {0.f, -115.f}, 760.f);
   std::vector<eng::Image*> discImages;
   disc->GetComponentsInChildren(discImages);
-  for (eng::Image* img : discImages) img->color.a *= 0.35f;
+  for (eng::Image* img : discImages) img->color = img->color.WithAlpha(img->color.a * 0.35f);
 
   eng::Object* panel = eng::CreateUIObject("UIPanel", root);
   panel->transform().StretchToParent();

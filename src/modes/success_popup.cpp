@@ -52,7 +52,7 @@ void SuccessPopup::Show(const stage_result::Recorded& result) {
              best > 0.f)
       txtBestTime->text = eng::FormatText("{0}  {1}", {Localization::Translate("BestTime"), GameController::FormatClock(best)});
     else
-      txtBestTime->text.clear();
+      txtBestTime->text = "";
   }
   // There is no stage after the last one: its clear offers the replay and the map only.
   // A code board has no next one.

@@ -15,7 +15,7 @@ void PictureEdges::Populate(eng::DrawListBuilder& out, const eng::GraphicDrawSta
   eng::DrawMesh& mesh = out.AddMesh(texture, s.clip);
   // A texel's width off each border: linear filtering then reads the edge row alone.
   constexpr float kIn = 1e-4f;
-  const float x[4] = {r.x - (left ? reach : 0.f), r.x, r.x + r.width, r.x + r.width + (right ? reach : 0.f)};
+  const float x[4] = {r.x - (left ? reach.value() : 0.f), r.x, r.x + r.width, r.x + r.width + (right ? reach.value() : 0.f)};
   // The sky's top row holds stars, which would stretch into streaks: above, the edge fades out
   // into the gradient behind (whose top stop is the sky's colour) instead.
   constexpr float kTopFade = 240.f;

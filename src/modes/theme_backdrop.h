@@ -21,10 +21,14 @@ class GradientQuad;
 // picture, drawn with the picture's texture.
 class PictureEdges : public eng::Graphic {
  public:
-  std::string texture;
-  float reach = 4000.f;              // canvas units past the bottom and the sides
-  bool left = false, right = false;  // also past the sides (the strip's first and last pictures)
+  eng::Watched<std::string> texture;
+  eng::Watched<float> reach = 4000.f;  // canvas units past the bottom and the sides
+  // Also past the sides (the strip's first and last pictures).
+  eng::Watched<bool> left = false, right = false;
   void Populate(eng::DrawListBuilder& out, const eng::GraphicDrawState& state) override;
+  uint32_t changedAt() const override {
+    return eng::LatestStamp(baseChangedAt(), texture.stamp(), reach.stamp(), left.stamp(), right.stamp());
+  }
   void CollectTextures(std::vector<std::string>& out) const override {
     if (!texture.empty()) out.push_back(texture);
   }

@@ -10,8 +10,8 @@ void RtlMirror::Apply() {
   auto& t = transform();
   const glm::vec2 at = t.anchoredPosition();
   const float minX = 1.f - t.anchorMax.x, maxX = 1.f - t.anchorMin.x;
-  t.anchorMin.x = minX;
-  t.anchorMax.x = maxX;
-  t.pivot.x = 1.f - t.pivot.x;
+  t.anchorMin = glm::vec2(minX, t.anchorMin.y);
+  t.anchorMax = glm::vec2(maxX, t.anchorMax.y);
+  t.pivot = glm::vec2(1.f - t.pivot.x, t.pivot.y);
   t.SetAnchoredPosition({-at.x, at.y});
 }

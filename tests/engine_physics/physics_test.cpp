@@ -153,7 +153,7 @@ TEST_F(PhysicsTest, AnImpulseGivenInUpdateMovesTheObjectInTheSameFrame) {
 
 TEST_F(PhysicsTest, RotationIsWrittenUnderARotatedParent) {
   Object* parent = Object::Create("parent");
-  parent->transform().localEulerAngles.z = 30.f;
+  parent->transform().SetLocalRotationZ(30.f);
   Object* o = Object::Create("o", parent);
   o->transform().SetPosition({100.f, 0.f, 0.f});
   auto* rb = o->AddComponent<Rigidbody2D>();

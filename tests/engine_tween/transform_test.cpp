@@ -15,10 +15,10 @@ class Transforms : public TweenTest {};
 
 TEST_F(Transforms, RelativeRotationIsAChangeFromTheStart) {
   eng::Object* o = Make();
-  o->transform().localEulerAngles.z = 30.f;
+  o->transform().SetLocalRotationZ(30.f);
   tw::Rotate(o, 90.f, 0.5f).SetRelative().SetDelay(0.25f).SetEase(Ease::Linear);
   Frames(10);
-  o->transform().localEulerAngles.z = 45.f;  // moved during the delay: the start is read when it starts
+  o->transform().SetLocalRotationZ(45.f);  // moved during the delay: the start is read when it starts
   Frames(50);
   EXPECT_FLOAT_EQ(o->transform().localEulerAngles.z, 135.f);
   // Absolute rotations go straight there, past 360 if asked.
@@ -67,7 +67,7 @@ TEST_F(Transforms, WorldMoveUnderAScaledParentAndAnchoredMove) {
 TEST_F(Transforms, PunchReachesOutAndEndsExactlyAtTheStart) {
   eng::Object* o = Make();
   o->transform().SetLocalPosition({1.f, 2.f, 0.f});
-  o->transform().localEulerAngles.z = 10.f;
+  o->transform().SetLocalRotationZ(10.f);
   tw::PunchPosition(o, {0.f, 10.f, 0.f}, 0.5f, 10, 0.f);
   tw::PunchScale(o, 0.5f, 0.5f);
   tw::PunchRotation(o, 20.f, 0.5f);

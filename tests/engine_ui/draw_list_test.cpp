@@ -44,7 +44,7 @@ TEST_F(UiTest, CanvasGroupAlphaMultipliesDown) {
 
 TEST_F(UiTest, SimpleQuadIsInWorldUnitsWithVDown) {
   Object* box = Box("Box", canvas, {100, 0}, {200, 100});
-  box->transform().localEulerAngles.z = 90.f;
+  box->transform().SetLocalRotationZ(90.f);
   Step();
   const DrawMesh& m = MeshAt(0);
   ASSERT_EQ(m.vertices.size(), 4u);
@@ -196,7 +196,7 @@ TEST_F(UiTest, NestedQuadsFollowEveryLayoutChange) {
        }},
       {"plain object turned and scaled",
        [&] {
-         plain->transform().localEulerAngles.z = 30;
+         plain->transform().SetLocalRotationZ(30);
          plain->transform().localScale = {2, 0.5f, 1};
        }},
       {"corner re-anchored",
@@ -225,6 +225,74 @@ TEST_F(UiTest, NestedQuadsFollowEveryLayoutChange) {
       }
     }
   }
+}
+
+
+namespace eng_marks {
+
+// Which items of the last list are marked changed (empty when the list carries no marks).
+std::string Marked() {
+  const DrawList& list = UI::LastDrawList();
+  if (list.since == 0) return "none known";
+  std::string out;
+  for (size_t i = 0; i < list.items.size(); ++i)
+    if (list.changed[i]) out += std::to_string(i);
+  return out;
+}
+
+}  // namespace eng_marks
+
+// A change marks the items it can reach and no others: the graphic's own values, its transform,
+// an ancestor's transform or group, and the tree's shape (which the marks cannot pair: none known).
+TEST_F(UiTest, ChangesAreMarkedWhereTheyHappen) {
+  Object* panel = Box("Panel", canvas, {0, 0}, {400, 300});                     // item 0
+  Object* inner = Box("Inner", panel, {10, 10}, {100, 100});                    // item 1
+  Object* side = Box("Side", canvas, {300, 0}, {50, 50});                       // item 2
+  auto* label = CreateUIObject("Label", canvas)->AddComponent<Text>();           // item 3
+  label->text = "12.00";
+  auto* group = panel->AddComponent<CanvasGroup>();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    std::string marked;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}, ""},
+      {"a colour", [&] { side->GetComponent<Image>()->color = Color(1, 0, 0); }, "2"},
+      {"the same colour again", [&] { side->GetComponent<Image>()->color = Color(1, 0, 0); }, ""},
+      {"a parent moved", [&] { panel->transform().SetAnchoredPosition({5, 0}); }, "01"},
+      {"a parent resized", [&] { panel->transform().sizeDelta = {420, 300}; }, "01"},
+      {"a child turned", [&] { inner->transform().SetLocalRotationZ(10); }, "1"},
+      {"a group faded", [&] { group->alpha = 0.5f; }, "01"},
+      {"a group switched off", [&] { group->SetEnabled(false); }, "01"},
+      {"a text", [&] { label->text = "12.10"; }, "3"},
+      {"a texture", [&] { inner->GetComponent<Image>()->texture = "x"; }, "1"},
+      {"a fill", [&] { side->GetComponent<Image>()->fillAmount = 0.5f; }, "2"},
+      {"a child hidden", [&] { inner->SetActive(false); }, "none known"},
+      {"shown again", [&] { inner->SetActive(true); }, "none known"},
+      {"then still", [] {}, ""},
+  };
+  Step();
+  for (const Change& change : changes) {
+    change.apply();
+    Step();
+    EXPECT_EQ(eng_marks::Marked(), change.marked) << change.what;
+  }
+}
+
+// A value written past its setter (a member of a watched value) is missed by the marks; the
+// checked build finds it by building afresh and stops with what it missed.
+TEST_F(UiTest, CheckedMarksCatchAMissedChange) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Object* box = Box("Box", canvas, {0, 0}, {100, 100});
+  Step();
+  EXPECT_DEATH(
+      {
+        SetCheckMarks(true);
+        static_cast<Color&>(box->GetComponent<Image>()->color).r = 0.25f;
+        Step();
+      },
+      "a change was not marked: item 0 of 'Canvas/Box'");
 }
 
 }  // namespace

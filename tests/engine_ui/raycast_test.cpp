@@ -51,7 +51,7 @@ TEST_F(UiTest, RaycastRespectsScrollViewClip) {
 
 TEST_F(UiTest, RaycastTestsInGraphicLocalSpace) {
   Object* pivot = CreateUIObject("Pivot", canvas);
-  pivot->transform().localEulerAngles.z = 45.f;
+  pivot->transform().SetLocalRotationZ(45.f);
   Object* bar = Box("Bar", pivot, {0, 0}, {400, 20});
   // Along the 45-degree diagonal: inside the rotated bar; along x: outside it.
   EXPECT_EQ(HitAt({100, 100}), bar);
@@ -76,7 +76,7 @@ TEST_F(UiTest, RaycastFollowsCanvasSortingOrder) {
 
 TEST_F(UiTest, ScreenToLocalPointUndoesTransform) {
   Object* o = Box("Box", canvas, {100, 50}, {100, 100});
-  o->transform().localEulerAngles.z = 90.f;
+  o->transform().SetLocalRotationZ(90.f);
   o->transform().localScale = {2.f, 2.f, 1.f};
   glm::vec2 local = ScreenToLocalPoint(o->transform(), Screen::WorldToScreen({100, 70}));
   EXPECT_NEAR(local.x, 10.f, 1e-4f);

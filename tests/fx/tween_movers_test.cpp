@@ -208,9 +208,9 @@ TEST_F(MoverTest, AnAxisTheMoveDoesNotDriveFollowsWhateverElseMovesIt) {
 
 TEST_F(MoverTest, RotationsAreCapturedWithin360AndWrittenUnwrapped) {
   eng::Object* parent = eng::Object::Create("parent");
-  parent->transform().localEulerAngles.z = 30.f;
+  parent->transform().SetLocalRotationZ(30.f);
   eng::Object* o = eng::Object::Create("o", parent);
-  o->transform().localEulerAngles.z = 320.f + 360.f;  // world 350 (+360)
+  o->transform().SetLocalRotationZ(320.f + 360.f);  // world 350 (+360)
   auto* t = o->AddComponent<TweenRotate>();
   t->rotationValue = {0.f, 0.f, 20.f};
   t->isAutoStart = false;

@@ -110,13 +110,13 @@ void ApplyProp(Node* n, const glm::vec4& v) {
       t.localScale = glm::vec3(v);
       break;
     case Prop::ScaleX:
-      t.localScale.x = v.x;
+      t.localScale = glm::vec3(v.x, t.localScale.y, t.localScale.z);
       break;
     case Prop::ScaleY:
-      t.localScale.y = v.x;
+      t.localScale = glm::vec3(t.localScale.x, v.x, t.localScale.z);
       break;
     case Prop::RotZ:
-      t.localEulerAngles.z = v.x;
+      t.SetLocalRotationZ(v.x);
       break;
     case Prop::Access:
       break;

@@ -81,13 +81,13 @@ void AnimationClip::Sample(Object& root, float time) const {
         t.localScale = {v.x, v.y, t.localScale.z};
         break;
       case Channel::Rotation:
-        t.localEulerAngles.z = v.x;
+        t.SetLocalRotationZ(v.x);
         break;
       case Channel::Alpha:
         if (auto* group = target->GetComponent<CanvasGroup>())
           group->alpha = v.x;
         else if (auto* g = target->GetComponent<Graphic>())
-          g->color.a = v.x;
+          g->color = g->color.WithAlpha(v.x);
         break;
     }
   }

@@ -7,10 +7,11 @@ namespace eng {
 
 class CanvasGroup : public Component {
  public:
-  float alpha = 1.f;           // multiplies every graphic beneath
+  Watched<float> alpha = 1.f;  // multiplies every graphic beneath
   bool interactable = true;    // false: buttons, scroll views and dropdowns beneath ignore input
   bool blocksRaycasts = true;  // false: graphics beneath are skipped by the hit test
-  bool ignoreParentGroups = false;
+  Watched<bool> ignoreParentGroups = false;
+  uint32_t changedAt() const { return LatestStamp(alpha.stamp(), ignoreParentGroups.stamp()); }
 };
 
 // Product of the group alphas at and above `object`.

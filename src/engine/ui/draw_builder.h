@@ -17,6 +17,8 @@ class DrawListBuilder {
   // A fresh mesh item (empty vertices and indices, capacity kept from before).
   DrawMesh& AddMesh(const std::string& texture, const std::optional<Rect>& clip);
   DrawText& AddText(const std::optional<Rect>& clip);
+  // Keeps the next `count` items as the last build left them.
+  void Keep(size_t count) { used_ += count; }
   // Drops the items of earlier frames that were not reused.
   void Finish();
   size_t count() const { return used_; }

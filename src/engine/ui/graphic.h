@@ -23,11 +23,18 @@ struct GraphicDrawState {
 
 class Graphic : public Component {
  public:
-  Color color = Color::White();
+  // Written whole (`color = c.WithAlpha(0.5f)`, not `color.a = 0.5f`), so the change is marked.
+  Watched<Color> color = Color::White();
   // Multiplied into color by transitions (Button tints), so game code owning
   // `color` and a transition never fight over one field.
-  Color tint = Color::White();
+  Watched<Color> tint = Color::White();
   bool raycastTarget = true;
+
+  // The draw serial of the last change to what this graphic draws, its transform and the
+  // groups above it aside. One that does not say (no override) is built again every frame; one
+  // whose items depend on more than its watched fields calls MarkChanged when that changes.
+  virtual uint32_t changedAt() const { return DrawSerial(); }
+  void MarkChanged() { changed_.Touch(); }
 
   // Appends this graphic's items. Vertices are in world units.
   virtual void Populate(DrawListBuilder& out, const GraphicDrawState& state) = 0;
@@ -40,6 +47,9 @@ class Graphic : public Component {
   Color DrawColor(float groupAlpha) const;
 
  protected:
+  // The stamps of this base's own values, for an override to add its own to.
+  uint32_t baseChangedAt() const { return LatestStamp(color.stamp(), tint.stamp(), changed_.at); }
+  ChangeStamp changed_;
   // Vertex colour for a given base colour: tint and group alpha applied.
   Color Shade(const Color& base, float groupAlpha) const;
 };

@@ -25,7 +25,7 @@ glm::vec2 Image::TextureSize() const {
 
 void Image::SetNativeSize() {
   if (!textureSizeKnown()) return;
-  transform().SetSizeWithCurrentAnchors(TextureSize() / std::max(pixelsPerUnitMultiplier, 1e-6f));
+  transform().SetSizeWithCurrentAnchors(TextureSize() / std::max(pixelsPerUnitMultiplier.value(), 1e-6f));
 }
 
 // The rect shrunk to the texture's aspect, kept at the pivot.

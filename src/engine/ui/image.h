@@ -17,27 +17,30 @@ class Image : public Graphic {
   // Horizontal: Left/Right; vertical: Bottom/Top; radial: where the sweep starts.
   enum class FillOrigin { Left, Right, Bottom, Top };
 
-  std::string texture;  // asset path, e.g. "Sprites/point"; empty draws a solid colour
-  Type type = Type::Simple;
-  bool preserveAspect = false;  // Simple/Filled: fit the texture's aspect inside the rect
+  Watched<std::string> texture;  // asset path, e.g. "Sprites/point"; empty draws a solid colour
+  Watched<Type> type = Type::Simple;
+  Watched<bool> preserveAspect = false;  // Simple/Filled: fit the texture's aspect inside the rect
 
   // Sliced: the border in texture pixels, as (left, bottom, right, top). One texture
   // pixel spans 1 / pixelsPerUnitMultiplier canvas units; borders shrink evenly when
   // the rect is smaller than both borders together. Tiled: a tile is the texture's
   // pixel size in the same units.
-  glm::vec4 border{0.f};
-  float pixelsPerUnitMultiplier = 1.f;
-  bool fillCenter = true;
+  Watched<glm::vec4> border{glm::vec4(0.f)};
+  Watched<float> pixelsPerUnitMultiplier = 1.f;
+  Watched<bool> fillCenter = true;
 
-  FillMethod fillMethod = FillMethod::Horizontal;
-  FillOrigin fillOrigin = FillOrigin::Left;
-  float fillAmount = 1.f;     // 0..1
-  bool fillClockwise = true;  // radial only
+  Watched<FillMethod> fillMethod = FillMethod::Horizontal;
+  Watched<FillOrigin> fillOrigin = FillOrigin::Left;
+  Watched<float> fillAmount = 1.f;  // 0..1
+  Watched<bool> fillClockwise = true;  // radial only
 
   // The texture's pixel size: the override when set, else the renderer's answer,
   // else a guess (sliced: borders take half the picture; otherwise the rect's
   // size, so preserve-aspect changes nothing).
-  void SetTextureSize(std::optional<glm::ivec2> pixels) { textureSizeOverride_ = pixels; }
+  void SetTextureSize(std::optional<glm::ivec2> pixels) {
+    textureSizeOverride_ = pixels;
+    MarkChanged();
+  }
   glm::vec2 TextureSize() const;
   // True when the size came from the override or the renderer, not a guess.
   bool textureSizeKnown() const;
@@ -45,6 +48,11 @@ class Image : public Graphic {
   void SetNativeSize();
 
   void Populate(DrawListBuilder& out, const GraphicDrawState& state) override;
+  uint32_t changedAt() const override {
+    return LatestStamp(baseChangedAt(), texture.stamp(), type.stamp(), preserveAspect.stamp(), border.stamp(),
+                       pixelsPerUnitMultiplier.stamp(), fillCenter.stamp(), fillMethod.stamp(), fillOrigin.stamp(),
+                       fillAmount.stamp(), fillClockwise.stamp());
+  }
   void CollectTextures(std::vector<std::string>& out) const override {
     if (!texture.empty()) out.push_back(texture);
   }

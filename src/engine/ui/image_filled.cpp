@@ -33,7 +33,7 @@ float StartAngle(Image::FillOrigin origin) {
 }  // namespace
 
 void Image::PopulateFilled(DrawMesh& mesh, const GraphicDrawState& s, const Rect& r) const {
-  const float amount = std::clamp(fillAmount, 0.f, 1.f);
+  const float amount = std::clamp(fillAmount.value(), 0.f, 1.f);
   if (amount <= 0.f) return;
   const Color c = DrawColor(s.alpha);
   // n is in the unit square centred on the rect; uv follows it (v down).

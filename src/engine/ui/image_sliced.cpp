@@ -10,7 +10,7 @@ namespace eng {
 // when fillCenter is off.
 void Image::PopulateSliced(DrawMesh& mesh, const GraphicDrawState& s, const Rect& r) const {
   const glm::vec2 tex = TextureSize();
-  const float ppu = std::max(pixelsPerUnitMultiplier, 1e-6f);
+  const float ppu = std::max(pixelsPerUnitMultiplier.value(), 1e-6f);
   // Border in canvas units (left, bottom, right, top), shrunk evenly when the rect is too small.
   glm::vec4 b = glm::max(border, glm::vec4(0.f)) / ppu;
   if (b.x + b.z > r.width && b.x + b.z > 0) {

@@ -11,7 +11,7 @@ constexpr int kMaxTiles = 4096;  // beyond this the picture is stretched instead
 }
 
 void Image::PopulateTiled(DrawMesh& mesh, const GraphicDrawState& s, const Rect& r) const {
-  const glm::vec2 tile = TextureSize() / std::max(pixelsPerUnitMultiplier, 1e-6f);
+  const glm::vec2 tile = TextureSize() / std::max(pixelsPerUnitMultiplier.value(), 1e-6f);
   if (r.width <= 0 || r.height <= 0) return;
   const int nx = static_cast<int>(std::ceil(r.width / tile.x - 1e-4f));
   const int ny = static_cast<int>(std::ceil(r.height / tile.y - 1e-4f));

@@ -20,6 +20,7 @@ struct Sprite {
   bool empty() const { return texture.empty(); }
   // Pixel size of the picture rectangle.
   glm::vec2 rectSize() const;
+  friend bool operator==(const Sprite&, const Sprite&) = default;
 };
 
 // Draws a sprite centred on its pivot at this object's origin, one world unit per
@@ -28,7 +29,7 @@ class SpriteRenderer : public Graphic {
  public:
   SpriteRenderer() { raycastTarget = false; }
 
-  Sprite sprite;
+  Watched<Sprite> sprite;
   int sortingOrder = 0;
 
   // The drawn rectangle in this object's local space.
@@ -37,6 +38,7 @@ class SpriteRenderer : public Graphic {
   Rect Bounds() const;
 
   void Populate(DrawListBuilder& out, const GraphicDrawState& state) override;
+  uint32_t changedAt() const override { return LatestStamp(baseChangedAt(), sprite.stamp()); }
   bool HitTest(glm::vec2 local) const override;
 };
 

@@ -46,7 +46,7 @@ Text::Fitted Text::Fit() const {
     d.breakWidth = wraps ? r.width : 0.f;
     return m.MeasureTextAt(d, wraps ? r.width : 0.f, 1.f);
   };
-  const float least = fontSize * std::clamp(minFitScale, 0.1f, 1.f);
+  const float least = fontSize * std::clamp(minFitScale.value(), 0.1f, 1.f);
   const bool caption = r.height < fontSize * 2.6f && text.find('\n') == std::string::npos;
   auto fitsWrapped = [&](float size) {
     const glm::vec2 b = measure(size, true);
@@ -59,7 +59,7 @@ Text::Fitted Text::Fit() const {
     if (fitsOne(one)) return fitted_ = {fontSize, false};
     // Sizes grow about in proportion: start there and step down until it fits.
     const float ratio = std::min(r.width / std::max(one.x, 1.f), (r.height + 0.5f) / std::max(one.y, 1.f));
-    for (float size = std::min(fontSize, fontSize * ratio); size >= least - 0.01f; size *= 0.97f)
+    for (float size = std::min(fontSize.value(), fontSize * ratio); size >= least - 0.01f; size *= 0.97f)
       if (fitsOne(measure(size, false))) return fitted_ = {size, false};
     if (!wrap) return fitted_ = {least, false};
   }

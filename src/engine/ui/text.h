@@ -11,20 +11,20 @@ class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
 
-  std::string text;  // UTF-8
-  std::string font = "Quicksand-Bold";
-  float fontSize = 40.f;  // canvas units
-  TextAlignH alignH = TextAlignH::Center;
-  TextAlignV alignV = TextAlignV::Middle;
-  bool wrap = true;
-  float lineSpacing = 1.f;
+  Watched<std::string> text;  // UTF-8
+  Watched<std::string> font = std::string("Quicksand-Bold");
+  Watched<float> fontSize = 40.f;  // canvas units
+  Watched<TextAlignH> alignH = TextAlignH::Center;
+  Watched<TextAlignV> alignV = TextAlignV::Middle;
+  Watched<bool> wrap = true;
+  Watched<float> lineSpacing = 1.f;
   // Fit the rect: a caption (one paragraph in a rect under about two lines tall) shrinks until it fits on one line, down to
   // minFitScale of fontSize, and only then wraps (at word boundaries, at the largest size whose lines
   // fit); a paragraph wraps at fontSize and shrinks only when its lines are too many for the rect.
   // Measured in the text's own units at the reference scale, so the result, and where the lines
   // break, is the same at every window size.
-  bool fit = false;
-  float minFitScale = 0.7f;
+  Watched<bool> fit = false;
+  Watched<float> minFitScale = 0.7f;
 
   // Size the text takes (canvas units), wrapping at the rect width when wrap is on.
   // Uses the renderer's measurement, or its rough default when there is no renderer.
@@ -40,6 +40,10 @@ class Text : public Graphic {
   glm::vec2 FittedBlock() const;
 
   void Populate(DrawListBuilder& out, const GraphicDrawState& state) override;
+  uint32_t changedAt() const override {
+    return LatestStamp(baseChangedAt(), text.stamp(), font.stamp(), fontSize.stamp(), alignH.stamp(),
+                       alignV.stamp(), wrap.stamp(), lineSpacing.stamp(), fit.stamp(), minFitScale.stamp());
+  }
 
  private:
   mutable std::string fitKey_;

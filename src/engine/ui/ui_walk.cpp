@@ -21,6 +21,7 @@ struct WalkState {
   bool insideCanvas = false;
   int order = 0;
   std::optional<Rect> clip;
+  bool changed = false;  // something above changed since the walk's serial
 };
 
 // What a component is to the walk, found once per component (its type never changes).
@@ -57,8 +58,10 @@ struct Entries {
 
 // The state is passed down by reference and built once per object: copying it per child call
 // costs more than everything else the walk does for a small object.
-void Walk(Object* o, const WalkState& in, Entries& out) {
+void Walk(Object* o, const WalkState& in, uint32_t since, Entries& out) {
   if (!o->activeSelf()) return;
+  const Transform& t = o->transform();
+  bool changed = in.changed || o->changedAt() >= since || t.changedAt() >= since;
   float alpha = in.alpha;
   bool blocks = in.blocks, insideCanvas = in.insideCanvas;
   int order = in.order;
@@ -73,13 +76,13 @@ void Walk(Object* o, const WalkState& in, Entries& out) {
       insideCanvas = true;
     } else if (kind & kGroup) {
       auto* group = static_cast<CanvasGroup*>(c.get());
+      changed = changed || group->changedAt() >= since;
       alpha = (group->ignoreParentGroups ? 1.f : alpha) * group->alpha;
       blocks = (group->ignoreParentGroups || blocks) && group->blocksRaycasts;
     }
   }
   const size_t children = o->childCount();
   if (!(seen & (kGraphic | kMask)) && children == 0) return;  // nothing drawn here or below
-  const Transform& t = o->transform();
   const glm::mat4 world = in.parentWorld * t.LocalMatrixIn(in.parentRect);
   const Rect rect = t.RectIn(in.parentRect);
   if (seen & kGraphic)
@@ -97,6 +100,7 @@ void Walk(Object* o, const WalkState& in, Entries& out) {
         if (!insideCanvas && (KindOf(c.get()) & kSprite))
           e.sortingOrder = static_cast<SpriteRenderer*>(c.get())->sortingOrder;
         e.sequence = static_cast<int>(out.used) - 1;
+        e.changed = changed || e.graphic->changedAt() >= since;
       }
   if (children == 0) return;
   WalkState s;
@@ -107,6 +111,7 @@ void Walk(Object* o, const WalkState& in, Entries& out) {
   s.insideCanvas = insideCanvas;
   s.order = order;
   s.clip = in.clip;
+  s.changed = changed;
   if (seen & kMask)
     for (auto& c : o->components())
       if (KindOf(c.get()) & kMask) {  // the first mask decides, as GetComponent would find it
@@ -116,15 +121,15 @@ void Walk(Object* o, const WalkState& in, Entries& out) {
   for (size_t i = 0; i < children; ++i) {
     // The tree is scattered over the heap: ask for the next sibling while this one's subtree runs.
     if (i + 1 < children) __builtin_prefetch(o->child(i + 1));
-    Walk(o->child(i), s, out);
+    Walk(o->child(i), s, since, out);
   }
 }
 
 }  // namespace
 
-void CollectGraphics(std::vector<GraphicEntry>& out) {
+void CollectGraphics(std::vector<GraphicEntry>& out, uint32_t since) {
   Entries entries{out};
-  for (auto& root : World::Get().roots()) Walk(root.get(), WalkState{}, entries);
+  for (auto& root : World::Get().roots()) Walk(root.get(), WalkState{}, since, entries);
   out.resize(entries.used);
   auto byOrder = [](const GraphicEntry& a, const GraphicEntry& b) {
     return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;

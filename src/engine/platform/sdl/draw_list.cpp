@@ -2,9 +2,12 @@
 // clip rectangles mapped from world units to pixels through eng::Screen; for the window, only
 // the places whose picture changed are drawn again.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <set>
+#include <string>
 
 #include "engine/log.h"
 #include "engine/platform/sdl/leak_check.h"
@@ -15,7 +18,14 @@ namespace eng::sdl {
 
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+// lround of v * 255 (clamped), without the library call: the fraction of a float in 0..255 is
+// exact, so this rounds every value as lround does.
+Uint8 Channel(float v) {
+  const float x = std::clamp(v, 0.f, 1.f) * 255.f;
+  if (!(x >= 0.f)) return 0;  // NaN, as lround's answer cast was
+  const int whole = static_cast<int>(x);
+  return static_cast<Uint8>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
 // The pixel rectangle of a world clip, inside the target; nullopt when nothing is left.
@@ -565,10 +575,17 @@ void MarkItem(SdlRenderer::Impl& m, const DrawItem& item, const SDL_Rect& bounds
     AddDirty(m, bounds);
     return;
   }
-  for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+  const auto& ix = mesh->indices;
+  for (size_t t = 0; t + 2 < ix.size();) {
     glm::vec2 lo(1e30f), hi(-1e30f);
-    for (size_t k = t; k < t + 3; ++k) {
-      const int v = mesh->indices[k];
+    // A quad (b, b+1, b+2, b, b+2, b+3) marks its bounds once: its two triangles' bounds share
+    // cells, so the joining would put them together anyway (turned, a few pixels more).
+    const size_t corners = t + 5 < ix.size() && ix[t + 1] == ix[t] + 1 && ix[t + 2] == ix[t] + 2 &&
+                                   ix[t + 3] == ix[t] && ix[t + 4] == ix[t] + 2 && ix[t + 5] == ix[t] + 3
+                               ? 4
+                               : 3;
+    for (size_t c = 0; c < corners; ++c) {
+      const int v = corners == 4 ? ix[t] + static_cast<int>(c) : ix[t + c];
       if (v < 0 || v >= static_cast<int>(mesh->vertices.size())) return AddDirty(m, bounds);
       const glm::vec2 p = Screen::WorldToScreen(mesh->vertices[v].pos);
       lo = glm::min(lo, p);
@@ -579,6 +596,7 @@ void MarkItem(SdlRenderer::Impl& m, const DrawItem& item, const SDL_Rect& bounds
     box.h = static_cast<int>(std::ceil(hi.y)) + 1 - box.y;
     SDL_Rect inside;
     if (SDL_IntersectRect(&box, &bounds, &inside)) AddDirty(m, inside);
+    t += corners == 4 ? 6 : 3;
   }
 }
 
@@ -603,7 +621,7 @@ void MarkChanges(SdlRenderer::Impl& m, const DrawList& list) {
       pairs.push_back({static_cast<int>(i++), static_cast<int>(j++), true});
       continue;
     }
-    if (!SameKind(now[i], old[j])) {
+    if (!m.pairedInPlace && !SameKind(now[i], old[j])) {
       bool resynced = false;
       for (size_t d = 1; d <= kLookAhead && !resynced; ++d) {
         if (i + d < now.size() && SameKind(now[i + d], old[j])) {
@@ -849,8 +867,25 @@ void CopyKept(SdlRenderer::Impl& m, SDL_Texture* texture) {
 
 }  // namespace
 
+namespace {
+using PhaseClock = std::chrono::steady_clock;
+double Since(PhaseClock::time_point& at) {
+  const auto now = PhaseClock::now();
+  const double s = std::chrono::duration<double>(now - at).count();
+  at = now;
+  return s;
+}
+}  // namespace
+
 void SdlRenderer::Render(const DrawList& list) {
   auto& m = *impl_;
+  const auto start = PhaseClock::now();
+  auto at = start;
+  struct Total {
+    SdlRenderer::Impl& m;
+    PhaseClock::time_point start;
+    ~Total() { m.phases.total += std::chrono::duration<double>(PhaseClock::now() - start).count(); }
+  } total{m, start};
   // Offscreen pictures wait for the sprite sheet from their second frame, so runs draw alike.
   m.textures->Poll((m.hiddenWindow || m.surface) && m.renders > 0);
   ++m.renders;
@@ -869,20 +904,32 @@ void SdlRenderer::Render(const DrawList& list) {
     if (!m.lastValid || mapping != m.lastMapping) m.hiddenCache.clear();
     const bool sameScreen = m.lastValid && mapping == m.lastMapping && Same(list.clearColor, m.lastList.clearColor);
     const size_t lastN = sameScreen ? m.lastList.items.size() : 0;
-    // Items equal to last frame's in the same place; the leading run of them is `same`.
+    // Items equal to last frame's in the same place; the leading run of them is `same`. Where
+    // the list's marks are over the list drawn last, only the items marked changed are looked at.
+    const bool marked = sameScreen && list.since != 0 && list.since == m.lastSerial && n == lastN &&
+                        list.changed.size() == n;
+    m.pairedInPlace = marked;
+    if (marked && CheckMarks())
+      for (size_t i = 0; i < n; ++i)
+        if (!list.changed[i] && !Same(list.items[i], m.lastList.items[i])) {
+          Log::Error("a change was not marked: item " + std::to_string(i) + " differs from the one drawn last");
+          std::abort();
+        }
     m.unchangedAt.assign(n, 0);
     size_t same = 0, unchanged = 0;
     for (size_t i = 0; i < n; ++i) {
-      m.unchangedAt[i] = i < lastN && Same(list.items[i], m.lastList.items[i]);
+      m.unchangedAt[i] = i < lastN && ((marked && !list.changed[i]) || Same(list.items[i], m.lastList.items[i]));
       unchanged += m.unchangedAt[i];
       if (same == i && m.unchangedAt[i]) ++same;
     }
     if (sameScreen && unchanged == n && n == lastN) {
       m.drewLast = false;
+      m.lastSerial = list.serial;
       return;
     }
     m.itemBounds.resize(n);
     for (size_t i = 0; i < n; ++i) m.itemBounds[i] = m.unchangedAt[i] ? m.lastBounds[i] : ItemBounds(m, list.items[i]);
+    m.phases.compare += Since(at);
     auto keep = [&] {
       if (lastN == n) {
         m.lastList.clearColor = list.clearColor;
@@ -894,6 +941,7 @@ void SdlRenderer::Render(const DrawList& list) {
       std::swap(m.lastBounds, m.itemBounds);
       m.lastMapping = mapping;
       m.lastValid = true;
+      m.lastSerial = list.serial;
     };
     // Only the places the changes reach are drawn again, on the GPU renderers (the software one
     // draws turned pictures apart); when most of the target changed, all of it is.
@@ -902,12 +950,14 @@ void SdlRenderer::Render(const DrawList& list) {
     if (!whole) {
       m.dirtyRects.clear();
       MarkChanges(m, list);
+      m.phases.mark += Since(at);
       if (m.dirtyRects.empty()) {
         m.drewLast = false;
         keep();
         return;
       }
       redraw = BuildDirtyRects(m);
+      m.phases.join += Since(at);
       whole = redraw * 2 > screen;
     }
     // The leading items that did not change are kept drawn in a picture of their own, redrawn
@@ -934,6 +984,7 @@ void SdlRenderer::Render(const DrawList& list) {
     }
     keep();
   }
+  m.phases.draw += Since(at);
   {
     SystemAllocations system;  // a GPU driver allocates for itself when the batch goes out
     SDL_RenderFlush(m.renderer);
@@ -942,6 +993,7 @@ void SdlRenderer::Render(const DrawList& list) {
       ++m.driverFlushes;
     }
   }
+  m.phases.flush += Since(at);
   m.text->EndFrame();
   ++m.frames;
 }

@@ -47,6 +47,8 @@ struct SdlRenderer::Impl {
   bool drewLast = false;  // the last Render drew (rather than found nothing changed)
   bool lastValid = false;
   DrawList lastList;
+  uint32_t lastSerial = 0;      // the serial of the list lastList equals (0: none known)
+  bool pairedInPlace = false;   // this frame's marks pair every item with lastList's at its index
   std::vector<SDL_Rect> lastBounds;  // lastList's item bounds, in pixels
   glm::vec4 lastMapping{0};          // where two world points fell when lastList was drawn
   // The unchanged beginning of the list (backdrop, veil, the board's plate) is kept drawn in
@@ -64,6 +66,10 @@ struct SdlRenderer::Impl {
   // The last frame: items drawn (not taken from a kept picture) and pixels redrawn.
   size_t drawnItems = 0;
   long long redrawnPixels = 0;
+  // Seconds spent in each part of Render, summed over frames (the benches report them).
+  struct Phases {
+    double compare = 0, mark = 0, join = 0, draw = 0, flush = 0, total = 0;
+  } phases;
   void FlushBatch();
   // Whether the last frame's picture is still there to draw over.
   bool keepsPicture() const { return target || inPlace; }

@@ -410,7 +410,16 @@ bool TextureCache::Visible(const Entry& e, int x0, int y0, int x1, int y1) const
 }
 
 const TextureCache::Entry& TextureCache::Get(const std::string& path) {
-  if (auto it = entries_.find(path); it != entries_.end()) return it->second;
+  // A frame asks for a few pictures over and over (every cell's background, pivot, roads):
+  // comparing the name with the last few found costs less than hashing it.
+  for (const Recent& r : recent_)
+    if (r.entry && r.path == path) return *r.entry;
+  if (auto it = entries_.find(path); it != entries_.end()) {
+    Recent& r = recent_[nextRecent_++ % recent_.size()];
+    r.path = path;
+    r.entry = &it->second;
+    return it->second;
+  }
   if (atlasWanted_ && !atlasBuilt_ && path.starts_with("Sprites/")) {
     BuildAtlas();
     if (auto it = entries_.find(path); it != entries_.end()) return it->second;
@@ -450,6 +459,7 @@ size_t TextureCache::EvictExcept(const std::unordered_set<std::string>& keep) {
     }
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     it = entries_.erase(it);
+    for (Recent& r : recent_) r.entry = nullptr;
     ++freed;
   }
   return freed;

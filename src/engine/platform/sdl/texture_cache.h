@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -79,6 +80,13 @@ class TextureCache {
   int opaqueRows_ = 0;
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Entry> entries_;
+  // The last pictures found (a map's entries stay where they are until erased).
+  struct Recent {
+    std::string path;
+    const Entry* entry = nullptr;
+  };
+  std::array<Recent, 4> recent_;
+  size_t nextRecent_ = 0;
 };
 
 }  // namespace eng::sdl

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <unordered_map>
 
 #include "base/sprite_sheet.h"
@@ -105,6 +107,7 @@ struct WebRenderer::Impl {
   std::unordered_map<std::string, glm::ivec2> measures;  // text block sizes in pixels
   DrawList last;
   bool haveLast = false;
+  uint32_t lastSerial = 0;  // the serial of the list `last` equals (0: none known)
   long long frames = 0, redrawPixels = 0;
 
   std::vector<GpuVertex> verts;
@@ -519,9 +522,18 @@ void WebRenderer::Render(const DrawList& list) {
     // Items that came or went shift the pairing: the frame is drawn whole.
     all = true;
   } else {
-    // Every item that changed from its pair marks where it was and where it is.
+    // Every item that changed from its pair marks where it was and where it is. Where the list's
+    // marks are over the list drawn last, only the items marked changed are looked at.
+    const bool marks = list.since != 0 && list.since == m.lastSerial && list.changed.size() == list.items.size();
     long long marked = 0;
     for (size_t i = 0; i < list.items.size() && !all; ++i) {
+      if (marks && !list.changed[i]) {
+        if (CheckMarks() && !Same(list.items[i], m.last.items[i])) {
+          Log::Error("a change was not marked: item " + std::to_string(i) + " differs from the one drawn last");
+          std::abort();
+        }
+        continue;
+      }
       if (Same(list.items[i], m.last.items[i])) continue;
       PixelRect b;
       if (m.ItemBounds(list.items[i], b)) Mark(rects, b), marked += b.area();
@@ -533,7 +545,10 @@ void WebRenderer::Render(const DrawList& list) {
     if (area * 2 > whole.area()) all = true;
   }
   if (all) rects.assign(1, whole);
-  if (rects.empty()) return;  // the canvas keeps last frame's picture
+  if (rects.empty()) {  // the canvas keeps last frame's picture
+    m.lastSerial = list.serial;
+    return;
+  }
   ++m.frames;
   m.redrawPixels = 0;
   for (const PixelRect& r : rects) m.redrawPixels += r.area();
@@ -566,7 +581,16 @@ void WebRenderer::Render(const DrawList& list) {
     }
     m.Flush();
   }
-  m.last = list;
+  // Only the items marked changed need copying when the marks are over the list kept.
+  if (m.haveLast && list.since != 0 && list.since == m.lastSerial && list.items.size() == m.last.items.size() &&
+      list.changed.size() == list.items.size()) {
+    m.last.clearColor = list.clearColor;
+    for (size_t i = 0; i < list.items.size(); ++i)
+      if (list.changed[i]) m.last.items[i] = list.items[i];
+  } else {
+    m.last = list;
+  }
+  m.lastSerial = list.serial;
   m.haveLast = true;
   // Texts not drawn for a while go (the clock's every value would pile up).
   if (m.frames % 120 == 0) {
