@@ -240,6 +240,46 @@ TEST_F(OffscreenTest, KeepingTheUnchangedBeginningDrawsTheSamePixels) {
   EXPECT_TRUE(early.rgba == Draw(changed).rgba);
 }
 
+// Opaque pieces at full alpha (a solid colour, a picture of its own, an atlas sprite) are drawn
+// without blending; the pixels must be exactly those blending gives. Translucent ones, and
+// sprites with clear texels, still blend.
+TEST_F(OffscreenTest, OpaquePiecesDrawnWithoutBlendingGiveTheSamePixels) {
+  test_images::Image photo{16, 16, std::vector<uint8_t>(16 * 16 * 4, 255)};
+  for (int i = 0; i < 16 * 16; ++i) {
+    photo.rgba[i * 4] = static_cast<uint8_t>(i * 7);
+    photo.rgba[i * 4 + 1] = static_cast<uint8_t>(255 - i * 3);
+  }
+  test_images::Image cover{8, 8, std::vector<uint8_t>(8 * 8 * 4, 200)}, half = cover;
+  for (int i = 0; i < 8 * 8; ++i) cover.rgba[i * 4 + 3] = half.rgba[i * 4 + 3] = 255;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) half.rgba[(y * 8 + x) * 4 + 3] = 0;
+  std::filesystem::create_directories(assets / "Sprites");
+  std::string error;
+  ASSERT_TRUE(test_images::WritePng(assets / "Sprites" / "cover.png", cover, &error)) << error;
+  ASSERT_TRUE(test_images::WritePng(assets / "Sprites" / "half.png", half, &error)) << error;
+  const std::string picture = AddTexture("photo", photo);
+  DrawList list = Background(Color::FromRgba8(10, 20, 30));
+  list.items.push_back(Quad({-540, -960, 1080, 1920}, Color(0.2f, 0.3f, 0.5f, 0.6f)));
+  list.items.push_back(Quad({-500, 300, 600, 500}, Color(0.7f, 0.1f, 0.3f)));             // solid
+  list.items.push_back(Quad({-200, 100, 700, 600}, Color(0.9f, 0.8f, 1.f), picture));     // its own picture, tinted
+  list.items.push_back(Quad({-500, -500, 500, 500}, Color::White(), "Sprites/cover"));     // an atlas sprite
+  list.items.push_back(Quad({-300, -300, 600, 500}, Color(1.f, 1.f, 1.f, 0.5f)));         // translucent
+  list.items.push_back(Quad({100, -800, 400, 400}, Color::White(), "Sprites/half"));       // clear texels
+  list.items.push_back(Quad({-500, -900, 500, 300}, Color(1.f, 1.f, 1.f, 0.7f), picture));  // faded
+  auto& impl = renderer->impl();
+  impl.skipUnchanged = false;
+  impl.opaqueWithoutBlending = false;
+  const long long before = impl.opaqueCalls;
+  const auto blended = Draw(list);
+  EXPECT_EQ(impl.opaqueCalls, before);
+  impl.opaqueWithoutBlending = true;
+  const auto unblended = Draw(list);
+  if (!impl.surface) {
+    EXPECT_GE(impl.opaqueCalls - before, 3) << "the three opaque pieces";
+  }
+  EXPECT_TRUE(unblended.rgba == blended.rgba);
+}
+
 namespace {
 
 // Three board cells: a translucent plate, a pulse over it and a dot over the pulse, after a
@@ -311,9 +351,21 @@ TEST_F(OffscreenTest, RedrawingOnlyWhatChangedDrawsTheSamePixels) {
       {"the covers go and the first pulse is clipped", clippedPulse(0.5f), true, 3 * 60 * 60},
       {"the clipped pulse changes", clippedPulse(0.9f), true, 30 * 30},
   };
-  for (const bool inPlace : {false, true}) {
+  // With `marked`, each list says which items changed from the one before it (as the UI's build
+  // does), and the renderer looks only at those.
+  uint32_t serial = 0;
+  auto marks = [&](DrawList list, const DrawList* before) {
+    list.serial = ++serial;
+    list.since = before && before->items.size() == list.items.size() ? before->serial : 0;
+    list.changed.assign(list.items.size(), 1);
+    for (size_t i = 0; list.since && i < list.items.size(); ++i)
+      list.changed[i] = !eng::SameDrawItem(list.items[i], before->items[i]);
+    return list;
+  };
+  for (const auto& [inPlace, marked] : {std::pair{false, false}, {true, false}, {true, true}}) {
     SCOPED_TRACE(inPlace ? "drawn in place" : "drawn into a texture");
-    if (inPlace) {
+    SCOPED_TRACE(marked ? "changes marked" : "compared");
+    if (inPlace && !impl.inPlace) {
       // The hidden window's own buffer keeps its pixels: no present ever swaps it.
       SDL_DestroyTexture(impl.target);
       impl.target = nullptr;
@@ -321,9 +373,11 @@ TEST_F(OffscreenTest, RedrawingOnlyWhatChangedDrawsTheSamePixels) {
       impl.ResizeTarget(width, height);
     }
     impl.skipUnchanged = true;
-    Draw(CellsFrame(0.8f, 100));
+    DrawList last = marks(CellsFrame(0.8f, 100), nullptr);
+    Draw(last);
     for (const Case& c : cases) {
-      const DrawList& list = c.list;
+      const DrawList list = marked ? marks(c.list, &last) : c.list;
+      last = list;
       impl.skipUnchanged = true;
       const auto redrawn = Draw(list);
       EXPECT_EQ(impl.drewLast, c.redraws) << c.what;

@@ -196,16 +196,18 @@ bool DrawTurnedQuad(SdlRenderer::Impl& m, const DrawMesh& mesh, SDL_Texture* tex
 
 // The mesh's vertices in pixels, with texture coordinates into its texture (the atlas, for
 // sprites), into m.vertices. False when there is nothing to draw; *texture is null for solid
-// colours.
-bool MeshToScreen(SdlRenderer::Impl& m, const DrawMesh& mesh, SDL_Texture** texture) {
+// colours. *opaque (when asked) says whether the mesh may be drawn without blending.
+bool MeshToScreen(SdlRenderer::Impl& m, const DrawMesh& mesh, SDL_Texture** texture, bool* opaque = nullptr) {
   *texture = nullptr;
   if (mesh.vertices.empty()) return false;
   float u0 = 0, v0 = 0, du = 1, dv = 1;  // the picture's place in its texture
+  bool solid = true;  // every texel it can read is opaque
   if (!mesh.texture.empty()) {
     const TextureCache::Entry& e = m.textures->Get(mesh.texture);
     if (!e.texture) return false;  // logged once by the cache
     *texture = e.texture;
     u0 = e.u0, v0 = e.v0, du = e.u1 - e.u0, dv = e.v1 - e.v0;
+    solid = opaque && m.opaqueWithoutBlending && m.textures->WhollyOpaque(e);
   }
   const int n = static_cast<int>(mesh.vertices.size());
   for (int i : mesh.indices)
@@ -214,19 +216,32 @@ bool MeshToScreen(SdlRenderer::Impl& m, const DrawMesh& mesh, SDL_Texture** text
       return false;
     }
   m.vertices.resize(mesh.vertices.size());
+  Uint8 alpha = 255;
+  glm::vec2 lo(1e30f), hi(-1e30f);
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vertex& v = mesh.vertices[i];
     glm::vec2 p = Screen::WorldToScreen(v.pos);
     m.vertices[i] = {{p.x, p.y}, ToSdl(v.color), {u0 + v.uv.x * du, v0 + v.uv.y * dv}};
+    alpha &= m.vertices[i].color.a;
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  if (opaque) {
+    // Opaque texels at full alpha give the same pixels blended or not (source times one plus
+    // destination times zero), so the blend is left out where it saves the rasteriser work:
+    // pieces big enough that a draw call of their own costs less than the blending.
+    constexpr float kLeastPixels = 64 * 64;
+    *opaque = m.opaqueWithoutBlending && solid && alpha == 255 && (hi.x - lo.x) * (hi.y - lo.y) >= kLeastPixels;
   }
   return true;
 }
 
 // Consecutive meshes over one texture go out as one draw call.
 void AddToBatch(SdlRenderer::Impl& m, SDL_Texture* texture, const SDL_Vertex* vertices, int n, const int* indices,
-                int count) {
-  if (texture != m.batchTexture) m.FlushBatch();
+                int count, bool opaque = false) {
+  if (texture != m.batchTexture || opaque != m.batchOpaque) m.FlushBatch();
   m.batchTexture = texture;
+  m.batchOpaque = opaque;
   const int base = static_cast<int>(m.batchVertices.size());
   m.batchVertices.insert(m.batchVertices.end(), vertices, vertices + n);
   if (!indices)
@@ -241,11 +256,12 @@ void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
     if (e.texture && DrawTurnedQuad(m, mesh, e.texture, e)) return;
   }
   SDL_Texture* texture = nullptr;
-  if (!MeshToScreen(m, mesh, &texture)) return;
+  bool opaque = false;
+  if (!MeshToScreen(m, mesh, &texture, m.surface ? nullptr : &opaque)) return;
   int n = static_cast<int>(mesh.vertices.size());
   if (!m.surface) {
     AddToBatch(m, texture, m.vertices.data(), n, mesh.indices.empty() ? nullptr : mesh.indices.data(),
-               static_cast<int>(mesh.indices.size()));
+               static_cast<int>(mesh.indices.size()), opaque);
     return;
   }
   const int* indices = mesh.indices.empty() ? nullptr : mesh.indices.data();
@@ -273,14 +289,29 @@ void DrawMeshItem(SdlRenderer::Impl& m, const DrawMesh& mesh) {
 
 void SdlRenderer::Impl::FlushBatch() {
   if (!batchVertices.empty()) {
+    // The blend mode goes with each call SDL queues, so it is set for this one and put back.
+    if (batchOpaque) {
+      if (batchTexture)
+        SDL_SetTextureBlendMode(batchTexture, SDL_BLENDMODE_NONE);
+      else
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    }
     if (SDL_RenderGeometry(renderer, batchTexture, batchVertices.data(), static_cast<int>(batchVertices.size()),
                            batchIndices.data(), static_cast<int>(batchIndices.size())) != 0)
       ReportOnce("batch", std::string("a batch of meshes was not drawn: ") + SDL_GetError());
+    if (batchOpaque) {
+      if (batchTexture)
+        SDL_SetTextureBlendMode(batchTexture, SDL_BLENDMODE_BLEND);
+      else
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
     ++drawCalls;
+    if (batchOpaque) ++opaqueCalls;
   }
   batchVertices.clear();
   batchIndices.clear();
   batchTexture = nullptr;
+  batchOpaque = false;
 }
 
 namespace {
@@ -823,25 +854,26 @@ void DrawChanged(SdlRenderer::Impl& m, const DrawList& list) {
       return SDL_FRect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
                        static_cast<float>(r.h)};
     };
-    auto add = [&](SDL_Texture* texture, const SDL_Vertex* v, const int* indices, int count) {
+    auto add = [&](SDL_Texture* texture, const SDL_Vertex* v, const int* indices, int count, bool opaque) {
       for (int k : hits) {
         const SDL_FRect r = box(k);
         if (r.w < 0) continue;
         cut.clear();
         ClipTriangles(v, indices, count, r, cut);
-        if (!cut.empty()) AddToBatch(m, texture, cut.data(), static_cast<int>(cut.size()), nullptr, 0);
+        if (!cut.empty()) AddToBatch(m, texture, cut.data(), static_cast<int>(cut.size()), nullptr, 0, opaque);
       }
     };
     ++m.drawnItems;
     if (auto* mesh = std::get_if<DrawMesh>(&item.what)) {
       SDL_Texture* texture = nullptr;
-      if (!MeshToScreen(m, *mesh, &texture)) continue;
+      bool opaque = false;
+      if (!MeshToScreen(m, *mesh, &texture, &opaque)) continue;
       const bool indexed = !mesh->indices.empty();
       add(texture, m.vertices.data(), indexed ? mesh->indices.data() : nullptr,
-          indexed ? static_cast<int>(mesh->indices.size()) : static_cast<int>(m.vertices.size()));
+          indexed ? static_cast<int>(mesh->indices.size()) : static_cast<int>(m.vertices.size()), opaque);
     } else {
       TextQuads(m, std::get<DrawText>(item.what),
-                [&](SDL_Texture* texture, const SDL_Vertex* v) { add(texture, v, kQuadIndices, 6); });
+                [&](SDL_Texture* texture, const SDL_Vertex* v) { add(texture, v, kQuadIndices, 6, false); });
     }
   }
   m.FlushBatch();

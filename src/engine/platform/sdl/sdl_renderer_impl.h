@@ -36,6 +36,11 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Vertex> vertices;
   // Consecutive meshes over one texture (sprites share the atlas) go out as one draw call.
   SDL_Texture* batchTexture = nullptr;
+  bool batchOpaque = false;  // the batch is drawn without blending
+  // Opaque pieces (opaque texels or a solid colour, full alpha) are drawn without blending:
+  // the same pixels for less work. Off only to show that they are the same.
+  bool opaqueWithoutBlending = true;
+  long long opaqueCalls = 0;  // draw calls made without blending, since the start
   std::vector<SDL_Vertex> batchVertices;
   std::vector<int> batchIndices;
   long long drawCalls = 0;  // this frame's

@@ -75,6 +75,16 @@ SDL_Surface* LoadSurface(const std::string& path, std::shared_ptr<const RgbaImag
   return s;
 }
 
+// Whether every texel of an RGBA32 surface has alpha 255.
+bool AllOpaque(const SDL_Surface* s) {
+  uint8_t all = 255;
+  for (int y = 0; y < s->h && all == 255; ++y) {
+    const uint8_t* a = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch + 3;
+    for (int x = 0; x < s->w; ++x) all &= a[x * 4];
+  }
+  return all == 255;
+}
+
 // One bit a texel, set where alpha is 255 (opaque) or above 0 (visible); rows of kWidth / 64 words.
 void CoverageBits(const uint8_t* rgba, int height, std::vector<uint64_t>& opaque, std::vector<uint64_t>& visible) {
   constexpr int kWords = sheet::kWidth / 64;
@@ -405,6 +415,11 @@ bool TextureCache::Opaque(const Entry& e, int x0, int y0, int x1, int y1) const 
   return e.inAtlas && !opaque_.empty() && e.width > 0 && e.height > 0 && AllSet(opaque_, e, x0, y0, x1, y1, false);
 }
 
+bool TextureCache::WhollyOpaque(const Entry& e) const {
+  if (e.opaque < 0) e.opaque = e.inAtlas && Opaque(e, 0, 0, e.width - 1, e.height - 1);
+  return e.opaque > 0;
+}
+
 bool TextureCache::Visible(const Entry& e, int x0, int y0, int x1, int y1) const {
   return !e.inAtlas || visible_.empty() || e.width <= 0 || e.height <= 0 || AllSet(visible_, e, x0, y0, x1, y1, true);
 }
@@ -434,6 +449,7 @@ const TextureCache::Entry& TextureCache::Get(const std::string& path) {
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.width = s->w;
     e.height = s->h;
+    e.opaque = AllOpaque(s);
     SDL_FreeSurface(s);
     if (e.texture) {
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);

@@ -26,6 +26,9 @@ class TextureCache {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     bool inAtlas = false;  // shares the atlas texture: never freed on its own
     int atlasX = 0, atlasY = 0;  // its top-left texel in the atlas
+    // Every texel fully opaque (-1: not known yet): then drawn at full vertex alpha it covers
+    // what is under it, with blending or without.
+    mutable int8_t opaque = -1;
   };
 
   explicit TextureCache(SDL_Renderer* renderer);
@@ -56,6 +59,9 @@ class TextureCache {
   // whether any is not fully clear. Known for atlas sprites only: false and true for the rest.
   bool Opaque(const Entry& e, int x0, int y0, int x1, int y1) const;
   bool Visible(const Entry& e, int x0, int y0, int x1, int y1) const;
+  // Whether every texel of the picture is fully opaque (atlas sprites by their bits, others as
+  // decoded).
+  bool WhollyOpaque(const Entry& e) const;
 
  private:
   void BuildAtlas();
