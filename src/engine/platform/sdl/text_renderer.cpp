@@ -23,10 +23,10 @@ constexpr size_t kMaxLayouts = 4096;
 constexpr size_t kMaxLines = 256;
 constexpr size_t kMaxLineBytes = 16u << 20;
 constexpr size_t kMaxFonts = 48;
-// A page (1 MB) holds some 180 glyphs of 40 px: the title's text, or most of the map's; pages come
+// A page (256 KB) holds some 45 glyphs of 40 px: the title's text; the map takes a few. Pages come
 // as a scene needs them, at most as many as the line textures' old bound of 16 MB.
-constexpr int kAtlasSide = 512;
-constexpr int kAtlasPages = 16;
+constexpr int kAtlasSide = 256;
+constexpr int kAtlasPages = 64;
 constexpr size_t kMaxGlyphImageBytes = 4u << 20;  // kept to put overlapping glyphs together
 constexpr double kMaxLinePitch = 1.55;  // em
 
@@ -484,6 +484,9 @@ bool TextRenderer::AtlasLine(const std::vector<Piece>& pieces, LineTexture* line
         line->pages.push_back(spot->page);
     }
   }
+  // No two quads of a line overlap, so their order is free: by page, a draw call a page.
+  std::stable_sort(line->quads.begin(), line->quads.end(),
+                   [](const GlyphQuad& a, const GlyphQuad& b) { return a.texture < b.texture; });
   return true;
 }
 
