@@ -123,6 +123,38 @@ TEST_F(TextTest, AtlasLinesHaveTheWholeLinesPixels) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// A full atlas makes room by emptying the page drawn from least lately (its lines come back from
+// new glyphs), and a line that finds every page in use this frame is rendered whole: the pixels
+// stay those of lines rendered whole, and the pages stay within their bound.
+TEST_F(TextTest, AFullAtlasMakesRoomAndDrawsTheSamePixels) {
+  auto& text = *renderer->impl().text;
+  DrawList blank;
+  blank.clearColor = Color(0, 0, 0);
+  // The second and fourth share no glyph with each other or with "Tether".
+  const std::vector<std::string> frames = {"Tether", "QUICK BROWN FJORD", "Tether", "daily 12.34 wavy", "Tether"};
+  auto frame = [&](const std::string& words) {
+    DrawList list;
+    list.clearColor = Color(0.1f, 0.1f, 0.2f);
+    list.items.push_back(TextItem(words, {-500, -100, 1000, 200}, 48, Color::White()));
+    Draw(blank);
+    return Draw(list);
+  };
+  text.UseAtlas(false);
+  std::vector<test_images::Image> whole;
+  for (const auto& words : frames) whole.push_back(frame(words));
+  text.UseAtlas(true);
+  text.LimitAtlas(48, 1);  // one page of some six glyphs of 24 px
+  const long long before = text.texturesMade();
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(frame(frames[i]).rgba, whole[i].rgba) << frames[i];
+    EXPECT_LE(text.atlasPages(), 1u) << frames[i];
+  }
+  // The page, and the capitals rendered whole: they need more than it holds.
+  EXPECT_GE(text.texturesMade() - before, 1 + 1);
+  EXPECT_GE(text.atlasPagesEmptied(), 1) << "the page made room, and the lines drawn from it came back";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 // A ticking clock or a counter is quads from the atlas: a frame whose only change is its digits
 // renders nothing with FreeType and makes no texture.
 TEST_F(TextTest, AClockTickOrACountRendersNothingAndMakesNoTexture) {

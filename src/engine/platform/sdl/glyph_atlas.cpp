@@ -84,6 +84,7 @@ const AtlasSpot* GlyphAtlas::Add(const std::string& key, int w, int h, const uin
         if (pages_[i].used < pages_[oldest].used) oldest = i;
       if (pages_[oldest].used >= frame_) return nullptr;
       Empty(oldest);
+      ++emptied_;
       at = oldest;
     }
     if (!Place(pages_[at], bw, bh, &x, &y)) return nullptr;

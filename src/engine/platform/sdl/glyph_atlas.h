@@ -44,6 +44,7 @@ class GlyphAtlas {
   size_t images() const { return spots_.size(); }
   size_t bytes() const { return pages() * static_cast<size_t>(side_) * side_ * 4; }
   long long texturesMade() const { return texturesMade_; }
+  long long emptied() const { return emptied_; }  // pages emptied to make room
 
  private:
   struct Shelf {
@@ -64,7 +65,7 @@ class GlyphAtlas {
   std::vector<Page> pages_;
   std::unordered_map<std::string, AtlasSpot> spots_;
   std::vector<uint32_t> scratch_;
-  long long frame_ = 0, texturesMade_ = 0;
+  long long frame_ = 0, texturesMade_ = 0, emptied_ = 0;
 };
 
 }  // namespace eng::sdl

@@ -70,7 +70,7 @@ SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
     Log::Info("text: " + std::to_string(t.renders()) + " renders, " + std::to_string(t.texturesMade()) +
               " textures made, " + std::to_string(r->impl().frames) + " frames, " + std::to_string(t.cachedLines()) +
               " lines, " + std::to_string(t.atlasPages()) + " atlas pages, " + std::to_string(t.textureBytes() / 1024) +
-              " KiB of textures, " + std::to_string(t.glyphImageBytes() / 1024) + " KiB of glyph images");
+              " KiB of textures, " + std::to_string(t.glyphImageBytes() / 1024) + " KiB of glyph images, " + std::to_string(t.glyphSizes()) + " font sizes");
   });
   ScriptActions::Register("frames.mark", [] {
     static auto last = std::chrono::steady_clock::now();

@@ -65,7 +65,12 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     library_ = nullptr;
     Log::Error("FreeType cannot start; text is rendered a line at a time");
   }
-  atlas_ = std::make_unique<GlyphAtlas>(renderer, kAtlasSide, kAtlasPages);
+  LimitAtlas(kAtlasSide, kAtlasPages);
+}
+
+void TextRenderer::LimitAtlas(int side, int pages) {
+  UseAtlas(useAtlas_);  // the lines go with the pages they come from
+  atlas_ = std::make_unique<GlyphAtlas>(renderer_, side, pages);
   // Lines drawn from a page that is emptied for room go with it (they come back from new glyphs).
   atlas_->onEmptied = [this](int page) {
     for (auto it = lines_.begin(); it != lines_.end();) {

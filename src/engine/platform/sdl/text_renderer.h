@@ -89,10 +89,14 @@ class TextRenderer {
   long long texturesMade() const { return texturesMade_ + (atlas_ ? atlas_->texturesMade() : 0); }
   // Lines from the glyph atlas (the default), or each rendered whole into its own texture (to compare).
   void UseAtlas(bool on);
+  // A smaller atlas (for tests of a full one); drops the lines drawn so far.
+  void LimitAtlas(int side, int pages);
   // What the caches hold: texture bytes (atlas pages and whole lines) and glyph images kept for composing.
   size_t textureBytes() const { return lineBytes_ + (atlas_ ? atlas_->bytes() : 0); }
   size_t glyphImageBytes() const { return glyphBytes_; }
   size_t atlasPages() const { return atlas_ ? atlas_->pages() : 0; }
+  size_t glyphSizes() const { return faceIds_.size(); }  // fonts and sizes glyphs were rasterised at
+  long long atlasPagesEmptied() const { return atlas_ ? atlas_->emptied() : 0; }
 
  private:
   bool dropPending_ = false;
