@@ -331,6 +331,7 @@ void World::Step(double realDelta) {
       if (Component* c = components_[i]) notice(*c);
   // Finished background work and network answers are handed over here, on the main thread.
   BackgroundWork::Get().Deliver();
+  if (auto due = BackgroundWork::Get().nextDueIn()) Pacing::DueIn(*due);
   Network::Get().Deliver();
 
   RunStarts();

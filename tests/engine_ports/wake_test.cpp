@@ -1,6 +1,7 @@
 // A port with a result for the main thread wakes the frame driver: the frame-sliced background
 // work when a job is started and again once it has run (a delayed one reports when it is due),
-// the desktop's threads when a job ends, curl when an answer is in. The wake comes before the
+// the desktop's threads when a job ends, curl when an answer is in. A delayed frame-sliced job's time
+// reaches the pacing through the world. The wake comes before the
 // result is delivered, so an idle driver's next frame finds it.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/engine.h"
 #include "engine/pacing.h"
 #include "engine/platform/desktop/curl_network.h"
 #include "engine/platform/desktop/thread_background_work.h"
@@ -42,18 +44,30 @@ TEST_F(Wake, FrameBackgroundWorkWakesToRunAndAgainToDeliverAndSaysWhenADelayIsDu
   bool done = false;
   work.Start([](const eng::CancelFlag&) {}, [&] { done = true; });
   EXPECT_EQ(wakes, 1);  // runs at the next frame
-  eng::Pacing::Take();
   work.Deliver();
   EXPECT_EQ(wakes, 2);  // ran: delivered at the next
   work.Deliver();
   EXPECT_TRUE(done);
   EXPECT_EQ(wakes, 2);  // nothing left, no more frames asked for
 
+  EXPECT_FALSE(work.nextDueIn());
   work.StartAfter(30, [](const eng::CancelFlag&) {}, nullptr);
-  EXPECT_EQ(wakes, 2);  // a delay is not a wake: its time is told to the pacing instead
-  eng::Pacing::Take();
+  EXPECT_EQ(wakes, 2);  // a delay is not a wake: the world tells its time to the pacing instead
   work.Deliver();
-  EXPECT_NEAR(eng::Pacing::Take().dueIn, 30, 0.5);
+  ASSERT_TRUE(work.nextDueIn());
+  EXPECT_NEAR(*work.nextDueIn(), 30, 0.5);
+}
+
+TEST_F(Wake, TheWorldTellsThePacingWhenADelayedJobIsDue) {
+  eng::World::Reset();
+  auto work = std::make_shared<eng::FrameBackgroundWork>();
+  auto old = eng::BackgroundWork::Install(work);
+  work->StartAfter(2, [](const eng::CancelFlag&) {}, nullptr);
+  eng::Pacing::Take();
+  eng::World::Get().Step(1.0 / 60);
+  EXPECT_NEAR(eng::Pacing::Take().dueIn, 2, 0.1);
+  eng::BackgroundWork::Install(old);
+  eng::World::Reset();
 }
 
 TEST_F(Wake, AThreadsJobWakesTheDriverBeforeItIsDelivered) {

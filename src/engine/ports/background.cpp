@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/pacing.h"
 #include "engine/ports/frame.h"
 #include "engine/time.h"
 
@@ -72,14 +71,12 @@ void FrameBackgroundWork::Deliver() {
   for (const Item& item : *items_)
     if (item.ran) ready.push_back(item.id);
   if (!hold_) Run(false);
-  // What ran now is delivered next frame, and a delayed job is due at its time: the driver hears of both.
-  const double now = Time::realtimeExact();
-  for (const Item& item : *items_) {
-    if (item.ran && std::find(ready.begin(), ready.end(), item.id) == ready.end())
+  // What ran now is delivered next frame: the driver is asked for it (a delayed job: nextDueIn).
+  for (const Item& item : *items_)
+    if (item.ran && std::find(ready.begin(), ready.end(), item.id) == ready.end()) {
       WakeFrames();
-    else if (!item.ran && !hold_)
-      Pacing::DueIn(std::max(0.0, item.notBefore - now));
-  }
+      break;
+    }
   for (WorkId id : ready) {
     // Looked up again: an earlier `done` may have cancelled this one.
     auto it = std::find_if(items_->begin(), items_->end(), [id](const Item& i) { return i.id == id; });
@@ -96,5 +93,14 @@ void FrameBackgroundWork::Stop(double) {
 }
 
 size_t FrameBackgroundWork::pending() const { return items_->size(); }
+
+std::optional<double> FrameBackgroundWork::nextDueIn() const {
+  if (hold_) return std::nullopt;
+  std::optional<double> soonest;
+  const double now = Time::realtimeExact();
+  for (const Item& item : *items_)
+    if (!item.ran && (!soonest || item.notBefore - now < *soonest)) soonest = std::max(0.0, item.notBefore - now);
+  return soonest;
+}
 
 }  // namespace eng

@@ -42,6 +42,10 @@ class BackgroundWork {
   virtual void Stop(double seconds) = 0;
   // Jobs started and neither delivered nor cancelled.
   virtual size_t pending() const = 0;
+  // Seconds until a delayed job must run within a frame (a backend that runs jobs in frames);
+  // the world tells the frame driver's pacing, so an idle driver comes back in time. None when
+  // no job waits so, as on threads, which wake the driver themselves (eng::WakeFrames).
+  virtual std::optional<double> nextDueIn() const { return std::nullopt; }
 
   // The platform's port; a frame-sliced one (FrameBackgroundWork) until a platform installs its own.
   static BackgroundWork& Get();
@@ -74,6 +78,7 @@ class FrameBackgroundWork : public BackgroundWork {
   void Deliver() override;
   void Stop(double seconds) override;
   size_t pending() const override;
+  std::optional<double> nextDueIn() const override;
 
   void SetHold(bool hold) { hold_ = hold; }
   // Runs every held job now; their `done` come at the next Deliver.
