@@ -487,35 +487,65 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
   // first round settles pay little for it, and a fuller one after each round.
   std::optional<Solution> first_cover;
   bool searched_out = false;
+  // The clause search, in every round for first solutions and beside the second cover for
+  // "several"; it counts up to two there (exact), so it may settle the count itself.
+  detail::LinksSat clause(puzzle, limits, options.limit == 2 ? 2 : 1);
+  bool clause_fits = true;
+  std::optional<SolveResult> clause_settled;
+  auto clause_step = [&](uint64_t units) -> bool {
+    SolveResult got = clause.Continue(units);
+    AddStats(total, got.stats);
+    clause_fits = got.gave_up != GaveUp::kMemory;
+    for (const Solution& sol : got.complete ? got.solutions : got.found)
+      if (std::find(met.begin(), met.end(), sol) == met.end()) met.push_back(sol);
+    if (got.complete) {
+      clause_settled = std::move(got);
+      return true;
+    }
+    return static_cast<int>(met.size()) >= options.limit;
+  };
   auto several = [&](uint64_t effort, int tries) -> bool {
     const uint64_t cells = static_cast<uint64_t>(puzzle.Cells());
+    const uint64_t clause_units = 4 * cells * effort;
+    bool clause_ran = false;
     if (!first_cover && !met.empty()) first_cover = met[0];
     if (!first_cover) {
-      // Construction first (on these boards the cheapest), then the dive.
+      // Construction first (on these boards the cheapest, and its covers have detours, which the
+      // second cover turns into other covers), then the clause search, then the dive.
       r.complete = false;
       r.gave_up = GaveUp::kWork;
       for (int t = 0; t < tries && !r.complete && r.gave_up == GaveUp::kWork && left(); ++t) {
         r = detail::SolveConstruct(puzzle, limits, std::min(left(), 250 * effort), 100 + t + 4 * effort);
         AddStats(total, r.stats);
       }
-      if (!r.complete && r.gave_up == GaveUp::kWork && left()) {
+      if (r.complete && r.count == 1) met.push_back(r.solutions[0]);
+      if (met.empty() && clause_fits && left()) {
+        clause_ran = true;
+        if (clause_step(std::min(left(), clause_units))) return true;
+      }
+      if (met.empty() && left()) {
         r = detail::SolveDive(puzzle, limits, std::min(left(), 2 * cells * effort), effort);
         AddStats(total, r.stats);
         if (r.complete && r.count == 0) return searched_out = true;
+        if (r.complete && r.count == 1) met.push_back(r.solutions[0]);
       }
-      if (!r.complete || r.count != 1) return false;
-      first_cover = r.solutions[0];
-      if (std::find(met.begin(), met.end(), *first_cover) == met.end()) met.push_back(*first_cover);
+      if (met.empty()) return false;
+      first_cover = met[0];
     }
     SolveStats windows;
     const uint64_t states = std::min(left(), 16 * cells * effort);
     std::optional<Solution> second = detail::SecondCover(puzzle, *first_cover, limits, states, windows);
     AddStats(total, windows);
-    if (!second) return false;
-    if (std::find(met.begin(), met.end(), *second) == met.end()) met.push_back(*second);
-    return true;
+    if (second) {
+      if (std::find(met.begin(), met.end(), *second) == met.end()) met.push_back(*second);
+      return true;
+    }
+    // The clause search blocks each cover it finds and looks for another.
+    if (!clause_ran && clause_fits && left()) return clause_step(std::min(left(), clause_units));
+    return false;
   };
   auto several_found = [&] {
+    if (clause_settled) return done(std::move(*clause_settled), true);
     SolveResult got;
     got.settled_by = Strategy::kDive;
     if (searched_out) return done(std::move(got), true);  // the dive searched its whole tree
@@ -524,8 +554,7 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
   const bool count_to_two = options.limit == 2;
   // The program and the clause search go on from round to round where they stopped.
   detail::FrontierRace race(puzzle, options.limit, limits);
-  detail::LinksSat clause(puzzle, limits, 1);
-  bool hard_to_route = false, clause_fits = true;
+  bool hard_to_route = false;
   uint64_t budget = std::max<uint64_t>(1, options.auto_search_work);
   for (int round = 0;; ++round, budget *= 2) {
     // A fuller try for a second cover at the start of every later round, its budgets growing
