@@ -506,7 +506,7 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
   };
   auto several = [&](uint64_t effort, int tries) -> bool {
     const uint64_t cells = static_cast<uint64_t>(puzzle.Cells());
-    const uint64_t clause_units = 4 * cells * effort;
+    const uint64_t clause_units = (effort == 1 ? 16 : 4) * cells * effort;
     bool clause_ran = false;
     if (!first_cover && !met.empty()) first_cover = met[0];
     if (!first_cover) {
