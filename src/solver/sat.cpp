@@ -37,10 +37,11 @@ int Sat::NewVar(bool phase) {
   activity_.push_back(0);
   seen_.push_back(0);
   heap_pos_.push_back(-1);
-  watches_.emplace_back();
-  watches_.emplace_back();
-  binary_.emplace_back();
-  binary_.emplace_back();
+  // Room for a few watches each at once, rather than growing one by one.
+  for (int i = 0; i < 2; ++i) {
+    watches_.emplace_back().reserve(4);
+    binary_.emplace_back().reserve(4);
+  }
   HeapInsert(v);
   return v;
 }
