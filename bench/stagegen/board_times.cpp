@@ -256,8 +256,8 @@ int main(int argc, char** argv) {
       SolveOptions first;
       first.limit = 1;
       first.time_limit = 10;
-      const std::vector<std::pair<int, int>> sizes = {{20, 20}, {30, 30}, {40, 20}, {50, 50},
-                                                      {125, 2}, {100, 4}, {70, 6}};
+      const std::vector<std::pair<int, int>> sizes = {{20, 20}, {30, 30}, {40, 20}, {50, 50}, {25, 25},
+                                                      {36, 20}, {24, 14}, {125, 2}, {100, 4}, {70, 6}};
       for (auto [w, h] : sizes) {
         const auto boards = NoDetourBoards(w, h, 20, 40, count);
         const std::string name = "no-detour " + std::to_string(w) + " x " + std::to_string(h);
