@@ -20,13 +20,13 @@ namespace {
 
 // lround of v * 255 (clamped), without the library call: the fraction of a float in 0..255 is
 // exact, so this rounds every value as lround does.
-Uint8 Channel(float v) {
+Uint8 ColourByte(float v) {
   const float x = std::clamp(v, 0.f, 1.f) * 255.f;
   if (!(x >= 0.f)) return 0;  // NaN, as lround's answer cast was
   const int whole = static_cast<int>(x);
   return static_cast<Uint8>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
-SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+SDL_Color ToSdl(const Color& c) { return {ColourByte(c.r), ColourByte(c.g), ColourByte(c.b), ColourByte(c.a)}; }
 
 // The pixel rectangle of a world clip, inside the target; nullopt when nothing is left.
 std::optional<SDL_Rect> PixelClip(const Rect& clip, int width, int height) {
