@@ -168,14 +168,14 @@ struct LinksSat::Impl {
     if (!built) Build();
     const uint64_t start = sat.Work(), start_conflicts = sat.Conflicts(), start_loops = loops;
     const uint64_t until = work ? start + work : ~0ull;
-    uint64_t ticks = 0;
+    uint64_t ticks = 0, checks = 0;
     GaveUp why = GaveUp::kNo;
     auto stop = [&] {
       if (limits.TimeUp(ticks)) {
         why = GaveUp::kTime;
         return true;
       }
-      if (limits.memory && (ticks & 255) == 0 && sat.Bytes() > limits.memory) {
+      if (limits.memory && (++checks & 255) == 0 && sat.Bytes() > limits.memory) {
         why = GaveUp::kMemory;
         return true;
       }
