@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <thread>
 #include <memory>
@@ -302,11 +301,14 @@ void TextureCache::BuildAtlas() {
 }
 
 bool TextureCache::LoadSheet(const std::filesystem::path& file, const std::vector<std::string>& sprites) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return false;  // a folder without one (tests' own sprites): packed here
   auto load = std::make_unique<SheetLoad>();
   load->file = file;
-  load->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read, at its size: this is the first sprite's frame.
+  const std::streamoff size = in.tellg();
+  load->bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+  if (!in.seekg(0) || !in.read(load->bytes.data(), static_cast<std::streamsize>(load->bytes.size()))) load->bytes.clear();
   const auto head = sheet::ReadFileHead(load->bytes.data(), load->bytes.size());
   if (!head || head->width != sheet::kWidth) {
     Log::Error("sprite sheet " + file.string() + " is malformed; packing the sprites instead");
