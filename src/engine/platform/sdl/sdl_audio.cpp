@@ -21,13 +21,13 @@ constexpr int kMaxVolume = SDL_MIX_MAXVOLUME;
 int MixVolume(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * kMaxVolume + 0.5f); }
 
 // A clip's samples in the device's format, a piece at a time.
-class Decoder {
+class ClipDecoder {
  public:
   // Ogg Vorbis through an audio stream (16-bit samples from libvorbisfile, as SDL_mixer asked for
   // them); WAV whole through SDL's converter. Null with the reason in *error.
-  static std::unique_ptr<Decoder> Open(const std::filesystem::path& file, const SDL_AudioSpec& device,
+  static std::unique_ptr<ClipDecoder> Open(const std::filesystem::path& file, const SDL_AudioSpec& device,
                                        std::string* error) {
-    std::unique_ptr<Decoder> d(new Decoder());
+    std::unique_ptr<ClipDecoder> d(new ClipDecoder());
     if (WavLength(file)) {
       SDL_AudioSpec spec{};
       Uint8* buffer = nullptr;
@@ -76,7 +76,7 @@ class Decoder {
     return d;
   }
 
-  ~Decoder() {
+  ~ClipDecoder() {
     if (stream) SDL_FreeAudioStream(stream);
     if (vorbisOpen) ov_clear(&vf);
   }
@@ -123,7 +123,7 @@ class Decoder {
   }
 
  private:
-  Decoder() = default;
+  ClipDecoder() = default;
   OggVorbis_File vf{};
   bool vorbisOpen = false;
   SDL_AudioStream* stream = nullptr;
@@ -134,19 +134,19 @@ class Decoder {
   size_t at = 0;
 };
 
-struct Clip {
+struct MixerClip {
   std::filesystem::path file;
   bool streamed = false;  // decoded as it plays
   bool decoded = false, failed = false;
   std::vector<Uint8> pcm;  // a whole clip, once decoded
 };
 
-struct Channel {
+struct MixerChannel {
   bool playing = false, looping = false, paused = false;
   int volume = kMaxVolume;
-  const Clip* clip = nullptr;
+  const MixerClip* clip = nullptr;
   size_t at = 0;                     // a whole clip's next byte
-  std::unique_ptr<Decoder> decoder;  // a streamed clip's
+  std::unique_ptr<ClipDecoder> decoder;  // a streamed clip's
   unsigned long long started = 0;    // which play came first, for the oldest one-shot
 };
 
@@ -156,8 +156,8 @@ struct SdlAudioBackend::Impl {
   SDL_AudioDeviceID device = 0;
   SDL_AudioSpec spec{};
   // Changed under the device's lock: the callback reads them.
-  std::vector<std::unique_ptr<Clip>> clips;
-  std::vector<Channel> channels;
+  std::vector<std::unique_ptr<MixerClip>> clips;
+  std::vector<MixerChannel> channels;
   std::vector<Uint8> scratch;
   unsigned long long plays = 0;
   // Main thread only.
@@ -181,11 +181,11 @@ struct SdlAudioBackend::Impl {
   }
 
   // The clip's samples, decoded on its first play; false when it cannot be.
-  bool Ready(Clip& c) {
+  bool Ready(MixerClip& c) {
     if (c.streamed || c.decoded) return true;
     if (c.failed) return false;
     std::string error;
-    auto d = Decoder::Open(c.file, spec, &error);
+    auto d = ClipDecoder::Open(c.file, spec, &error);
     std::vector<Uint8> pcm;
     if (d) {
       Uint8 buf[16384];
@@ -204,16 +204,16 @@ struct SdlAudioBackend::Impl {
 
   void Halt(int ch) {
     Lock lock(device);
-    Channel& c = channels[static_cast<size_t>(ch)];
+    MixerChannel& c = channels[static_cast<size_t>(ch)];
     c.playing = c.looping = c.paused = false;
     c.decoder.reset();
   }
 
-  void Start(int ch, Clip& clip, bool loop) {
-    std::unique_ptr<Decoder> decoder;
+  void Start(int ch, MixerClip& clip, bool loop) {
+    std::unique_ptr<ClipDecoder> decoder;
     if (clip.streamed) {
       std::string error;
-      decoder = Decoder::Open(clip.file, spec, &error);
+      decoder = ClipDecoder::Open(clip.file, spec, &error);
       if (!decoder) {
         if (!clip.failed) Log::Error("cannot decode " + clip.file.string() + ": " + error);
         clip.failed = true;
@@ -221,7 +221,7 @@ struct SdlAudioBackend::Impl {
       }
     }
     Lock lock(device);
-    Channel& c = channels[static_cast<size_t>(ch)];
+    MixerChannel& c = channels[static_cast<size_t>(ch)];
     c.clip = &clip;
     c.at = 0;
     c.decoder = std::move(decoder);
@@ -231,7 +231,7 @@ struct SdlAudioBackend::Impl {
     c.started = ++plays;
   }
 
-  void MixChannel(Channel& c, Uint8* stream, int len) {
+  void AddChannel(MixerChannel& c, Uint8* stream, int len) {
     const int volume = c.volume;
     int index = 0;
     int emptyTurns = 0;  // a loop of nothing must not spin
@@ -317,8 +317,8 @@ int SdlAudioBackend::bytesPerSample() const { return SDL_AUDIO_BITSIZE(impl_->sp
 void SdlAudioBackend::Mix(unsigned char* stream, int len) {
   Impl& m = *impl_;
   SDL_memset(stream, m.spec.silence, static_cast<size_t>(len));
-  for (Channel& c : m.channels)
-    if (c.playing && !c.paused) m.MixChannel(c, stream, len);
+  for (MixerChannel& c : m.channels)
+    if (c.playing && !c.paused) m.AddChannel(c, stream, len);
 }
 
 int SdlAudioBackend::LoadClip(const std::filesystem::path& file, float* lengthOut) {
@@ -328,7 +328,7 @@ int SdlAudioBackend::LoadClip(const std::filesystem::path& file, float* lengthOu
     return -1;
   }
   if (lengthOut) *lengthOut = *length;
-  auto clip = std::make_unique<Clip>();
+  auto clip = std::make_unique<MixerClip>();
   clip->file = file;
   clip->streamed = *length > kStreamedAbove && !WavLength(file);
   Impl::Lock lock(impl_->device);
@@ -385,7 +385,7 @@ void SdlAudioBackend::Play(int source, int clip, bool loop, float volume) {
   Impl& m = *impl_;
   const int ch = ChannelOf(m.sourceChannel, source);
   if (ch < 0 || clip < 0 || clip >= static_cast<int>(m.clips.size())) return;
-  Clip& c = *m.clips[static_cast<size_t>(clip)];
+  MixerClip& c = *m.clips[static_cast<size_t>(clip)];
   if (!m.Ready(c)) return;
   m.Halt(ch);
   {
@@ -403,7 +403,7 @@ void SdlAudioBackend::Pause(int source) {
   Impl& m = *impl_;
   if (const int ch = ChannelOf(m.sourceChannel, source); ch >= 0) {
     Impl::Lock lock(m.device);
-    Channel& c = m.channels[static_cast<size_t>(ch)];
+    MixerChannel& c = m.channels[static_cast<size_t>(ch)];
     if (c.playing) c.paused = true;
   }
 }
@@ -421,7 +421,7 @@ bool SdlAudioBackend::IsPlaying(int source) {
   const int ch = ChannelOf(m.sourceChannel, source);
   if (ch < 0) return false;
   Impl::Lock lock(m.device);
-  const Channel& c = m.channels[static_cast<size_t>(ch)];
+  const MixerChannel& c = m.channels[static_cast<size_t>(ch)];
   return c.playing && !c.paused;
 }
 
