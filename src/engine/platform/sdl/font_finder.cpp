@@ -83,6 +83,8 @@ namespace {
 int liveFinders = 0;
 }
 
+void LoadFontConfiguration() { FcInit(); }
+
 FontFinder::FontFinder() {
   if (liveFinders++ == 0) FcInit();
 }

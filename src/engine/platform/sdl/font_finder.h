@@ -24,6 +24,10 @@ Weight WeightOfTerm(std::string_view term);
 // The family a face is set in ("" for Latin: the term's own font).
 const char* FamilyForFace(Face face);
 
+// Loads fontconfig's configuration and caches ahead of the first finder (on the start-up worker,
+// while the window opens: a few milliseconds of XML). Any thread; the last finder frees them.
+void LoadFontConfiguration();
+
 class FontFinder {
  public:
   FontFinder();

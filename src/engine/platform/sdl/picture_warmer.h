@@ -9,8 +9,9 @@
 
 namespace eng::sdl {
 
-// Starts decoding `paths` (asset paths, in the order the frame wants them) on a worker, and
-// starts recording decodes anew. Paths that are not plain asset paths are left out.
+// Starts decoding `paths` (asset paths, in the order the frame wants them) on a worker, after
+// loading fontconfig's configuration there, and starts recording decodes anew. Paths that are not
+// plain asset paths are left out; with none, no worker.
 void WarmPictures(std::vector<std::string> paths);
 // Waits for the worker and frees what no one took. Call after the first frame.
 void DropWarmPictures();

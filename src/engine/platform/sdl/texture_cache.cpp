@@ -1,5 +1,6 @@
 // Lazy texture loading.
 #include "engine/platform/sdl/texture_cache.h"
+#include "engine/platform/sdl/font_finder.h"
 #include "engine/platform/sdl/picture_warmer.h"
 
 #include <SDL_image.h>
@@ -168,6 +169,8 @@ void WarmPictures(std::vector<std::string> paths) {
   }
   if (w.queue.empty()) return;
   w.worker = std::thread([&w] {
+    // The title's text needs fontconfig's configuration soon after the window opens.
+    LoadFontConfiguration();
     for (;;) {
       std::string path;
       {
