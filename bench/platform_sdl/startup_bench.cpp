@@ -98,8 +98,8 @@ double Percentile(std::vector<double> v, double q) {
   return v.empty() ? 0 : v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
 }
 
-// The game and the bare SDL2 program, run in turns so both see the same machine; process wall
-// times, min / median / max, and the ratio of the medians.
+// The game and the bare SDL2 program (plain, and drawing one picture), run in turns so all see the
+// same machine; process wall times, min / median / max, and the ratios of the medians.
 void AgainstBare(benchmark::State& state, bool windowed) {
   if (windowed && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     state.SkipWithError("no display (run under xvfb-run -a for the windowed figure)");
@@ -109,10 +109,10 @@ void AgainstBare(benchmark::State& state, bool windowed) {
   std::vector<std::string> game = {TETHER_APP,        "--script", (dir / "first_frame.txt").string(), "--out",
                                    (dir / "out").string(), "--data-dir", (dir / "data").string()};
   if (!windowed) game.push_back("--headless");
-  const std::vector<std::string> bare = {BARE_WINDOW};
+  const std::vector<std::string> bare = {BARE_WINDOW}, picture = {BARE_WINDOW, "--picture"};
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const std::string saved = driver ? driver : "";
-  std::vector<double> gameMs, bareMs;
+  std::vector<double> gameMs, bareMs, pictureMs;
   for (auto _ : state) {
     double w = 0;
     if (RunOnce(game, &w) < 0) {
@@ -122,9 +122,11 @@ void AgainstBare(benchmark::State& state, bool windowed) {
     gameMs.push_back(w);
     if (!windowed) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     RunOnce(bare, &w);
-    if (!windowed) saved.empty() ? unsetenv("SDL_VIDEODRIVER") : setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     bareMs.push_back(w);
-    state.SetIterationTime((gameMs.back() + w) / 1000.0);
+    RunOnce(picture, &w);
+    pictureMs.push_back(w);
+    if (!windowed) saved.empty() ? unsetenv("SDL_VIDEODRIVER") : setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    state.SetIterationTime((gameMs.back() + bareMs.back() + w) / 1000.0);
   }
   if (!gameMs.empty()) {
     state.counters["game_min_ms"] = Percentile(gameMs, 0);
@@ -134,6 +136,9 @@ void AgainstBare(benchmark::State& state, bool windowed) {
     state.counters["bare_median_ms"] = Percentile(bareMs, 0.5);
     state.counters["bare_max_ms"] = Percentile(bareMs, 1);
     state.counters["ratio"] = Percentile(gameMs, 0.5) / std::max(1e-9, Percentile(bareMs, 0.5));
+    // The bare program drawing one picture: what any program that draws one pays (Mesa's shader).
+    state.counters["picture_median_ms"] = Percentile(pictureMs, 0.5);
+    state.counters["ratio_to_picture"] = Percentile(gameMs, 0.5) / std::max(1e-9, Percentile(pictureMs, 0.5));
   }
   std::filesystem::remove_all(dir);
 }
