@@ -35,9 +35,11 @@ struct Stretch {
 
 class Builder {
  public:
-  Builder(const Puzzle& p, const Limits& limits, uint64_t work_limit, uint64_t seed, int route_rounds)
+  Builder(const Puzzle& p, const Limits& limits, uint64_t work_limit, uint64_t seed, int route_rounds,
+          int shared_after_four)
       : p_(p),
         route_rounds_(route_rounds),
+        shared_after_four_(shared_after_four),
         limits_(limits),
         work_limit_(work_limit),
         rng_(seed * 0x9E3779B97F4A7C15ull + 12345),
@@ -134,12 +136,17 @@ class Builder {
         if (!Cheapest(k, occ, pressure, route[k])) return false;
         for (int c : route[k]) ++occ[c];
       }
-      bool shared = false;
+      int shared = 0;
       for (int c = 0; c < n_; ++c)
         if (occ[c] > 1) {
-          shared = true;
+          ++shared;
           hist_[c] += 1.0f;
         }
+      if (round == 3 && shared_after_four_ >= 0 && shared > shared_after_four_) {
+        result_.stats.unrouted = 1;
+        tangled_ = true;
+        return false;
+      }
       if (!shared) {
         for (int k = 0; k < pairs; ++k) Install(k, route[k]);
         return true;
@@ -495,6 +502,10 @@ class Builder {
 
   const Puzzle& p_;
   const int route_rounds_;
+  const int shared_after_four_;
+ public:
+  bool tangled_ = false;  // routing gave up after four rounds
+ private:
   const Limits& limits_;
   uint64_t work_limit_;
   Rng rng_;
@@ -510,8 +521,11 @@ class Builder {
 }  // namespace
 
 SolveResult SolveConstruct(const Puzzle& puzzle, const Limits& limits, uint64_t work_limit, uint64_t seed,
-                           int route_rounds) {
-  return Builder(puzzle, limits, work_limit, seed, route_rounds).Run();
+                           int route_rounds, int shared_after_four, bool* tangled) {
+  Builder builder(puzzle, limits, work_limit, seed, route_rounds, shared_after_four);
+  SolveResult r = builder.Run();
+  if (tangled) *tangled = builder.tangled_;
+  return r;
 }
 
 }  // namespace solver::detail

@@ -15,8 +15,10 @@ namespace solver::detail {
 // it finds none it reports kWork (or kTime), never "no solution". Gives up
 // after `work_limit` units of the windows' search work (0: never, until the
 // time bound). `seed` varies the routing and the windows between calls. A try whose routing has
-// not parted the routes after `route_rounds` rounds gives up, with `stats.unrouted` set.
+// not parted the routes after `route_rounds` rounds gives up, with `stats.unrouted` set, and so
+// does one whose routes still share more than `shared_after_four` cells after four rounds (when
+// that is not negative; then `tangled` is set).
 SolveResult SolveConstruct(const Puzzle& puzzle, const Limits& limits, uint64_t work_limit, uint64_t seed,
-                           int route_rounds = 80);
+                           int route_rounds = 80, int shared_after_four = -1, bool* tangled = nullptr);
 
 }  // namespace solver::detail

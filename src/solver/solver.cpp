@@ -411,10 +411,13 @@ namespace {
 
 // The construction's first budget (units of its windows' work).
 constexpr uint64_t kConstructWork = 4000;
-// Rounds of negotiated routing in a construction try, and in the first try of a first-solution run
-// (on random covers the routes part within 2 to 24 rounds, on no-detour boards never).
+// Rounds of negotiated routing in a construction try (on random covers the routes part within 2 to
+// 24 rounds, on no-detour boards never in 80).
 constexpr int kRouteRounds = 80;
-constexpr int kProbeRounds = 16;
+// The first try of a first-solution run, and every try once that one failed so, give up where
+// after four rounds the routes still share more cells than this (the bench's random covers share
+// at most 4 then, its no-detour boards 3 to 23).
+constexpr int kProbeShared = 6;
 // The clause search's share of a first-solution round on boards whose routes do not part.
 constexpr uint64_t kClauseShare = 16;
 
@@ -566,36 +569,47 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
     if (options.limit == 1) {
       // One solution: construction, four tries with the round's budget (it replaces the program
       // narrowed to a beam, which on wide boards spent seconds a round and found nothing), and the
-      // clause search. The first try routes for a few rounds only: on boards whose routes have not
-      // parted by then (long paths hugging walls and each other) construction seldom finds a cover
-      // and the clause search does, so there it goes first with the larger share, and
-      // construction makes one try a round.
+      // clause search. Where the first try's routes have not parted (long paths hugging walls and
+      // each other), construction seldom finds a cover and the clause search does: the other tries
+      // give up as soon as their routes look as tangled, and in later rounds the clause search
+      // goes first with the larger share and construction makes one try.
       bool stop = false, clause_done = false;
-      if (hard_to_route && clause_fits) {
-        if (!left()) return out_of_work();
-        r = clause.Continue(std::min(left(), kClauseShare * budget));
-        if (settle(r)) return done(std::move(r), r.complete);
-        if (r.gave_up == GaveUp::kTime) break;
+      auto clause_run = [&](uint64_t units) {
+        r = clause.Continue(std::min(left(), units));
         clause_fits = r.gave_up != GaveUp::kMemory;
         clause_done = true;
+      };
+      if (hard_to_route && clause_fits) {
+        if (!left()) return out_of_work();
+        clause_run(kClauseShare * budget);
+        if (settle(r)) return done(std::move(r), r.complete);
+        if (r.gave_up == GaveUp::kTime) break;
       }
-      for (int t = 0; t < (hard_to_route ? 1 : 4) && !stop; ++t) {
+      for (int t = 0; t < (hard_to_route && round > 0 ? 1 : 4) && !stop; ++t) {
         if (!left()) return out_of_work();
         const bool probe = round == 0 && t == 0;
+        bool tangled = false;
         r = detail::SolveConstruct(puzzle, limits, std::min(left(), std::max<uint64_t>(budget, kConstructWork)),
-                                   4 * round + t, probe ? kProbeRounds : kRouteRounds);
+                                   4 * round + t, kRouteRounds, probe || hard_to_route ? kProbeShared : -1, &tangled);
         if (settle(r)) return done(std::move(r), r.complete);
         stop = r.gave_up == GaveUp::kTime || r.gave_up == GaveUp::kMemory;
+        // Routes still tangled after four rounds: the clause search at once. Routes that took
+        // all their rounds to fail happen on random covers too (the next try often parts them),
+        // so there the clause search waits for the other tries.
         if (probe && r.stats.unrouted) hard_to_route = true;
-        if (hard_to_route) break;
+        if (probe && tangled && !stop) {
+          if (!left()) return out_of_work();
+          clause_run(kClauseShare * budget);
+          if (settle(r)) return done(std::move(r), r.complete);
+          stop = r.gave_up == GaveUp::kTime;
+        }
       }
       if (stop) break;
       if (!clause_done && clause_fits) {
         if (!left()) return out_of_work();
-        r = clause.Continue(std::min(left(), hard_to_route ? kClauseShare * budget : std::max<uint64_t>(1, budget / 4)));
+        clause_run(hard_to_route ? kClauseShare * budget : std::max<uint64_t>(1, budget / 4));
         if (settle(r)) return done(std::move(r), r.complete);
         if (r.gave_up == GaveUp::kTime) break;
-        clause_fits = r.gave_up != GaveUp::kMemory;
       }
       // Then the dive, raced with them round by round: it finds what routing misses (strips, small
       // boards), and a dive that searched its whole tree proves there is no solution. Where the
