@@ -24,6 +24,8 @@
 
 #include "bench_boards.h"
 #include "solver/cover.h"
+#include "solver/dive.h"
+#include "solver/solver_state.h"
 #include "solver/frontier.h"
 #include "heap_meter.h"
 #include "no_detour.h"
@@ -62,9 +64,10 @@ Row TimeWith(const std::vector<Puzzle>& boards, F solve) {
     row.settled += r.complete;
     row.several += r.complete && r.count >= 2;
     if (g_each)
-      std::printf("  %d x %d, %d pairs: %s, %.1f ms, %.1f MB\n", p.width, p.height, p.Pairs(),
+      std::printf("  %d x %d, %d pairs: %s, %.1f ms, %.1f MB, %llu nodes, %d restarts\n", p.width, p.height, p.Pairs(),
                   r.complete ? (r.count == 0 ? "none" : r.count == 1 ? "one" : "several") : "gave up", row.ms.back(),
-                  static_cast<double>(HeapPeakSince()) / (1 << 20));
+                  static_cast<double>(HeapPeakSince()) / (1 << 20), static_cast<unsigned long long>(r.stats.nodes),
+                  r.stats.restarts);
   }
   return row;
 }
@@ -273,6 +276,59 @@ int main(int argc, char** argv) {
         construct.strategy = Strategy::kConstruct;
         run(name + ", construction only (2 s)", boards, construct);
         run(name + ", portfolio", boards, first);
+      }
+    } else if (part == "dive") {
+      // The dive alone under each set of rules for its restricted runs, on the no-detour boards.
+      const double seconds = before_seconds;
+      const std::vector<std::pair<int, int>> sizes = {{20, 20}, {30, 30}, {40, 20}, {50, 50}};
+      struct Kind {
+        const char* name;
+        detail::DiveConfig config;
+      };
+      const std::vector<Kind> kinds = {
+          {"as before (touching moves skipped)", {}},
+          {"no 2 x 2 block", {detail::kNoBlock, 0, 0, 3, false}},
+          {"no self-touch", {detail::kNoTouch, 0, 0, 3, false}},
+          {"both", {detail::kNoTouch | detail::kNoBlock, 0, 0, 3, false}},
+          {"both + colour degree", {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false}},
+          {"both, restricted runs only", {detail::kNoTouch | detail::kNoBlock, 0, 0, 1 << 20, false}},
+          {"no 2 x 2 block + colour degree", {detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false}},
+          {"both and no 2 x 2 block by turns, + colour degree",
+           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, detail::kNoBlock | detail::kColourDegree,
+            detail::kColourDegree, 3, false}},
+          {"both + colour degree, backjumps (2)",
+           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false, 2}},
+          {"both + colour degree, backjumps (4)",
+           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false, 4}},
+          {"by turns + colour degree, backjumps (3)",
+           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, detail::kNoBlock | detail::kColourDegree,
+            detail::kColourDegree, 3, false, 3}},
+          {"both + colour degree, sweep",
+           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false, 0, 1}},
+          {"no 2 x 2 block + colour degree, sweep",
+           {detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false, 0, 1}},
+          {"no 2 x 2 block + colour degree, sweeps by turns",
+           {detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false, 0, 2}},
+          {"both by turns + colour degree, sweeps by turns",
+           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, detail::kNoBlock | detail::kColourDegree,
+            detail::kColourDegree, 3, false, 0, 2}},
+          {"no 2 x 2 block + colour degree, sweeps by turns, backjumps (3)",
+           {detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false, 3, 2}},
+          {"both and no 2 x 2 block by turns, + colour degree, restricted only",
+           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, detail::kNoBlock | detail::kColourDegree,
+            detail::kColourDegree, 1 << 20, false}},
+      };
+      for (auto [w, h] : sizes) {
+        const auto boards = NoDetourBoards(w, h, 20, 40, count);
+        for (const Kind& k : kinds) {
+          const std::string name = "dive " + std::to_string(w) + " x " + std::to_string(h) + ", " + k.name;
+          if (!only.empty() && name.find(only) == std::string::npos) continue;
+          SolveOptions o;
+          o.time_limit = seconds;
+          Print(name, TimeWith(boards, [&](const Puzzle& p) {
+                  return detail::SolveDive(p, detail::Limits(o), 0, 0, {}, k.config);
+                }));
+        }
       }
     } else if (part == "several") {
       // Very sparse 14 x 14 boards (6 to 10 pairs) of no-detour covers: nearly all have several

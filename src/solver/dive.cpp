@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "solver/rng.h"
 #include "solver/solver_state.h"
@@ -22,48 +25,86 @@ SolveOptions DiveRules() {
   return o;
 }
 
+// restricted_runs from which every run is restricted.
+constexpr int kOnlyRestricted = 1 << 20;
+
 enum class Outcome { kFound, kFail, kBudget, kStop };
 
 class Dive {
  public:
-  Dive(const Puzzle& p, const Limits& limits, uint64_t work_limit, uint64_t seed, const std::vector<Edge>& forbid)
-      : puzzle_(p),
+  Dive(const Puzzle& p, const Limits& limits, uint64_t work_limit, uint64_t seed, const std::vector<Edge>& forbid,
+       const DiveConfig& config)
+      : config_(config),
+        puzzle_(p),
         limits_(limits),
         work_limit_(work_limit),
         seed_(seed),
         forbid_(forbid),
         engine_(p, DiveRules()),
         stamp_(p.Cells(), 0),
-        chain_(p.Cells(), 0) {}
+        chain_(p.Cells(), 0),
+        level_(p.Cells(), 0) {}
 
   SolveResult Run() {
     result_.settled_by = Strategy::kDive;
     State root = engine_.Initial();
-    engine_.QueueAll();
     for (const Edge& e : forbid_)
       if (detail::Unknown(root[e.cell]) >> e.dir & 1) engine_.SetOff(root, e.cell, e.dir);
+    State strict_root = root;
+    engine_.SetRestrictions(config_.full & kColourDegree);
+    engine_.QueueAll();
     ++result_.stats.nodes;
     if (!engine_.Propagate(root)) return Settle(0);
-    State strict_root = root;
-    strict_ = true;
-    const bool strict_ok = KeepOff(strict_root);
+    strict_ = config_.keep_off;
+    bool strict_ok = (config_.restricted || config_.keep_off) && config_.restricted_runs > 0;
+    if (strict_ok) {
+      engine_.SetRestrictions(config_.restricted);
+      engine_.QueueAll();
+      strict_ok = engine_.Propagate(strict_root) && (!strict_ || KeepOff(strict_root));
+    }
+    if (std::getenv("DIVE_DEBUG")) {
+      int hist[6] = {0};
+      int closed = 0;
+      for (int c = 0; c < engine_.Cells(); ++c) {
+        const int k = std::popcount(strict_root[c].mask);
+        hist[k >= 5 ? 5 : k]++;
+        closed += !engine_.Open(strict_root, c);
+      }
+      std::fprintf(stderr, "root: %d cells, %d closed, masks 1:%d 2:%d 3:%d 4:%d 5+:%d\n", engine_.Cells(), closed,
+                   hist[1], hist[2], hist[3], hist[4], hist[5]);
+    }
+    State alt_root = root;
+    bool alt_ok = false;
+    if (config_.alternate) {
+      alt_root = engine_.Initial();
+      for (const Edge& e : forbid_)
+        if (detail::Unknown(alt_root[e.cell]) >> e.dir & 1) engine_.SetOff(alt_root, e.cell, e.dir);
+      engine_.SetRestrictions(config_.alternate);
+      engine_.QueueAll();
+      alt_ok = engine_.Propagate(alt_root);
+    }
     const uint64_t all = engine_.Colours() >= 64 ? ~0ull : (1ull << engine_.Colours()) - 1;
     // Three strict runs (no path touching its own cells: hand-made boards seldom need it) to one
     // that tries every move; each full run doubles the budget.
     uint64_t budget = std::max<uint64_t>(64, static_cast<uint64_t>(engine_.Cells()) / 2);
     for (int run = 0;; ++run) {
-      strict_ = run % 4 != 3 && strict_ok;
+      const bool restricted = strict_ok && run % (config_.restricted_runs + 1) != config_.restricted_runs;
+      strict_ = restricted && config_.keep_off;
+      jump_ = restricted && config_.backjump > 0;
+      if (config_.scan) Sweep(config_.scan == 2 ? run : 0);
+      const bool other = config_.alternate && ++restricted_so_far_ % 2 == 0 && alt_ok;
+      engine_.SetRestrictions(!restricted ? config_.full & kColourDegree : other ? config_.alternate : config_.restricted);
       rng_.Seed(seed_ * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(run) * 0xD1B54A32D192ED03ull + 1);
       run_ = run;
       stop_at_ = result_.stats.nodes + budget;
       live_ = 0;
-      State s = strict_ ? strict_root : root;
+      State s = !restricted ? root : other ? alt_root : strict_root;
       switch (Node(s, all)) {
         case Outcome::kFound:
           return Found();
         case Outcome::kFail:
           // Only a run that skipped no move has searched the whole tree.
-          if (!strict_) return Settle(0);
+          if (!restricted) return Settle(0);
           break;
         case Outcome::kStop:
           return Finish();
@@ -71,7 +112,8 @@ class Dive {
           break;
       }
       ++result_.stats.restarts;
-      if (!strict_) budget *= 2;
+      // Each full run doubles the budget (each run, when all are restricted).
+      if (!restricted || config_.restricted_runs >= kOnlyRestricted) budget *= 2;
     }
   }
 
@@ -153,6 +195,7 @@ class Dive {
       return Stop(GaveUp::kMemory);
     State t;
     Outcome out = Outcome::kFail;
+    int blame = -1;  // the latest choice this node's failures depend on (a depth)
     for (int i = 0; i < count; ++i) {
       if (work_limit_ && result_.stats.nodes >= work_limit_) {
         out = Stop(GaveUp::kWork);
@@ -170,14 +213,29 @@ class Dive {
       ++result_.stats.nodes;
       if (!engine_.SetOn(t, x, dirs[i]) || !engine_.Propagate(t) || (strict_ && !KeepOff(t))) {
         ++result_.stats.failures;
+        if (jump_) blame = std::max(blame, Near(x, engine_.FailCell()));
         continue;
       }
+      const size_t mark = trail_.size();
+      if (jump_) Stamp(s, t, depth_ + 1);
+      ++depth_;
       const Outcome o = Node(t, scope);
+      --depth_;
+      if (jump_) Unstamp(mark);
       if (o != Outcome::kFail) {
         out = o;
         break;
       }
+      if (jump_) {
+        // A failure that did not depend on this node's choice: its other moves fail alike.
+        if (blame_ <= depth_) {
+          blame = blame_;
+          break;
+        }
+        blame = std::max(blame, depth_);
+      }
     }
+    blame_ = blame < 0 ? depth_ : blame;
     --live_;
     return out;
   }
@@ -185,6 +243,10 @@ class Dive {
   // The chain end of `scope` with the fewest moves; among equals the most hemmed in, then at
   // random after the first runs.
   int Pick(const State& s, uint64_t scope) {
+    if (config_.scan) {
+      for (int c : sweep_)
+        if (engine_.Open(s, c) && (s[c].mask & scope)) return c;
+    }
     int best = -1, best_key = 1 << 30;
     for (uint64_t m = scope; m; m &= m - 1) {
       const int k = std::countr_zero(m);
@@ -316,6 +378,58 @@ class Dive {
 
   Solution Extract(const State& s) const { return engine_.Paths(s); }
 
+  // The latest depth at which a cell near x or f (when f >= 0) changed; the current depth when
+  // the failure was over a whole part of the board.
+  int Near(int x, int f) const {
+    if (f < 0) return depth_;
+    const int w = puzzle_.width, h = puzzle_.height, r = config_.backjump;
+    int best = 0;
+    for (int c : {x, f}) {
+      const int cr = c / w, cc = c % w;
+      for (int dr = -r; dr <= r; ++dr)
+        for (int dc = -r + std::abs(dr); dc <= r - std::abs(dr); ++dc) {
+          const int y = cr + dr, z = cc + dc;
+          if (y >= 0 && y < h && z >= 0 && z < w) best = std::max(best, level_[y * w + z]);
+        }
+    }
+    return best;
+  }
+
+  // The cells in the order of a sweep: lines along the shorter side (on a square, along either
+  // axis), from one of the corners.
+  void Sweep(int which) {
+    const int w = puzzle_.width, h = puzzle_.height;
+    const bool square = w == h;
+    const bool columns = square ? (which >> 2 & 1) : w > h;
+    const bool flip_r = which & 1, flip_c = which >> 1 & 1;
+    sweep_.clear();
+    const int lines = columns ? w : h, along = columns ? h : w;
+    for (int i = 0; i < lines; ++i)
+      for (int j = 0; j < along; ++j) {
+        int r = columns ? j : i, c = columns ? i : j;
+        if (flip_r) r = h - 1 - r;
+        if (flip_c) c = w - 1 - c;
+        sweep_.push_back(r * w + c);
+      }
+  }
+
+  // Marks the cells that a move and its propagation changed with the depth of the move.
+  void Stamp(const State& s, const State& t, int depth) {
+    for (int c = 0; c < engine_.Cells(); ++c)
+      if (s[c].on != t[c].on || s[c].off != t[c].off || s[c].mask != t[c].mask) {
+        trail_.push_back({c, level_[c]});
+        level_[c] = depth;
+      }
+  }
+
+  void Unstamp(size_t mark) {
+    while (trail_.size() > mark) {
+      level_[trail_.back().first] = trail_.back().second;
+      trail_.pop_back();
+    }
+  }
+
+  DiveConfig config_;
   const Puzzle& puzzle_;
   const Limits& limits_;
   uint64_t work_limit_;
@@ -329,6 +443,13 @@ class Dive {
   uint32_t mark_ = 0;
   int run_ = 0;
   bool strict_ = true;    // skip moves that touch the path's own cells
+  int restricted_so_far_ = 0;
+  // Backjumping (restricted runs): the depth of each cell's last change, undone on the way back.
+  bool jump_ = false;
+  int depth_ = 0, blame_ = 0;
+  std::vector<int> level_;
+  std::vector<int> sweep_;
+  std::vector<std::pair<int, int>> trail_;
   uint64_t stop_at_ = 0, ticks_ = 0;
   size_t live_ = 0, peak_live_ = 0;
   Rng rng_;
@@ -338,8 +459,8 @@ class Dive {
 }  // namespace
 
 SolveResult SolveDive(const Puzzle& puzzle, const Limits& limits, uint64_t work_limit, uint64_t seed,
-                      const std::vector<Edge>& forbid) {
-  return Dive(puzzle, limits, work_limit, seed, forbid).Run();
+                      const std::vector<Edge>& forbid, const DiveConfig& config) {
+  return Dive(puzzle, limits, work_limit, seed, forbid, config).Run();
 }
 
 }  // namespace solver::detail

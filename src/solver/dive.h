@@ -15,6 +15,23 @@ struct Edge {
   int cell, dir;
 };
 
+// Which rules the dive's runs add (Restriction bits of solver_state.h). Restricted runs drop
+// covers, so one that finds nothing proves nothing; only a full run (whose rules are all sound)
+// that searched its whole tree says there is no solution.
+struct DiveConfig {
+  unsigned restricted = 0;  // rules of the restricted runs
+  unsigned alternate = 0;   // when set, every other restricted run takes these rules instead
+  unsigned full = 0;        // rules of the full runs: kColourDegree or none
+  int restricted_runs = 3;  // restricted runs before each full one
+  bool keep_off = true;     // restricted runs also skip a chain end's moves that touch its path
+  // Restricted runs jump back over choices that a failure did not depend on, judged by the cells
+  // within this distance of the chain end moved and of where the failure was found (0: never).
+  int backjump = 0;
+  // Branch on the first open cell in a sweep of the board instead of the most constrained chain
+  // end: 1 along the shorter side from one corner, 2 from each corner (and axis) in turn by run.
+  int scan = 0;
+};
+
 // Looks for one solution by a depth-first search over chain ends with the search's propagation
 // (degrees, colours, cut cells, shade balance) and no trial moves: the most constrained end
 // first, its moves ordered to join its pair, then to hug walls and paths. Restarts with other
@@ -23,6 +40,6 @@ struct Edge {
 // fourth tries every move. Edges in `forbid` are set off first. Reports a checked solution, or
 // count 0 and complete when a full run searched its whole tree, or kWork.
 SolveResult SolveDive(const Puzzle& puzzle, const Limits& limits, uint64_t work_limit, uint64_t seed,
-                      const std::vector<Edge>& forbid = {});
+                      const std::vector<Edge>& forbid = {}, const DiveConfig& config = {});
 
 }  // namespace solver::detail

@@ -96,6 +96,7 @@ bool Engine::SetOn(State& s, int x, int d) {
   Cell& cy = s[y];
   if (cx.on >> d & 1) return true;
   if (cx.off >> d & 1) return false;
+  fail_at_ = x;
   if (Degree(cx) >= need_[x] || Degree(cy) >= need_[y]) return false;
   const int a = cx.other, b = cy.other;
   if (a == y) return false;  // x and y end the same chain: the edge would close a cycle
@@ -106,6 +107,10 @@ bool Engine::SetOn(State& s, int x, int d) {
   ++edge_edits_;
   s[a].other = b;
   s[b].other = a;
+  if (exact_masks_) {
+    if (m != s[a].mask) Paint(s, x, y, m);
+    if (m != s[b].mask) Paint(s, y, x, m);
+  }
   s[a].mask = m;
   s[b].mask = m;
   Push(x);
@@ -170,7 +175,8 @@ bool Engine::Propagate(State& s) {
       const int x = work_.back();
       work_.pop_back();
       queued_[x] = 0;
-      if (!Local(s, x)) {
+      if (!Local(s, x) || (restrict_ && !RestrictedAt(s, x))) {
+        fail_at_ = x;
         ClearQueue();
         return false;
       }
@@ -187,6 +193,7 @@ bool Engine::Propagate(State& s) {
     }
     if (options_.dead_ends && edge_edits_ != cut_at) {
       cut_at = edge_edits_;
+      fail_at_ = -1;
       if (!Cuts(s, changed)) {
         ClearQueue();
         return false;

@@ -1,4 +1,5 @@
 // Region rules: colour reachability floods and cut cells (see docs/solver.md).
+#include <algorithm>
 #include <bit>
 
 #include "solver/solver_state.h"
@@ -8,6 +9,10 @@ namespace solver::detail {
 bool Engine::Restrict(State& s, int x, uint64_t allowed, bool& changed) {
   const uint64_t m = s[x].mask & allowed;
   if (m == 0) return false;
+  if (m != s[x].mask && exact_masks_) {
+    changed = true;
+    return Narrow(s, x, allowed);
+  }
   if (m != s[x].mask) {
     const int o = s[x].other;
     s[x].mask = m;
@@ -169,6 +174,7 @@ bool Engine::Cuts(State& s, bool& changed) {
       if (low_[x] < disc_[p]) continue;
       // x's subtree is a part of H cut off by p.
       const uint64_t cross = sub_xor_[x];
+      fail_at_ = p;
       if (cross & (cross - 1)) return false;
       if (sub_or_[x] == 0) return false;
       if (cross && !Restrict(s, p, cross, changed)) return false;
@@ -182,6 +188,7 @@ bool Engine::Cuts(State& s, bool& changed) {
         const bool dip = !cross && free_cell && bal == -2 * shade_[p];
         if (!straddles && bal != 0 && !dip) return false;
       }
+      fail_at_ = -1;
       range_mask_[x] = sub_or_[x];
     }
   }
@@ -191,6 +198,139 @@ bool Engine::Cuts(State& s, bool& changed) {
     const int x = order_[i];
     if (!range_mask_[x]) range_mask_[x] = range_mask_[parent_[x]];
     if (!Restrict(s, x, range_mask_[x], changed)) return false;
+  }
+  return true;
+}
+
+// Restricted runs keep every cell's mask exact (not only at chain ends), so that the rules
+// below can read the colour of any cell: a narrowed chain passes its set along all its cells.
+bool Engine::Narrow(State& s, int x, uint64_t allowed) {
+  const uint64_t m = s[x].mask & allowed;
+  if (m == 0) return false;
+  if (m == s[x].mask) return true;
+  s[x].mask = m;
+  Push(x);
+  for (unsigned b = s[x].on; b; b &= b - 1) Paint(s, nb_[x * kDirs + std::countr_zero(b)], x, m);
+  return true;
+}
+
+void Engine::Paint(State& s, int c, int prev, uint64_t m) {
+  for (;;) {
+    s[c].mask = m;
+    Push(c);
+    int next = -1;
+    for (unsigned b = s[c].on; b; b &= b - 1) {
+      const int y = nb_[c * kDirs + std::countr_zero(b)];
+      if (y != prev) {
+        next = y;
+        break;
+      }
+    }
+    if (next < 0) return;
+    prev = c;
+    c = next;
+  }
+}
+
+// The restricted rules at one cell and what it touches, run whenever the cell is looked at, so
+// that they reach ahead of the paths. With kNoTouch a path beside its own cells must be
+// consecutive with them there: two cells side by side take different colours unless their edge
+// is ON, so a cell of one colour across an OFF edge takes that colour from its neighbour, two of
+// one colour side by side are joined, and a chain end beside a cell of its own chain (the far
+// end, or the far end of the chain it would join) may not step there. With kNoBlock no 2 x 2
+// square is one path. With kColourDegree a cell that still needs r edges keeps a colour only if
+// r neighbours may take it.
+bool Engine::RestrictedAt(State& s, int x) {
+  auto one = [](uint64_t m) { return (m & (m - 1)) == 0; };
+  auto adjacent = [&](int u, int v) {
+    const int du = u - v;
+    return (du == w_ || du == -w_) || ((du == 1 || du == -1) && u / w_ == v / w_);
+  };
+  if (restrict_ & kNoTouch) {
+    for (int d = 0; d < kDirs; ++d) {
+      const int y = nb_[x * kDirs + d];
+      if (y < 0 || (s[x].on >> d & 1)) continue;
+      const uint64_t mx = s[x].mask, my = s[y].mask;
+      if (s[x].off >> d & 1) {
+        if (one(mx) && !Narrow(s, y, ~mx)) return false;
+        if (one(my) && !Narrow(s, x, ~my)) return false;
+        continue;
+      }
+      if (one(mx) && mx == my) {
+        if (!SetOn(s, x, d)) return false;
+        continue;
+      }
+      const int xo = s[x].other, yo = s[y].other;
+      if ((xo != x && adjacent(xo, y)) || (yo != y && adjacent(x, yo)) || (xo != x && yo != y && adjacent(xo, yo)))
+        SetOff(s, x, d);
+    }
+  }
+  if (restrict_ & kNoBlock) {
+    const int r0 = x / w_, c0 = x % w_;
+    for (int dr = -1; dr <= 0; ++dr)
+      for (int dc = -1; dc <= 0; ++dc) {
+        const int r = r0 + dr, col = c0 + dc;
+        if (r < 0 || col < 0 || r + 1 >= h_ || col + 1 >= w_) continue;
+        const int a = r * w_ + col, b = a + 1, c = a + w_, e = c + 1;
+        const int q[4] = {a, b, c, e};
+        // Three cells of one colour: the fourth may not take it.
+        for (int i = 0; i < 4; ++i) {
+          const uint64_t k = s[q[(i + 1) & 3]].mask;
+          if (!one(k) || s[q[(i + 2) & 3]].mask != k || s[q[(i + 3) & 3]].mask != k) continue;
+          if (!Narrow(s, q[i], ~k)) return false;
+        }
+        // Inner edges: a-b, a-c, b-e, c-e. Three ON make one path of the square; two meeting
+        // at a cell (an L) leave the fourth cell off that path; two parallel ones are two paths.
+        const bool ab = s[a].on >> 1 & 1, ac = s[a].on >> 2 & 1, be = s[b].on >> 2 & 1, ce = s[c].on >> 1 & 1;
+        const int ons = ab + ac + be + ce;
+        if (ons >= 3) return false;
+        if (ons == 2) {
+          if (ab && ce) {
+            if (one(s[a].mask) && !Narrow(s, c, ~s[a].mask)) return false;
+            if (one(s[c].mask) && !Narrow(s, a, ~s[c].mask)) return false;
+          } else if (ac && be) {
+            if (one(s[a].mask) && !Narrow(s, b, ~s[a].mask)) return false;
+            if (one(s[b].mask) && !Narrow(s, a, ~s[b].mask)) return false;
+          } else {
+            // The L's corner cell and the cell left out.
+            const int out = !ab && !ac ? a : !ab && !be ? b : !ac && !ce ? c : e;
+            const int path = out == a ? e : out == e ? a : out == b ? c : b;  // opposite corner: on the L
+            if (one(s[path].mask) && !Narrow(s, out, ~s[path].mask)) return false;
+            for (int d = 0; d < kDirs; ++d) {
+              const int y = nb_[out * kDirs + d];
+              if ((y == b || y == c || y == a || y == e) && (Unknown(s[out]) >> d & 1)) SetOff(s, out, d);
+            }
+          }
+        }
+      }
+  }
+  if (restrict_ & (kColourDegree | kNoTouch)) {
+    // x and its open neighbours: their counts read x's colour.
+    for (int d = -1; d < kDirs; ++d) {
+      const int y = d < 0 ? x : nb_[x * kDirs + d];
+      if (y < 0) continue;
+      const Cell& c = s[y];
+      const int r = need_[y] - Degree(c);
+      if (r <= 0) continue;
+      uint64_t any = 0, two = 0, fixed1 = 0, fixed2 = 0, fixed3 = 0;
+      for (unsigned b = Unknown(c); b; b &= b - 1) {
+        const uint64_t m = s[nb_[y * kDirs + std::countr_zero(b)]].mask;
+        two |= any & m;
+        any |= m;
+        if (one(m)) {
+          fixed3 |= fixed2 & m;
+          fixed2 |= fixed1 & m;
+          fixed1 |= m;
+        }
+      }
+      uint64_t allowed = ~0ull;
+      if (restrict_ & kColourDegree) allowed &= r == 1 ? any : two;
+      if (restrict_ & kNoTouch) allowed &= ~(r == 1 ? fixed2 : fixed3);
+      if ((s[y].mask & allowed) != s[y].mask) {
+        bool changed = false;
+        if (!Restrict(s, y, allowed, changed)) return false;
+      }
+    }
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // Internal to the solver: the search state and the propagation engine.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -32,9 +33,28 @@ inline int Count4(unsigned dirs) { return (0x4332322132212110ull >> (4 * dirs)) 
 inline int Degree(const Cell& c) { return Count4(c.on); }
 inline unsigned Unknown(const Cell& c) { return ~(c.on | c.off) & 0xFu; }
 
+// Rules that drop covers, for the dive's restricted runs only: a run under them that finds
+// nothing proves nothing. kColourDegree alone is sound (see docs/solver.md, "Restricted runs").
+enum Restriction : unsigned {
+  kNoBlock = 1,       // no 2 x 2 block of cells on one path
+  kNoTouch = 2,       // no path beside its own cells but where they are consecutive on it
+  kColourDegree = 4,  // a cell keeps a colour only if enough neighbours may take it
+};
+
 class Engine {
  public:
   Engine(const Puzzle& puzzle, const SolveOptions& options);
+
+  // Where the last failed Propagate (or SetOn) found its contradiction: a cell, or -1 when a
+  // rule over a whole part of the board failed.
+  int FailCell() const { return fail_at_; }
+
+  // Which of the Restriction rules Propagate runs as well (none unless set).
+  void SetRestrictions(unsigned r) {
+    restrict_ = r;
+    exact_masks_ = r & (kNoTouch | kNoBlock);
+  }
+  unsigned Restrictions() const { return restrict_; }
 
   // The root state before any propagation.
   State Initial() const;
@@ -82,6 +102,12 @@ class Engine {
   // Cut cells: pockets that paths cannot enter and leave.
   bool Cuts(State& s, bool& changed);
   bool Restrict(State& s, int x, uint64_t allowed, bool& changed);
+  // The Restriction rules at cell x (regions.cpp).
+  bool RestrictedAt(State& s, int x);
+  // Narrows the colours of x's whole chain; false when none is left.
+  bool Narrow(State& s, int x, uint64_t allowed);
+  // Sets mask m along a chain from c, away from prev.
+  void Paint(State& s, int c, int prev, uint64_t m);
 
   int w_, h_, n_, k_;
   SolveOptions options_;
@@ -92,6 +118,9 @@ class Engine {
   std::vector<std::array<int, 2>> ends_;
 
   uint64_t edge_edits_ = 0;  // counts edge changes, so rules can tell when to rerun
+  unsigned restrict_ = 0;
+  int fail_at_ = -1;
+  bool exact_masks_ = false;  // every cell's mask is its chain's, not only at chain ends
   std::vector<int> work_;
   std::vector<uint8_t> queued_;
   // Scratch for the region rules.
