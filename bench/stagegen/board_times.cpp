@@ -252,6 +252,10 @@ int main(int argc, char** argv) {
         sat.strategy = Strategy::kSat;
         sat.time_limit = 2;  // it seldom finds covers with detours at all
         run(name + ", clause search only (2 s)", boards, sat);
+        SolveOptions dive = first;
+        dive.strategy = Strategy::kDive;
+        dive.time_limit = 2;  // it seldom finds covers with detours at all
+        run(name + ", dive only (2 s)", boards, dive);
         run(name + ", portfolio", boards, first);
       }
     } else if (part == "nodetour") {
@@ -285,38 +289,24 @@ int main(int argc, char** argv) {
         const char* name;
         detail::DiveConfig config;
       };
+      using detail::kColourDegree, detail::kNoBlock, detail::kNoTouch;
+      constexpr unsigned kCd = kColourDegree, kBoth = kNoTouch | kNoBlock;
+      // {restricted, alternate, full, restricted runs per full one, keep off, backjump, scan}
       const std::vector<Kind> kinds = {
-          {"as before (touching moves skipped)", {}},
-          {"no 2 x 2 block", {detail::kNoBlock, 0, 0, 3, false}},
-          {"no self-touch", {detail::kNoTouch, 0, 0, 3, false}},
-          {"both", {detail::kNoTouch | detail::kNoBlock, 0, 0, 3, false}},
-          {"both + colour degree", {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false}},
-          {"both, restricted runs only", {detail::kNoTouch | detail::kNoBlock, 0, 0, 1 << 20, false}},
-          {"no 2 x 2 block + colour degree", {detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false}},
-          {"both and no 2 x 2 block by turns, + colour degree",
-           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, detail::kNoBlock | detail::kColourDegree,
-            detail::kColourDegree, 3, false}},
-          {"both + colour degree, backjumps (2)",
-           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false, 2}},
-          {"both + colour degree, backjumps (4)",
-           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false, 4}},
-          {"by turns + colour degree, backjumps (3)",
-           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, detail::kNoBlock | detail::kColourDegree,
-            detail::kColourDegree, 3, false, 3}},
-          {"both + colour degree, sweep",
-           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false, 0, 1}},
-          {"no 2 x 2 block + colour degree, sweep",
-           {detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false, 0, 1}},
-          {"no 2 x 2 block + colour degree, sweeps by turns",
-           {detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false, 0, 2}},
-          {"both by turns + colour degree, sweeps by turns",
-           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, detail::kNoBlock | detail::kColourDegree,
-            detail::kColourDegree, 3, false, 0, 2}},
-          {"no 2 x 2 block + colour degree, sweeps by turns, backjumps (3)",
-           {detail::kNoBlock | detail::kColourDegree, 0, detail::kColourDegree, 3, false, 3, 2}},
-          {"both and no 2 x 2 block by turns, + colour degree, restricted only",
-           {detail::kNoTouch | detail::kNoBlock | detail::kColourDegree, detail::kNoBlock | detail::kColourDegree,
-            detail::kColourDegree, 1 << 20, false}},
+          {"chain ends, touching moves skipped (as before)", {0, 0, 0, 3, true, 0, 0}},
+          {"chain ends, no 2 x 2 block", {kNoBlock, 0, 0, 3, false, 0, 0}},
+          {"chain ends, no self-touch", {kNoTouch, 0, 0, 3, false, 0, 0}},
+          {"chain ends, both", {kBoth, 0, 0, 3, false, 0, 0}},
+          {"chain ends, both, colour degree", {kBoth | kCd, 0, kCd, 3, false, 0, 0}},
+          {"chain ends, both, colour degree, backjumps", {kBoth | kCd, 0, kCd, 3, false, 2, 0}},
+          {"sweeps, full runs only", {0, 0, 0, 3, false, 0, 2}},
+          {"sweeps, full runs only, colour degree", {0, 0, kCd, 3, false, 0, 2}},
+          {"one sweep, no 2 x 2 block, colour degree", {kNoBlock | kCd, 0, kCd, 3, false, 0, 1}},
+          {"sweeps, no 2 x 2 block, colour degree (kept)", {kNoBlock | kCd, 0, kCd, 3, false, 0, 2}},
+          {"sweeps, no self-touch, colour degree", {kNoTouch | kCd, 0, kCd, 3, false, 0, 2}},
+          {"sweeps, both, colour degree", {kBoth | kCd, 0, kCd, 3, false, 0, 2}},
+          {"sweeps, both and no 2 x 2 block by turns, colour degree", {kBoth | kCd, kNoBlock | kCd, kCd, 3, false, 0, 2}},
+          {"sweeps, no 2 x 2 block, colour degree, backjumps", {kNoBlock | kCd, 0, kCd, 3, false, 3, 2}},
       };
       for (auto [w, h] : sizes) {
         const auto boards = NoDetourBoards(w, h, 20, 40, count);

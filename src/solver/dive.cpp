@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
+#include <deque>
 #include <cstdlib>
 #include <utility>
 
@@ -62,17 +62,6 @@ class Dive {
       engine_.QueueAll();
       strict_ok = engine_.Propagate(strict_root) && (!strict_ || KeepOff(strict_root));
     }
-    if (std::getenv("DIVE_DEBUG")) {
-      int hist[6] = {0};
-      int closed = 0;
-      for (int c = 0; c < engine_.Cells(); ++c) {
-        const int k = std::popcount(strict_root[c].mask);
-        hist[k >= 5 ? 5 : k]++;
-        closed += !engine_.Open(strict_root, c);
-      }
-      std::fprintf(stderr, "root: %d cells, %d closed, masks 1:%d 2:%d 3:%d 4:%d 5+:%d\n", engine_.Cells(), closed,
-                   hist[1], hist[2], hist[3], hist[4], hist[5]);
-    }
     State alt_root = root;
     bool alt_ok = false;
     if (config_.alternate) {
@@ -84,15 +73,17 @@ class Dive {
       alt_ok = engine_.Propagate(alt_root);
     }
     const uint64_t all = engine_.Colours() >= 64 ? ~0ull : (1ull << engine_.Colours()) - 1;
-    // Three strict runs (no path touching its own cells: hand-made boards seldom need it) to one
-    // that tries every move; each full run doubles the budget.
+    // Restricted runs (rules that hand-made boards seldom break) to one full run, which tries
+    // every cover; each full run doubles the budget.
     uint64_t budget = std::max<uint64_t>(64, static_cast<uint64_t>(engine_.Cells()) / 2);
     for (int run = 0;; ++run) {
-      const bool restricted = strict_ok && run % (config_.restricted_runs + 1) != config_.restricted_runs;
-      strict_ = restricted && config_.keep_off;
+      const bool restricted =
+          (strict_ok || alt_ok) && run % (config_.restricted_runs + 1) != config_.restricted_runs;
+      // With two kinds of restricted run, they take turns while both may still find a cover.
+      const bool other = restricted && alt_ok && (!strict_ok || ++restricted_so_far_ % 2 == 0);
+      strict_ = restricted && !other && config_.keep_off;
       jump_ = restricted && config_.backjump > 0;
       if (config_.scan) Sweep(config_.scan == 2 ? run : 0);
-      const bool other = config_.alternate && ++restricted_so_far_ % 2 == 0 && alt_ok;
       engine_.SetRestrictions(!restricted ? config_.full & kColourDegree : other ? config_.alternate : config_.restricted);
       rng_.Seed(seed_ * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(run) * 0xD1B54A32D192ED03ull + 1);
       run_ = run;
@@ -105,6 +96,8 @@ class Dive {
         case Outcome::kFail:
           // Only a run that skipped no move has searched the whole tree.
           if (!restricted) return Settle(0);
+          // No cover keeps this restriction (unless jumps skipped some): its runs are over.
+          if (!jump_) (other ? alt_ok : strict_ok) = false;
           break;
         case Outcome::kStop:
           return Finish();
@@ -113,7 +106,7 @@ class Dive {
       }
       ++result_.stats.restarts;
       // Each full run doubles the budget (each run, when all are restricted).
-      if (!restricted || config_.restricted_runs >= kOnlyRestricted) budget *= 2;
+      if ((!restricted || config_.restricted_runs >= kOnlyRestricted) && budget < (uint64_t{1} << 60)) budget *= 2;
     }
   }
 
@@ -193,7 +186,9 @@ class Dive {
     peak_live_ = std::max(peak_live_, live_);
     if (limits_.memory && live_ * static_cast<size_t>(engine_.Cells()) * sizeof(Cell) > limits_.memory)
       return Stop(GaveUp::kMemory);
-    State t;
+    // One state a depth, kept from node to node.
+    while (pool_.size() <= static_cast<size_t>(depth_)) pool_.emplace_back();
+    State& t = pool_[depth_];
     Outcome out = Outcome::kFail;
     int blame = -1;  // the latest choice this node's failures depend on (a depth)
     for (int i = 0; i < count; ++i) {
@@ -449,6 +444,7 @@ class Dive {
   int depth_ = 0, blame_ = 0;
   std::vector<int> level_;
   std::vector<int> sweep_;
+  std::deque<State> pool_;
   std::vector<std::pair<int, int>> trail_;
   uint64_t stop_at_ = 0, ticks_ = 0;
   size_t live_ = 0, peak_live_ = 0;

@@ -7,6 +7,7 @@
 #include "solver/frontier.h"
 #include "solver/puzzle.h"
 #include "solver/solver.h"
+#include "solver/solver_state.h"
 
 namespace solver::detail {
 
@@ -19,17 +20,17 @@ struct Edge {
 // covers, so one that finds nothing proves nothing; only a full run (whose rules are all sound)
 // that searched its whole tree says there is no solution.
 struct DiveConfig {
-  unsigned restricted = 0;  // rules of the restricted runs
-  unsigned alternate = 0;   // when set, every other restricted run takes these rules instead
-  unsigned full = 0;        // rules of the full runs: kColourDegree or none
+  unsigned restricted = kNoBlock | kColourDegree;  // rules of the restricted runs
+  unsigned alternate = 0;  // when set, every other restricted run takes these rules instead
+  unsigned full = kColourDegree;  // rules of the full runs: kColourDegree or none
   int restricted_runs = 3;  // restricted runs before each full one
-  bool keep_off = true;     // restricted runs also skip a chain end's moves that touch its path
+  bool keep_off = false;    // restricted runs also skip a chain end's moves that touch its path
   // Restricted runs jump back over choices that a failure did not depend on, judged by the cells
   // within this distance of the chain end moved and of where the failure was found (0: never).
   int backjump = 0;
   // Branch on the first open cell in a sweep of the board instead of the most constrained chain
   // end: 1 along the shorter side from one corner, 2 from each corner (and axis) in turn by run.
-  int scan = 0;
+  int scan = 2;
 };
 
 // Looks for one solution by a depth-first search over chain ends with the search's propagation

@@ -7,7 +7,7 @@ namespace {
 
 class Brute {
  public:
-  Brute(const Puzzle& p, uint64_t cap) : p_(p), cap_(cap), used_(p.Cells(), 0), paths_(p.Pairs()) {
+  Brute(const Puzzle& p, uint64_t cap, size_t keep) : p_(p), cap_(cap), keep_(keep), used_(p.Cells(), 0), paths_(p.Pairs()) {
     for (const auto& e : p.ends) used_[e[0]] = used_[e[1]] = 1;
   }
 
@@ -25,7 +25,7 @@ class Brute {
     if (k == p_.Pairs()) {
       for (uint8_t u : used_)
         if (!u) return;
-      if (result_.solutions.size() < 4) result_.solutions.push_back(Solution{paths_});
+      if (result_.solutions.size() < keep_) result_.solutions.push_back(Solution{paths_});
       ++result_.count;
       return;
     }
@@ -58,6 +58,7 @@ class Brute {
 
   const Puzzle& p_;
   uint64_t cap_;
+  size_t keep_;
   std::vector<uint8_t> used_;
   std::vector<std::vector<int>> paths_;
   BruteResult result_;
@@ -65,6 +66,6 @@ class Brute {
 
 }  // namespace
 
-BruteResult BruteForce(const Puzzle& puzzle, uint64_t cap) { return Brute(puzzle, cap).Run(); }
+BruteResult BruteForce(const Puzzle& puzzle, uint64_t cap, size_t keep) { return Brute(puzzle, cap, keep).Run(); }
 
 }  // namespace stagegen::test

@@ -10,6 +10,7 @@
 #include "solver/links_sat.h"
 #include "solver/rng.h"
 #include "solver/second.h"
+#include "solver/solver_state.h"
 #include "solver/solver.h"
 #include "solver_names.h"
 
@@ -60,6 +61,110 @@ std::vector<SolveOptions> RuleSets() {
   return sets;
 }
 
+// Whether a cover has a 2 x 2 square of one path, or a path beside its own cell where the two
+// are not consecutive on it.
+bool HasBlock(const Puzzle& p, const Solution& s) {
+  std::vector<int> colour(p.Cells());
+  for (size_t k = 0; k < s.paths.size(); ++k)
+    for (int c : s.paths[k]) colour[c] = static_cast<int>(k);
+  for (int r = 0; r + 1 < p.height; ++r)
+    for (int c = 0; c + 1 < p.width; ++c) {
+      const int a = r * p.width + c;
+      if (colour[a] == colour[a + 1] && colour[a] == colour[a + p.width] && colour[a] == colour[a + p.width + 1])
+        return true;
+    }
+  return false;
+}
+
+// Whether two cells are neighbours on the board.
+bool Beside(const Puzzle& p, int a, int b) {
+  return std::abs(a - b) == p.width || (std::abs(a - b) == 1 && a / p.width == b / p.width);
+}
+
+bool HasTouch(const Puzzle& p, const Solution& s) {
+  for (const auto& path : s.paths)
+    for (size_t i = 0; i < path.size(); ++i)
+      for (size_t j = i + 2; j < path.size(); ++j)
+        if (Beside(p, path[i], path[j])) return true;
+  return false;
+}
+
+// A state agrees with a cover when no edge of the cover is OFF, no other edge is ON, and each
+// cell's colours hold its path's.
+void ExpectAgreesWith(const Puzzle& p, const detail::State& st, const Solution& s) {
+  std::vector<int> colour(p.Cells()), next(p.Cells(), -1), prev(p.Cells(), -1);
+  for (size_t k = 0; k < s.paths.size(); ++k)
+    for (size_t i = 0; i < s.paths[k].size(); ++i) {
+      const int c = s.paths[k][i];
+      colour[c] = static_cast<int>(k);
+      if (i) prev[c] = s.paths[k][i - 1];
+      if (i + 1 < s.paths[k].size()) next[c] = s.paths[k][i + 1];
+    }
+  for (int c = 0; c < p.Cells(); ++c) {
+    ASSERT_TRUE(st[c].mask >> colour[c] & 1) << "cell " << c;
+    for (int d = 0; d < 4; ++d) {
+      const int r = c / p.width, col = c % p.width;
+      const int y = d == 0 ? (r > 0 ? c - p.width : -1)
+                    : d == 1 ? (col + 1 < p.width ? c + 1 : -1)
+                    : d == 2 ? (r + 1 < p.height ? c + p.width : -1)
+                             : (col > 0 ? c - 1 : -1);
+      if (y < 0) continue;
+      const bool on = y == next[c] || y == prev[c];
+      ASSERT_FALSE(on && (st[c].off >> d & 1)) << "edge " << c << "/" << d;
+      ASSERT_FALSE(!on && (st[c].on >> d & 1)) << "edge " << c << "/" << d;
+    }
+  }
+}
+
+// The restricted rules lose no cover that keeps their restriction (and the sound colour rule
+// none at all): the cover's edges, set ON one at a time in a shuffled order, never fail the
+// propagation, and every state agrees with the cover.
+void ExpectRulesKeepCovers(const Puzzle& p, const std::vector<Solution>& covers, Rng& rng) {
+  SolveOptions rules;
+  rules.probe = rules.lift = false;
+  for (unsigned restrict : {unsigned{detail::kColourDegree}, unsigned{detail::kNoBlock}, unsigned{detail::kNoTouch},
+                            unsigned{detail::kNoBlock | detail::kNoTouch | detail::kColourDegree}}) {
+    SCOPED_TRACE(restrict);
+    for (const Solution& s : covers) {
+      if ((restrict & detail::kNoBlock) && HasBlock(p, s)) continue;
+      if ((restrict & detail::kNoTouch) && HasTouch(p, s)) continue;
+      detail::Engine engine(p, rules);
+      engine.SetRestrictions(restrict);
+      detail::State st = engine.Initial();
+      engine.QueueAll();
+      ASSERT_TRUE(engine.Propagate(st));
+      ExpectAgreesWith(p, st, s);
+      std::vector<std::pair<int, int>> edges;
+      for (const auto& path : s.paths)
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+          const int a = path[i], b = path[i + 1];
+          edges.push_back({a, b == a - p.width ? 0 : b == a + p.width ? 2 : b == a + 1 ? 1 : 3});
+        }
+      for (size_t i = edges.size(); i > 1; --i) std::swap(edges[i - 1], edges[rng.Below(static_cast<uint32_t>(i))]);
+      for (const auto& [c, d] : edges) {
+        if (st[c].on >> d & 1) continue;
+        ASSERT_TRUE(engine.SetOn(st, c, d) && engine.Propagate(st));
+        ExpectAgreesWith(p, st, s);
+      }
+    }
+  }
+}
+
+// The dive under each kind of run: chain ends or sweeps, each restriction, backjumps, and full
+// runs only.
+std::vector<detail::DiveConfig> DiveConfigs() {
+  using detail::kColourDegree, detail::kNoBlock, detail::kNoTouch;
+  const unsigned both = kNoBlock | kNoTouch | kColourDegree;
+  return {
+      {},                                                // as in the portfolio
+      {0, 0, 0, 3, true, 0, 0},                          // chain ends, touching moves skipped
+      {both, 0, kColourDegree, 3, false, 2, 0},          // chain ends, backjumps
+      {both, kNoBlock, kColourDegree, 1, false, 3, 1},   // one sweep, restrictions by turns
+      {kNoTouch, 0, 0, 2, false, 0, 2},                  // sweeps, no self-touch
+      {0, 0, kColourDegree, 3, false, 0, 2},             // sweeps, full runs only
+  };
+}
+
 struct Tally {
   int none = 0, unique = 0, several = 0;
   int constructed = 0;    // boards that construction solved
@@ -69,7 +174,9 @@ struct Tally {
 
 void ExpectAgrees(const Puzzle& p, Tally& tally) {
   SCOPED_TRACE(RenderPuzzle(p));
-  const auto brute = test::BruteForce(p);
+  const auto brute = test::BruteForce(p, 1'000'000, 64);
+  Rng rng(static_cast<uint64_t>(p.Cells()) * 31 + p.Pairs());
+  ExpectRulesKeepCovers(p, brute.solutions, rng);
   (brute.count == 0 ? tally.none : brute.count == 1 ? tally.unique : tally.several)++;
   for (SolveOptions o : RuleSets()) {
     o.limit = 1 << 30;
@@ -121,6 +228,33 @@ void ExpectAgrees(const Puzzle& p, Tally& tally) {
   }
   const SolveOptions plain;
   const detail::Limits limits(plain);
+  // Every kind of dive run: a checked solution, or "none" only from a full run on a board that
+  // has none; with a budget it may give up. A run of restricted runs only is given a budget, since
+  // it can never say "none".
+  for (const detail::DiveConfig& config : DiveConfigs()) {
+    SCOPED_TRACE(config.restricted * 100 + config.scan * 10 + config.backjump);
+    for (uint64_t work : {uint64_t{0}, uint64_t{3}}) {
+      const auto r = detail::SolveDive(p, limits, work, 0, {}, config);
+      if (!r.complete) {
+        EXPECT_EQ(r.gave_up, GaveUp::kWork);
+        EXPECT_NE(work, 0u);
+        continue;
+      }
+      ASSERT_EQ(r.count, brute.count ? 1 : 0);
+      if (r.count) {
+        EXPECT_EQ(CheckSolution(p, r.solutions.at(0)), "");
+      }
+    }
+    detail::DiveConfig only = config;
+    only.restricted_runs = 1 << 20;
+    const auto r = detail::SolveDive(p, limits, 200, 0, {}, only);
+    if (r.complete) {
+      ASSERT_EQ(r.count, brute.count ? 1 : 0);
+      if (r.count) {
+        EXPECT_EQ(CheckSolution(p, r.solutions.at(0)), "");
+      }
+    }
+  }
   // The dive: a checked solution, or none only when there is none; with a budget of one node
   // it may give up but never says "none" wrongly. With the first edge of a solution forbidden,
   // what it finds avoids that edge.

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "grid_text.h"
+#include "solver/dive.h"
+#include "solver/solver_state.h"
 #include "solver/solver.h"
 #include "solver_names.h"
 
@@ -97,6 +99,51 @@ TEST(SolverLimits, VerdictsAndTheTotalBudget) {
   EXPECT_EQ(a.stats.frontier_states, b.stats.frontier_states);
   o.total_work = 0;
   EXPECT_EQ(VerdictOf(Solve(open, o)), Verdict::kSeveral);
+}
+
+// Whether the root of a board propagates under the given restrictions.
+bool Root(const Puzzle& p, unsigned restrict) {
+  SolveOptions rules;
+  rules.probe = rules.lift = false;
+  detail::Engine engine(p, rules);
+  engine.SetRestrictions(restrict);
+  detail::State s = engine.Initial();
+  engine.QueueAll();
+  return engine.Propagate(s);
+}
+
+// The restricted rules on a board where they fire and the sound rules alone do not (the colour
+// rule's soundness is the brute-force test's).
+TEST(SolverRestrictions, EachRuleFires) {
+  using detail::kColourDegree, detail::kNoBlock, detail::kNoTouch;
+  // The U through a 2 x 2 board is one path over the square and beside its own end: four cells
+  // of one chain in a square, and an end point beside its own chain across an OFF edge.
+  const Puzzle u = Grid("AA\n..\n");
+  EXPECT_TRUE(Root(u, 0));
+  EXPECT_TRUE(Root(u, kColourDegree));
+  EXPECT_FALSE(Root(u, kNoBlock));
+  EXPECT_FALSE(Root(u, kNoTouch));
+}
+
+// Only a full run may say "none": on boards whose only covers break the restrictions, runs that
+// are all restricted (and jump, so that no failure of theirs is taken as exhaustive) give up or
+// find a cover, and the default dive finds one.
+TEST(SolverRestrictions, RestrictedRunsProveNothing) {
+  const detail::Limits limits{SolveOptions{}};
+  for (const char* grid : {"AA\n..\n", "AA.\n...\n"}) {
+    SCOPED_TRACE(grid);
+    const Puzzle p = Grid(grid);
+    detail::DiveConfig only;
+    only.restricted = detail::kNoBlock | detail::kNoTouch;
+    only.restricted_runs = 1 << 20;
+    only.backjump = 2;
+    const SolveResult r = detail::SolveDive(p, limits, 500, 0, {}, only);
+    EXPECT_FALSE(r.complete && r.count == 0);
+    const SolveResult found = detail::SolveDive(p, limits, 0, 0);
+    ASSERT_TRUE(found.complete);
+    ASSERT_EQ(found.count, 1);
+    EXPECT_EQ(CheckSolution(p, found.solutions[0]), "");
+  }
 }
 
 }  // namespace
