@@ -523,8 +523,9 @@ TEST_F(OffscreenTest, WarmedPicturesDrawAsDecodedOnesAndTheFrameListsWhatItDecod
 }
 
 // A window leaves the sheet unread while its first scene draws a few sprites of their own; the
-// next scene's first frame waits for it, and so do loose sprites once they pile up.
-TEST_F(OffscreenTest, AWindowReadsTheSheetWhenALaterSceneComesOrSpritesPileUp) {
+// next scene's first frame waits for it, and it is read once loose sprites pile up or the player
+// presses something.
+TEST_F(OffscreenTest, AWindowReadsTheSheetForALaterSceneAPileOfSpritesOrAPress) {
   test_images::Image dot{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
   std::vector<std::pair<std::string, test_images::Image>> sprites;
   for (int i = 0; i < 12; ++i) sprites.push_back({"s" + std::to_string(i), dot});
@@ -559,6 +560,20 @@ TEST_F(OffscreenTest, AWindowReadsTheSheetWhenALaterSceneComesOrSpritesPileUp) {
   for (int i = 0; i < 2000 && !cache->Get("Sprites/s0").inAtlas; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     cache->Poll(false);
+  }
+  EXPECT_TRUE(cache->Get("Sprites/s0").inAtlas);
+
+  // A press: read from the next frame on, put in when it is.
+  cache = fresh();
+  cache->Poll(false);
+  cache->Get("Sprites/s0");
+  cache->Poll(false);
+  cache->Poll(false);
+  EXPECT_FALSE(cache->Get("Sprites/s0").inAtlas);
+  cache->ReadSheetSoon();
+  for (int i = 0; i < 2000 && !cache->Get("Sprites/s0").inAtlas; ++i) {
+    cache->Poll(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(cache->Get("Sprites/s0").inAtlas);
   EXPECT_TRUE(errors.empty());

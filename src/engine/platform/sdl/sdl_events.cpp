@@ -59,6 +59,10 @@ void SdlWindow::Impl::SetPaused(bool p, SdlWindow& owner) {
 }
 
 void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
+  // A press may be the one that leaves the title: the sprite sheet is read from now, so the next
+  // scene seldom waits for it.
+  if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN) && renderer)
+    renderer->impl().textures->ReadSheetSoon();
   switch (e.type) {
     case SDL_QUIT:
       closed = true;

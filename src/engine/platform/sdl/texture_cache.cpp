@@ -340,7 +340,7 @@ void TextureCache::Poll(bool wait) {
       pending_->asked = true;
       if (!wait) return;
     }
-    if (!wait && !sheetDue_ && looseSprites_ < kLooseSpritesBeforeSheet) return;
+    if (!wait && !sheetDue_ && !sheetSoon_ && looseSprites_ < kLooseSpritesBeforeSheet) return;
     SheetLoad* raw = pending_.get();
     pending_->worker = std::thread([raw] { raw->Run(); });
   }

@@ -47,9 +47,11 @@ class TextureCache {
   // of their own (the same texels, so the same pixels). Call at the start of each frame's
   // drawing: it puts the sheet in once read, or with `wait` waits for it (offscreen runs wait
   // from their second frame, so every run draws alike). A window reads it once a scene comes
-  // after the first frame's (EvictExcept), whose first frame then waits for it, or once
-  // kLooseSpritesBeforeSheet sprites have come one by one.
+  // after the first frame's (EvictExcept), whose first frame then waits for it, once
+  // kLooseSpritesBeforeSheet sprites have come one by one, or from the frame after ReadSheetSoon
+  // (the window calls it at the player's first press, which may be the one that leaves the title).
   void Poll(bool wait);
+  void ReadSheetSoon() { sheetSoon_ = true; }
   // Sprites ("Sprites/...") go into one atlas texture on first use, so the meshes of a frame
   // share a texture and the renderer draws runs of them in one call. Off for renderers that
   // map textures by whole pictures (the software renderer's turned copies).
@@ -76,7 +78,7 @@ class TextureCache {
   void AddToAtlas(const std::string& path, int x, int y, int w, int h, int sheetW, int sheetH);
   bool atlasWanted_ = false, atlasBuilt_ = false;
   static constexpr int kLooseSpritesBeforeSheet = 8;
-  bool sheetDue_ = false;
+  bool sheetDue_ = false, sheetSoon_ = false;
   int looseSprites_ = 0;
   SDL_Texture* atlas_ = nullptr;
   // One bit a texel of the atlas, set where alpha is 255 (opaque_) or above 0 (visible_); a row
