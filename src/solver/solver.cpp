@@ -420,6 +420,8 @@ constexpr int kRouteRounds = 80;
 constexpr int kProbeShared = 6;
 // The clause search's share of a first-solution round on boards whose routes do not part.
 constexpr uint64_t kClauseShare = 16;
+// Its slice, units a cell, before the program's first round on sparse boards with a limit of two.
+constexpr uint64_t kClauseFirst = 16;
 
 void AddStats(SolveStats& to, const SolveStats& from) {
   to.nodes += from.nodes;
@@ -495,12 +497,16 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
   detail::LinksSat clause(puzzle, limits, options.limit == 2 ? 2 : 1);
   bool clause_fits = true;
   std::optional<SolveResult> clause_settled;
+  std::vector<Solution> from_clause;  // covers the clause search met
   auto clause_step = [&](uint64_t units) -> bool {
     SolveResult got = clause.Continue(units);
     AddStats(total, got.stats);
     clause_fits = got.gave_up != GaveUp::kMemory;
     for (const Solution& sol : got.complete ? got.solutions : got.found)
-      if (std::find(met.begin(), met.end(), sol) == met.end()) met.push_back(sol);
+      if (std::find(met.begin(), met.end(), sol) == met.end()) {
+        met.push_back(sol);
+        from_clause.push_back(sol);
+      }
     if (got.complete) {
       clause_settled = std::move(got);
       return true;
@@ -511,7 +517,10 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
     const uint64_t cells = static_cast<uint64_t>(puzzle.Cells());
     const uint64_t clause_units = (effort == 1 ? 16 : 4) * cells * effort;
     bool clause_ran = false;
-    if (!first_cover && !met.empty()) first_cover = met[0];
+    // The clause search's covers have no 2 x 2 block, where the second cover finds most of its
+    // swaps and windows: any other cover met goes first, then construction's.
+    for (const Solution& sol : met)
+      if (!first_cover && std::find(from_clause.begin(), from_clause.end(), sol) == from_clause.end()) first_cover = sol;
     if (!first_cover) {
       // Construction first (on these boards the cheapest, and its covers have detours, which the
       // second cover turns into other covers), then the clause search, then the dive.
@@ -521,19 +530,27 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
         r = detail::SolveConstruct(puzzle, limits, std::min(left(), 250 * effort), 100 + t + 4 * effort);
         AddStats(total, r.stats);
       }
-      if (r.complete && r.count == 1) met.push_back(r.solutions[0]);
-      if (met.empty() && clause_fits && left()) {
+      if (r.complete && r.count == 1) {
+        if (std::find(met.begin(), met.end(), r.solutions[0]) == met.end()) met.push_back(r.solutions[0]);
+        if (met.size() >= 2) return true;  // two checked covers
+        first_cover = r.solutions[0];
+      }
+      if (!first_cover && !met.empty()) first_cover = met[0];
+      if (!first_cover && clause_fits && left()) {
         clause_ran = true;
         if (clause_step(std::min(left(), clause_units))) return true;
       }
-      if (met.empty() && left()) {
+      if (!first_cover && !met.empty()) first_cover = met[0];
+      if (!first_cover && left()) {
         r = detail::SolveDive(puzzle, limits, std::min(left(), 2 * cells * effort), effort);
         AddStats(total, r.stats);
         if (r.complete && r.count == 0) return searched_out = true;
-        if (r.complete && r.count == 1) met.push_back(r.solutions[0]);
+        if (r.complete && r.count == 1) {
+          if (std::find(met.begin(), met.end(), r.solutions[0]) == met.end()) met.push_back(r.solutions[0]);
+          first_cover = r.solutions[0];
+        }
       }
-      if (met.empty()) return false;
-      first_cover = met[0];
+      if (!first_cover) return false;
     }
     SolveStats windows;
     const uint64_t states = std::min(left(), 16 * cells * effort);
@@ -565,6 +582,12 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
     // 43 s where every round took 0.9 s).
     if (count_to_two && round > 0 && several(std::min<uint64_t>(64, uint64_t{4} << round), 2)) {
       return several_found();
+    }
+    // On sparse boards the clause search, counting to two, has a slice before the program's first
+    // round: it proves many 12 x 12 boards unique in a few milliseconds.
+    if (count_to_two && sparse && round == 0 && clause_fits) {
+      if (!left()) return out_of_work();
+      if (clause_step(std::min(left(), kClauseFirst * static_cast<uint64_t>(puzzle.Cells())))) return several_found();
     }
     if (options.limit == 1) {
       // One solution: construction, four tries with the round's budget (it replaces the program
