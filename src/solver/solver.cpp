@@ -420,6 +420,9 @@ constexpr int kRouteRounds = 80;
 constexpr int kProbeShared = 6;
 // The clause search's share of a first-solution round on boards whose routes do not part.
 constexpr uint64_t kClauseShare = 16;
+// Boards of at most this many cells whose routes are tangled try the dive first (on the bench's
+// no-detour boards it is the faster up to 20 x 20 and 24 x 14, the clause search from 25 x 25 on).
+constexpr int kDiveFirstCells = 450;
 // Its slice, units a cell, before the program's first round on sparse boards with a limit of two.
 constexpr uint64_t kClauseFirst = 16;
 
@@ -621,6 +624,13 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
         // so there the clause search waits for the other tries.
         if (probe && r.stats.unrouted) hard_to_route = true;
         if (probe && tangled && !stop) {
+          // On small boards the dive's restricted runs are faster still: a node a cell first.
+          if (puzzle.Cells() <= kDiveFirstCells) {
+            if (!left()) return out_of_work();
+            r = detail::SolveDive(puzzle, limits, std::min(left(), static_cast<uint64_t>(puzzle.Cells())), 0);
+            if (settle(r)) return done(std::move(r), r.complete);
+            if (r.gave_up == GaveUp::kTime) break;
+          }
           if (!left()) return out_of_work();
           clause_run(kClauseShare * budget);
           if (settle(r)) return done(std::move(r), r.complete);
