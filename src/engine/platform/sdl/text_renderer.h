@@ -135,7 +135,7 @@ class TextRenderer {
   struct Placed {
     const GlyphImage* image = nullptr;
     unsigned index = 0;
-    int x = 0, y = 0;  // the bitmap's top left in the line
+    int x = 0, y = 0;  // the bitmap's top left in its piece's surface
   };
   GlyphFace* FaceFor(TTF_Font* font);
   const GlyphImage* Glyph(GlyphFace& face, unsigned index);
