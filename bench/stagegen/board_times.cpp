@@ -329,7 +329,13 @@ int main(int argc, char** argv) {
         const auto boards = NoDetourBoards(14, 14, pairs, pairs, count);
         SolveOptions sat = o;
         sat.strategy = Strategy::kSat;
-        for (const auto& [what, how] : {std::pair<std::string, SolveOptions>{"clause search only", sat}, {"portfolio", o}}) {
+        // The dive's first cover alone (what the second cover would start from).
+        SolveOptions dive = o;
+        dive.strategy = Strategy::kDive;
+        dive.limit = 1;
+        dive.time_limit = 2;
+        for (const auto& [what, how] : {std::pair<std::string, SolveOptions>{"clause search only", sat},
+                                        {"dive only, first cover (2 s)", dive}, {"portfolio", o}}) {
           const std::string name = "very sparse 14 x 14, " + std::to_string(pairs) + " pairs, " + what;
           if (!only.empty() && name.find(only) == std::string::npos) continue;
           const Row row = Time(boards, how);
