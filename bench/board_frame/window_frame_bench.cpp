@@ -133,6 +133,8 @@ void BM_WindowBoardFrame15(benchmark::State& state) {
   // The picture the window kept, against the same list drawn whole: pieces cut to the redrawn
   // places may round a channel by one step where their texture coordinates were cut.
   auto& impl = window->renderer().impl();
+  // TETHER_BENCH_SHOT=file.png keeps the window's last frame, to see what was measured.
+  if (const char* shot = std::getenv("TETHER_BENCH_SHOT")) window->renderer().SaveScreenshot(shot);
   const std::vector<uint8_t> kept = window->renderer().ReadPixels();
   impl.skipUnchanged = false;
   window->renderer().Render(eng::UI::LastDrawList());
