@@ -416,19 +416,26 @@ bool Same(const Rect& a, const Rect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+// Colours reach the GPU as bytes: two that give the same bytes draw the same pixels (a fade
+// slower than a step of 1/255 a frame leaves most frames unchanged).
+bool SameShade(const Color& a, const Color& b) {
+  const SDL_Color x = ToSdl(a), y = ToSdl(b);
+  return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+
 // With `colours` false, whether two items cover the same pixels in the same way, whatever
 // their colours.
 bool Same(const DrawMesh& a, const DrawMesh& b, bool colours = true) {
   if (a.texture != b.texture || a.indices != b.indices || a.vertices.size() != b.vertices.size()) return false;
   for (size_t i = 0; i < a.vertices.size(); ++i) {
     const Vertex &u = a.vertices[i], &v = b.vertices[i];
-    if (u.pos != v.pos || u.uv != v.uv || (colours && !Same(u.color, v.color))) return false;
+    if (u.pos != v.pos || u.uv != v.uv || (colours && !SameShade(u.color, v.color))) return false;
   }
   return true;
 }
 
 bool Same(const DrawText& a, const DrawText& b, bool colours = true) {
-  return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize && (!colours || Same(a.color, b.color)) &&
+  return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize && (!colours || SameShade(a.color, b.color)) &&
          Same(a.rect, b.rect) && a.rotationZ == b.rotationZ && a.alignH == b.alignH && a.alignV == b.alignV &&
          a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
 }
