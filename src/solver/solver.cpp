@@ -423,8 +423,6 @@ constexpr uint64_t kClauseShare = 16;
 // Boards of at most this many cells whose routes are tangled try the dive first (on the bench's
 // no-detour boards it is the faster up to 20 x 20 and 24 x 14, the clause search from 25 x 25 on).
 constexpr int kDiveFirstCells = 450;
-// Its slice, units a cell, before the program's first round on sparse boards with a limit of two.
-constexpr uint64_t kClauseFirst = 16;
 
 void AddStats(SolveStats& to, const SolveStats& from) {
   to.nodes += from.nodes;
@@ -518,7 +516,8 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
   };
   auto several = [&](uint64_t effort, int tries) -> bool {
     const uint64_t cells = static_cast<uint64_t>(puzzle.Cells());
-    const uint64_t clause_units = (effort == 1 ? 16 : 4) * cells * effort;
+    // A larger slice in the light try; in later rounds it would slow the proofs of unique boards.
+    const uint64_t clause_units = (effort == 1 ? 16 : 1) * cells * effort;
     bool clause_ran = false;
     // The clause search's covers have no 2 x 2 block, where the second cover finds most of its
     // swaps and windows: any other cover met goes first, then construction's.
@@ -585,12 +584,6 @@ SolveResult Portfolio(const Puzzle& puzzle, const SolveOptions& options, const d
     // 43 s where every round took 0.9 s).
     if (count_to_two && round > 0 && several(std::min<uint64_t>(64, uint64_t{4} << round), 2)) {
       return several_found();
-    }
-    // On sparse boards the clause search, counting to two, has a slice before the program's first
-    // round: it proves many 12 x 12 boards unique in a few milliseconds.
-    if (count_to_two && sparse && round == 0 && clause_fits) {
-      if (!left()) return out_of_work();
-      if (clause_step(std::min(left(), kClauseFirst * static_cast<uint64_t>(puzzle.Cells())))) return several_found();
     }
     if (options.limit == 1) {
       // One solution: construction, four tries with the round's budget (it replaces the program
