@@ -437,7 +437,8 @@ bool Same(const DrawMesh& a, const DrawMesh& b, bool colours = true) {
 bool Same(const DrawText& a, const DrawText& b, bool colours = true) {
   return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize && (!colours || SameShade(a.color, b.color)) &&
          Same(a.rect, b.rect) && a.rotationZ == b.rotationZ && a.alignH == b.alignH && a.alignV == b.alignV &&
-         a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
+         a.wrap == b.wrap && a.lineSpacing == b.lineSpacing && a.breakFontSize == b.breakFontSize &&
+         a.breakWidth == b.breakWidth;
 }
 
 bool Same(const DrawItem& x, const DrawItem& y, bool colours = true) {

@@ -464,7 +464,8 @@ bool Same(const DrawItem& x, const DrawItem& y) {
   const auto& b = std::get<DrawText>(y.what);
   return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize && Same(a.color, b.color) &&
          Same(a.rect, b.rect) && a.rotationZ == b.rotationZ && a.alignH == b.alignH && a.alignV == b.alignV &&
-         a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
+         a.wrap == b.wrap && a.lineSpacing == b.lineSpacing && a.breakFontSize == b.breakFontSize &&
+         a.breakWidth == b.breakWidth;
 }
 
 }  // namespace
