@@ -1,6 +1,8 @@
 // Draw-list build: order, group alpha, clipping, sliced and filled image meshes, text placement.
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "ui_test_util.h"
 
@@ -293,6 +295,36 @@ TEST_F(UiTest, CheckedMarksCatchAMissedChange) {
         Step();
       },
       "a change was not marked: item 0 of 'Canvas/Box'");
+}
+
+
+// A picture drawn from a size the renderer does not know yet (a picture still on its way) is
+// built again every frame until the size is known; then it follows the size and stays still.
+TEST_F(UiTest, APictureSizedByTheRendererFollowsItsSizeWhenItArrives) {
+  struct Sizes : Renderer {
+    std::map<std::string, glm::ivec2> known;
+    void Render(const DrawList&) override {}
+    std::optional<glm::ivec2> TextureSize(const std::string& t) override {
+      auto it = known.find(t);
+      return it == known.end() ? std::nullopt : std::optional<glm::ivec2>(it->second);
+    }
+  } sizes;
+  SetRenderer(&sizes);
+  auto* image = Box("Picture", canvas, {0, 0}, {200, 100})->GetComponent<Image>();
+  image->texture = "late";
+  image->preserveAspect = true;
+  auto* sprite = Object::Create("Sprite", canvas)->AddComponent<SpriteRenderer>();
+  sprite->sprite = Sprite{"late2"};
+  Step(2);
+  ASSERT_EQ(UI::LastDrawList().items.size(), 1u) << "the sprite has no size yet";
+  EXPECT_FLOAT_EQ(MeshAt(0).vertices[1].pos.x - MeshAt(0).vertices[0].pos.x, 200.f);
+  sizes.known = {{"late", {100, 100}}, {"late2", {40, 20}}};
+  Step();
+  ASSERT_EQ(UI::LastDrawList().items.size(), 2u) << "the sprite came";
+  EXPECT_FLOAT_EQ(MeshAt(0).vertices[1].pos.x - MeshAt(0).vertices[0].pos.x, 100.f) << "the aspect kept";
+  Step();
+  EXPECT_EQ(eng_marks::Marked(), "");
+  SetRenderer(nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ bool Image::textureSizeKnown() const { return textureSizeOverride_ || RendererSi
 glm::vec2 Image::TextureSize() const {
   if (textureSizeOverride_) return glm::max(glm::vec2(*textureSizeOverride_), glm::vec2(1.f));
   if (auto s = RendererSize(texture)) return glm::vec2(*s);
+  sizeGuessed_ = true;
   if (type == Type::Sliced) return glm::max(glm::vec2(border.x + border.z, border.y + border.w) * 2.f, glm::vec2(1.f));
   return glm::max(transform().size(), glm::vec2(1.f));
 }
@@ -30,7 +31,11 @@ void Image::SetNativeSize() {
 
 // The rect shrunk to the texture's aspect, kept at the pivot.
 Rect Image::DrawRect(Rect r) const {
-  if (!preserveAspect || (type != Type::Simple && type != Type::Filled) || !textureSizeKnown()) return r;
+  if (!preserveAspect || (type != Type::Simple && type != Type::Filled)) return r;
+  if (!textureSizeKnown()) {
+    sizeGuessed_ = true;
+    return r;
+  }
   if (r.width <= 0 || r.height <= 0) return r;
   const glm::vec2 tex = TextureSize();
   const float texAspect = tex.x / tex.y, rectAspect = r.width / r.height;
@@ -48,6 +53,7 @@ Rect Image::DrawRect(Rect r) const {
 }
 
 void Image::Populate(DrawListBuilder& out, const GraphicDrawState& s) {
+  sizeGuessed_ = false;
   const Rect r = DrawRect(s.rect);
   DrawMesh& mesh = out.AddMesh(texture, s.clip);
   switch (type) {

@@ -49,6 +49,8 @@ class Image : public Graphic {
 
   void Populate(DrawListBuilder& out, const GraphicDrawState& state) override;
   uint32_t changedAt() const override {
+    // Drawn from a guessed size, it is built again each frame until the picture's size is known.
+    if (sizeGuessed_) return DrawSerial();
     return LatestStamp(baseChangedAt(), texture.stamp(), type.stamp(), preserveAspect.stamp(), border.stamp(),
                        pixelsPerUnitMultiplier.stamp(), fillCenter.stamp(), fillMethod.stamp(), fillOrigin.stamp(),
                        fillAmount.stamp(), fillClockwise.stamp());
@@ -66,6 +68,7 @@ class Image : public Graphic {
   void PopulateFilled(DrawMesh& mesh, const GraphicDrawState& s, const Rect& r) const;
   void PopulateTiled(DrawMesh& mesh, const GraphicDrawState& s, const Rect& r) const;
   std::optional<glm::ivec2> textureSizeOverride_;
+  mutable bool sizeGuessed_ = false;  // the last build used a guessed size
 };
 
 }  // namespace eng

@@ -23,8 +23,10 @@ Rect SpriteRenderer::LocalBounds() const {
 Rect SpriteRenderer::Bounds() const { return detail::WorldBounds(transform().WorldMatrix(), LocalBounds()); }
 
 void SpriteRenderer::Populate(DrawListBuilder& out, const GraphicDrawState& s) {
+  sizeUnknown_ = false;
   if (sprite.empty()) return;
   const Rect r = LocalBounds();
+  sizeUnknown_ = !(sprite.size.x > 0.f && sprite.size.y > 0.f) && (r.width <= 0.f || r.height <= 0.f);
   if (r.width <= 0.f || r.height <= 0.f) return;
   const glm::vec2 pos[4] = {ToWorld(s.world, r.min()), ToWorld(s.world, {r.x + r.width, r.y}),
                             ToWorld(s.world, r.max()), ToWorld(s.world, {r.x, r.y + r.height})};

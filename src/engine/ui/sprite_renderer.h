@@ -38,8 +38,14 @@ class SpriteRenderer : public Graphic {
   Rect Bounds() const;
 
   void Populate(DrawListBuilder& out, const GraphicDrawState& state) override;
-  uint32_t changedAt() const override { return LatestStamp(baseChangedAt(), sprite.stamp()); }
+  // Sized by a picture the renderer does not know yet, it is built again each frame until it does.
+  uint32_t changedAt() const override {
+    return sizeUnknown_ ? DrawSerial() : LatestStamp(baseChangedAt(), sprite.stamp());
+  }
   bool HitTest(glm::vec2 local) const override;
+
+ private:
+  bool sizeUnknown_ = false;
 };
 
 }  // namespace eng
