@@ -225,6 +225,8 @@ struct LinksSat::Impl {
         if (sat.Model(e)) other.push_back(NegLit(e));
       restricted = false;
       sat.AddClause(other);
+      // Other covers are most often near this one.
+      sat.TargetPhases();
     }
   }
 

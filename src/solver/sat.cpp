@@ -375,6 +375,7 @@ SatAnswer Sat::Run(const std::vector<Lit>& assumptions, uint64_t until, bool (*s
   }
   std::vector<Lit> learnt;
   const uint64_t first_conflict = conflicts_;
+  best_phase_.resize(assign_.size(), 0);
   constexpr double kDecay = 0.95;
   constexpr uint64_t kRestartUnit = 100;  // conflicts
   uint64_t restart_at = conflicts_ + kRestartUnit * Luby(restarts_);
@@ -382,6 +383,11 @@ SatAnswer Sat::Run(const std::vector<Lit>& assumptions, uint64_t until, bool (*s
     const CRef conflict = Propagate();
     if (conflict != kNoReason) {
       ++conflicts_;
+      // The longest assignment met so far: its values are tried first after a restart.
+      if (target_ && trail_.size() > best_trail_) {
+        best_trail_ = trail_.size();
+        for (Lit l : trail_) best_phase_[VarOf(l)] = (l & 1) ? -1 : 1;
+      }
       if (Level() == 0) {
         ok_ = false;
         return SatAnswer::kUnsat;
@@ -412,6 +418,9 @@ SatAnswer Sat::Run(const std::vector<Lit>& assumptions, uint64_t until, bool (*s
       ++restarts_;
       restart_at = conflicts_ + kRestartUnit * Luby(restarts_);
       Backtrack(0);
+      if (target_)
+        for (size_t v = 0; v < phase_.size(); ++v)
+          if (best_phase_[v]) phase_[v] = best_phase_[v];
     }
     if (conflicts_ >= next_reduce_) {
       next_reduce_ = conflicts_ + 2000 + reduce_step_;

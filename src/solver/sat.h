@@ -31,6 +31,13 @@ class Sat {
   bool AddClause(const std::vector<Lit>& lits) { return AddClause(lits.data(), lits.size()); }
 
 
+  // After each restart, try first the values of the longest assignment met since this was set
+  // (target phases): a search for another model near the last one finds it much sooner.
+  void TargetPhases() {
+    target_ = true;
+    best_trail_ = 0;
+  }
+
   // Searches until a model, a proof of unsatisfiability under `assumptions` (kUnsat; Failed()
   // tells whether the assumptions were to blame), or until `work` more units are spent (kUnknown;
   // the search may go on; 0: no budget). `stop` is asked at every conflict and may end it early (kUnknown).
@@ -101,6 +108,9 @@ class Sat {
   std::vector<bool> model_;
   uint64_t conflicts_ = 0, propagations_ = 0;
   uint64_t restarts_ = 0, next_reduce_ = 2000, reduce_step_ = 300;
+  std::vector<int8_t> best_phase_;
+  size_t best_trail_ = 0;
+  bool target_ = false;
   std::vector<uint64_t> level_stamp_;  // for counting a clause's levels
   uint64_t lbd_stamp_ = 0;
 };
