@@ -383,8 +383,9 @@ SatAnswer Sat::Run(const std::vector<Lit>& assumptions, uint64_t until, bool (*s
     const CRef conflict = Propagate();
     if (conflict != kNoReason) {
       ++conflicts_;
-      // The longest assignment met so far: its values are tried first after a restart.
-      if (target_ && trail_.size() > best_trail_) {
+      // The longest assignment met so far: its values are tried first after a restart. Kept only
+      // when it grew by a step, so that copying it stays a small share of the work.
+      if (target_ && trail_.size() > best_trail_ + assign_.size() / 128) {
         best_trail_ = trail_.size();
         for (Lit l : trail_) best_phase_[VarOf(l)] = (l & 1) ? -1 : 1;
       }
