@@ -143,9 +143,19 @@ class Dive {
 
   // Groups the unjoined colours of `scope` by the part of H they lie in.
   void Groups(const State& s, uint64_t scope, std::vector<uint64_t>& groups) {
-    engine_.Parts(s, part_);
     groups.clear();
     label_.clear();
+    if (fresh_ && engine_.LastParts() <= 1) {
+      // Just propagated, and H in one part: no need to label it again.
+      fresh_ = false;
+      uint64_t open = 0;
+      for (uint64_t m = scope; m; m &= m - 1)
+        if (!engine_.Complete(s, std::countr_zero(m))) open |= m & (~m + 1);
+      if (open) groups.push_back(open);
+      return;
+    }
+    fresh_ = false;
+    engine_.Parts(s, part_);
     for (uint64_t m = scope; m; m &= m - 1) {
       const int k = std::countr_zero(m);
       if (engine_.Complete(s, k)) continue;
@@ -214,6 +224,7 @@ class Dive {
       const size_t mark = trail_.size();
       if (jump_) Stamp(s, t, depth_ + 1);
       ++depth_;
+      fresh_ = true;
       const Outcome o = Node(t, scope);
       --depth_;
       if (jump_) Unstamp(mark);
@@ -439,6 +450,7 @@ class Dive {
   int run_ = 0;
   bool strict_ = true;    // skip moves that touch the path's own cells
   int restricted_so_far_ = 0;
+  bool fresh_ = false;  // the state Node gets was propagated just now
   // Backjumping (restricted runs): the depth of each cell's last change, undone on the way back.
   bool jump_ = false;
   int depth_ = 0, blame_ = 0;

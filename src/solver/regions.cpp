@@ -128,9 +128,10 @@ int Engine::Parts(const State& s, std::vector<int>& part) {
 // (or, when a path may dip out through a free v and back, minus twice v's).
 bool Engine::Cuts(State& s, bool& changed) {
   std::fill(disc_.begin(), disc_.end(), -1);
-  int time = 0;
+  int time = 0, parts = 0;
   for (int root = 0; root < n_; ++root) {
     if (disc_[root] >= 0 || !Open(s, root)) continue;
+    ++parts;
     fifo_.clear();  // the DFS stack
     auto visit = [&](int x, int p) {
       const Cell& c = s[x];
@@ -192,6 +193,7 @@ bool Engine::Cuts(State& s, bool& changed) {
       range_mask_[x] = sub_or_[x];
     }
   }
+  parts_ = parts;
   // Each cell may only take colours of the innermost cut-off part holding it
   // (parts nest, and so do their colour sets); preorder meets parents first.
   for (int i = 0; i < time; ++i) {

@@ -48,6 +48,9 @@ class Engine {
   // Where the last failed Propagate (or SetOn) found its contradiction: a cell, or -1 when a
   // rule over a whole part of the board failed.
   int FailCell() const { return fail_at_; }
+  // How many parts H had when the cut cells last ran (right after a Propagate that held, the
+  // state's own: cut cells run last, and only edge changes alter H).
+  int LastParts() const { return parts_; }
 
   // Which of the Restriction rules Propagate runs as well (none unless set).
   void SetRestrictions(unsigned r) {
@@ -120,6 +123,7 @@ class Engine {
   uint64_t edge_edits_ = 0;  // counts edge changes, so rules can tell when to rerun
   unsigned restrict_ = 0;
   int fail_at_ = -1;
+  int parts_ = 0;
   bool exact_masks_ = false;  // every cell's mask is its chain's, not only at chain ends
   std::vector<int> work_;
   std::vector<uint8_t> queued_;
