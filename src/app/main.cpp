@@ -20,6 +20,7 @@
 
 int main(int argc, char** argv) {
   app::MarkMainStart();
+  eng::desktop::MapLargeBlocksApart();
   eng::IgnoreFileSizeLimitSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParsedOptions parsed = app::ParseAppOptions(args);

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app_run.h"
+#include "engine/platform/desktop/desktop_memory.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/platform/headless/script_player.h"
@@ -51,6 +52,7 @@ int RunHeadless(const AppOptions& options) {
   runner.afterFrame = [&] {
     if (first) {
       ReportFirstFrame();
+      eng::desktop::EndMappingLargeBlocksApart();
       KeepFirstFramePictures(options, pictureList);
     }
     first = false;

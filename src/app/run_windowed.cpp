@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app_run.h"
+#include "engine/platform/desktop/desktop_memory.h"
 #include "engine/audio.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ports/frame.h"
@@ -87,6 +88,7 @@ int RunWindowed(const AppOptions& options) {
   eng::Audio::SetBackend(std::move(deferredAudio));
   auto firstFrameShown = [&] {
     ReportFirstFrame();
+    eng::desktop::EndMappingLargeBlocksApart();
     KeepFirstFramePictures(options, pictureList);
     audio->Attach(eng::sdl::SdlAudioBackend::Create());
     StartupMark("audio up");

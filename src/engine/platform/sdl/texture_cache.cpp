@@ -227,6 +227,12 @@ struct TextureCache::SheetLoad {
 
   void Run() {
     const size_t size = static_cast<size_t>(head.width) * head.height * 4;
+    // Read again here: the title keeps none of the file while it waits.
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes.resize(head.pixelsAt + head.pixelsBytes);
+      if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return Done();
+    }
     const char* z = bytes.data() + head.pixelsAt;
     if (ZSTD_getFrameContentSize(z, head.pixelsBytes) != size) return Done();
     // Not zeroed first: the texels are written once, by the decompression.
@@ -325,6 +331,7 @@ bool TextureCache::LoadSheet(const std::filesystem::path& file, const std::vecto
     return false;
   }
   load->head = *head;
+  load->bytes = {};
   pending_ = std::move(load);
   return true;
 }
