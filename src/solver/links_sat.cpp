@@ -56,20 +56,16 @@ struct LinksSat::Impl {
       }
       // Any m - 1 links hold at least one ON; any three at least one OFF.
       for (int skip = 0; skip < m; ++skip) {
-        std::vector<Lit> some;
+        std::vector<Lit> some, none;
         for (int i = 0; i < m; ++i)
-          if (i != skip) some.push_back(PosLit(l[i]));
-        if (m == 2) {
-          sat.AddClause(some);
-          continue;
-        }
+          if (i != skip) {
+            some.push_back(PosLit(l[i]));
+            none.push_back(NegLit(l[i]));
+          }
         sat.AddClause(some);
-        if (m == 3 && skip > 0) continue;
-        std::vector<Lit> none;
-        for (int i = 0; i < m; ++i)
-          if (i != skip || m == 3) none.push_back(NegLit(l[i]));
-        sat.AddClause(none);
+        if (m == 4) sat.AddClause(none);
       }
+      if (m == 3) sat.AddClause({NegLit(l[0]), NegLit(l[1]), NegLit(l[2])});
     }
 
     // Colours in bits, fixed at the end points; an ON link's cells agree on every bit.
