@@ -371,7 +371,9 @@ void StageScene::LateUpdate() {
                                                         ThemeContainer::kPictureWidth));
     if ((added || !first) && startedUp_) {
       buttonGroupIndex = bgColorIndex = -1;  // a wider view may need other pages and pictures
-      OnScroll(stageScroll->normalizedPosition());
+      // At the strip's start the position reads a hair below 0 after the widening, which OnScroll
+      // takes for an overscroll: the new groups would stay unlabelled over the first page.
+      OnScroll(glm::clamp(stageScroll->normalizedPosition(), glm::vec2(0.f), glm::vec2(1.f)));
     }
   }
 }

@@ -266,3 +266,24 @@ TEST_F(StageMap, AWideWindowWidensTheStripAndKeepsItCovered) {
 }
 
 }  // namespace
+
+namespace {
+
+// Widening the window at the strip's start (the first stages, as a fresh player sees them) adds
+// button groups; each must get its page at once, or the new ones lie unlabelled over the first page.
+TEST_F(StageMap, GroupsAddedByAWiderWindowAtTheStartGetTheirPages) {
+  StageScene* scene = OpenMap();
+  ASSERT_NE(scene, nullptr);
+  eng::Screen::Set(540, 960, 96.f);
+  Step(3);
+  const size_t before = scene->stageButtonGroups.size();
+  eng::Screen::Set(1920, 500, 96.f);
+  Step(3);
+  ASSERT_GT(scene->stageButtonGroups.size(), before);
+  std::vector<int> pages;
+  for (auto* g : scene->stageButtonGroups) pages.push_back(g->positionIndex);
+  std::sort(pages.begin(), pages.end());
+  for (size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i], static_cast<int>(i)) << "group pages";
+}
+
+}  // namespace
