@@ -63,7 +63,8 @@ class Input {
   // Where the mouse is, pressed or not (window pixels); the wheel acts there.
   static void SetMousePosition(glm::vec2 screen) { mouseQueue_ = screen; }
   static glm::vec2 mousePosition() { return mouseFrame_; }
-  // The modifier keys as the backend last saw them; the frame reads them as they were at its start.
+  // The modifier keys as the backend last saw them. The frame reads them as they were when its first
+  // key went down, or, with no key, at its start.
   static void SetModifiers(Modifiers m) { modifiersQueue_ = m; }
   static Modifiers modifiers() { return modifiersFrame_; }
 
@@ -85,7 +86,7 @@ class Input {
   static inline glm::vec2 pointer_{0.f};
   static inline float wheelQueue_ = 0.f, wheelFrame_ = 0.f, wheelXQueue_ = 0.f, wheelXFrame_ = 0.f;
   static inline glm::vec2 mouseQueue_{0.f}, mouseFrame_{0.f};
-  static inline Modifiers modifiersQueue_{}, modifiersFrame_{};
+  static inline Modifiers modifiersQueue_{}, modifiersFrame_{}, keyModifiersQueue_{};
   static inline std::string textQueue_, textFrame_;
 };
 

@@ -45,7 +45,11 @@ void Input::PushPointer(const PointerEvent& e) {
   queue_.push_back(e);
   if (e.pointerId == 0) mouseQueue_ = e.screen;
 }
-void Input::PushKeyDown(Key key) { keyQueue_.push_back(key); }
+void Input::PushKeyDown(Key key) {
+  // A chord tapped within one frame (Ctrl down, Z, Ctrl up) keeps the modifiers its key went down with.
+  if (keyQueue_.empty()) keyModifiersQueue_ = modifiersQueue_;
+  keyQueue_.push_back(key);
+}
 void Input::PushKeyUp(Key key) { keyUpQueue_.push_back(key); }
 void Input::PushWheel(float notches) { wheelQueue_ += notches; }
 bool Input::GetKeyDown(Key key) { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
@@ -62,6 +66,7 @@ bool Input::GetCapturedKeyUp(Key key) {
 }
 
 void Input::BeginFrame() {
+  modifiersFrame_ = keyQueue_.empty() ? modifiersQueue_ : keyModifiersQueue_;
   frame_ = std::move(queue_);
   queue_.clear();
   keysDown_ = std::move(keyQueue_);
@@ -73,7 +78,6 @@ void Input::BeginFrame() {
   wheelXFrame_ = wheelXQueue_;
   wheelXQueue_ = 0.f;
   mouseFrame_ = mouseQueue_;
-  modifiersFrame_ = modifiersQueue_;
   textFrame_ = std::move(textQueue_);
   textQueue_.clear();
   if (captured_) textFrame_.clear();
@@ -99,7 +103,7 @@ void Input::Reset() {
   pointer_ = {0.f, 0.f};
   wheelQueue_ = wheelFrame_ = wheelXQueue_ = wheelXFrame_ = 0.f;
   mouseQueue_ = mouseFrame_ = {0.f, 0.f};
-  modifiersQueue_ = modifiersFrame_ = {};
+  modifiersQueue_ = modifiersFrame_ = keyModifiersQueue_ = {};
   textQueue_.clear();
   textFrame_.clear();
 }

@@ -23,8 +23,9 @@ void PushPointer(PointerEvent::Type type, int id, glm::vec2 pixels, PointerButto
   e.button = button;
   Input::PushPointer(e);
 }
-void SyncModifiers() {
-  const SDL_Keymod mod = SDL_GetModState();
+// From the event, not SDL_GetModState(): the state is already past every event of the pump, so a
+// chord let go within one frame would read as no modifiers.
+void SyncModifiers(Uint16 mod) {
   Input::SetModifiers({(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0});
 }
 std::optional<Key> NavigationKey(SDL_Keycode sym) {
@@ -173,7 +174,7 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
     }
     case SDL_MOUSEWHEEL:
       if (!userInput) break;
-      SyncModifiers();
+      SyncModifiers(static_cast<Uint16>(SDL_GetModState()));  // a wheel event carries none of its own
       {
         const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
         if (e.wheel.y) Input::PushWheel(static_cast<float>(flip * e.wheel.y));
@@ -186,7 +187,7 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (!userInput) break;
-      SyncModifiers();
+      SyncModifiers(e.key.keysym.mod);
       auto push = e.type == SDL_KEYDOWN ? &Input::PushKeyDown : &Input::PushKeyUp;
       // Moving keys repeat while held; the others act once per press.
       if (auto nav = NavigationKey(e.key.keysym.sym)) {
@@ -216,10 +217,10 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, SdlWindow& owner) {
           push(Key::Backspace);
           break;
         case SDLK_v:
-          if (SDL_GetModState() & KMOD_CTRL) push(Key::Paste);
+          if (e.key.keysym.mod & KMOD_CTRL) push(Key::Paste);
           break;
         case SDLK_INSERT:
-          if (SDL_GetModState() & KMOD_SHIFT) push(Key::Paste);
+          if (e.key.keysym.mod & KMOD_SHIFT) push(Key::Paste);
           break;
         case SDLK_r:
           push(Key::R);
