@@ -1,6 +1,8 @@
 // Settings: switches tweened to their stored state, the language applied at once, scene buttons.
 #include "map/settings_popup.h"
 
+#include <algorithm>
+
 #include "map/board_popups.h"
 #include "model/board_code.h"
 
@@ -50,7 +52,14 @@ void SettingsPopup::LookSwitch(eng::Object* handle, eng::Image* track, bool on) 
 
 void SettingsPopup::Start() {
   VxPopup::Start();
-  if (languageBox) languageBox->SetValueWithoutNotify(LanguageIndex(eng::PrefStore::Instance().GetString("language")));
+  if (languageBox) {
+    // Nothing stored yet (settings from the title on a first start) or a name the table lacks: the
+    // list shows the language the game speaks, not the first of the list.
+    std::string shown = eng::PrefStore::Instance().GetString("language");
+    if (std::find(kLanguages.begin(), kLanguages.end(), shown) == kLanguages.end())
+      shown = eng::Localization::CurrentLanguage();
+    languageBox->SetValueWithoutNotify(LanguageIndex(shown));
+  }
   LookSwitch(handleSound, imgSound, GameData::Instance()->IsSoundFxOn());
   LookSwitch(handleMusic, imgMusic, GameData::Instance()->IsBgmOn());
   LookSwitch(handleSymbols, imgSymbols, GameData::Instance()->IsSymbolsOn());

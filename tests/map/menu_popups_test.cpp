@@ -62,6 +62,12 @@ TEST_F(MenuPopups, LanguageListReadsTheStoreAndStoresThePick) {
     EXPECT_EQ(OpenSettings(scene)->languageBox->value(), SettingsPopup::LanguageIndex(p.stored));
     Open<SettingsPopup>(scene->uiPopup)->Close();
   }
+  // A first start in German (from the desktop's locale) with nothing stored yet: the list says so.
+  eng::PrefStore::Instance().DeleteKey("language");
+  eng::Localization::SetCurrentLanguage("German");
+  EXPECT_EQ(OpenSettings(scene)->languageBox->value(), SettingsPopup::LanguageIndex("German"));
+  Open<SettingsPopup>(scene->uiPopup)->Close();
+  eng::Localization::SetCurrentLanguage("English");
   // Every bound text of the map follows at once.
   OpenSettings(scene)->SetLanguage(2);
   EXPECT_EQ(scene->txtThemeName->text, *eng::Localization::TryTranslate("Theme1", "Japanese"));
