@@ -156,6 +156,7 @@ void KeyFocus::PlaceRing() {
     ring->transform().StretchToParent();
     ring->transform().SetOffsetMin(glm::vec2(-kRingMargin));
     ring->transform().SetOffsetMax(glm::vec2(kRingMargin));
+    ring->SetSiblingIndex(0);  // over the control's own picture, under its caption: two-line captions stay readable
     auto* img = ring->AddComponent<eng::Image>();
     img->texture = "Sprites/key_cursor";
     img->type = eng::Image::Type::Sliced;
