@@ -107,7 +107,9 @@ void TitleScene::BuildScene() {
 
   eng::Object* screen = eng::CreateUIObject("Screen", canvas);
   screen->AddComponent<VisibleRect>();
-  map_ui::Picture(screen, "Theme", "Themes/theme_1", {0.f, 0.f}, {1536.f, 1920.f}, {1.f, 1.f, 1.f, 0.55f});
+  eng::Image* theme =
+      map_ui::Picture(screen, "Theme", "Themes/theme_1", {0.f, 0.f}, {1536.f, 1920.f}, {1.f, 1.f, 1.f, 0.55f});
+  theme->object()->AddComponent<CoverPicture>()->baseSize = {1536.f, 1920.f};
 
   BuildLogo(screen);
   eng::Text* name = map_ui::Label(screen, "AppName", {0.f, -90.f}, {1000.f, 200.f}, 150.f, map_ui::kLight, "AppName");

@@ -13,3 +13,12 @@ void VisibleRect::Fit() {
   t.anchorMin = t.anchorMax = {0.5f, 0.5f};
   if (t.sizeDelta != size) t.sizeDelta = size;
 }
+
+void CoverPicture::Fit() {
+  if (baseSize.x <= 0.f || baseSize.y <= 0.f) return;
+  const eng::Rect v = eng::Screen::VisibleWorldRect();
+  const float scale = std::max({1.f, v.width / baseSize.x, v.height / baseSize.y});
+  auto& t = transform();
+  const glm::vec2 size = baseSize * scale;
+  if (t.sizeDelta != size) t.sizeDelta = size;
+}

@@ -13,3 +13,13 @@ class VisibleRect : public eng::Component {
   void Awake() override { Fit(); }
   void LateUpdate() override { Fit(); }
 };
+
+// Grows a centred picture, keeping its shape, until it covers everything the window shows: a tall
+// phone or a wide window sees the picture edge to edge instead of flat bands beside it.
+class CoverPicture : public eng::Component {
+ public:
+  glm::vec2 baseSize{0.f, 0.f};  // the picture's size at the reference window
+  void Fit();
+  void Awake() override { Fit(); }
+  void LateUpdate() override { Fit(); }
+};

@@ -182,6 +182,29 @@ TEST_F(MenuPopups, TitleBackKeyOpensQuitAndTheNextOneClosesIt) {
   EXPECT_FALSE(eng::World::Get().quitRequested());
 }
 
+TEST_F(MenuPopups, TitlePictureCoversTallAndWideWindowsAndKeepsItsShape) {
+  struct Shape {
+    int w, h;
+  };
+  // The reference shape, a tall phone, a landscape desktop and a very wide strip.
+  for (const Shape shape : {Shape{1080, 1920}, Shape{390, 844}, Shape{1280, 800}, Shape{1920, 500}}) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    eng::Screen::Set(shape.w, shape.h, 160.f);
+    eng::SceneManager::LoadSceneNow("Title");
+    Step(3);
+    auto* title = eng::World::Get().FindComponent<TitleScene>();
+    ASSERT_NE(title, nullptr);
+    eng::Object* picture = title->object()->Find("Screen/Theme");
+    ASSERT_NE(picture, nullptr);
+    const glm::vec2 size = picture->transform().size();
+    const eng::Rect v = eng::Screen::VisibleWorldRect();
+    EXPECT_GE(size.x, v.width - 0.5f);
+    EXPECT_GE(size.y, v.height - 0.5f);
+    EXPECT_NEAR(size.x / size.y, 1536.f / 1920.f, 1e-3f);
+    if (shape.w == 1080) EXPECT_EQ(size, glm::vec2(1536.f, 1920.f));  // as drawn at the reference shape
+  }
+}
+
 TEST_F(MenuPopups, FreeHintWithoutAVideoClosesAndGrantsNothing) {
   StageScene* scene = OpenMap();
   scene->ShowHintPopup();
