@@ -37,10 +37,10 @@ int Sat::NewVar(bool phase) {
   activity_.push_back(0);
   seen_.push_back(0);
   heap_pos_.push_back(-1);
-  // Room for a few watches each at once, rather than growing one by one.
   for (int i = 0; i < 2; ++i) {
-    watches_.emplace_back().reserve(4);
-    binary_.emplace_back().reserve(4);
+    watches_.emplace_back();
+    binary_.emplace_back();
+    ternary_.emplace_back();
   }
   HeapInsert(v);
   return v;
@@ -50,6 +50,7 @@ size_t Sat::Bytes() const {
   size_t b = arena_.capacity() * sizeof(uint32_t) + learnts_.capacity() * sizeof(CRef);
   for (const auto& w : watches_) b += w.capacity() * sizeof(Watch);
   for (const auto& w : binary_) b += w.capacity() * sizeof(Watch);
+  for (const auto& w : ternary_) b += w.capacity() * sizeof(Ternary);
   b += assign_.size() * (2 + sizeof(int) * 3 + sizeof(CRef) + sizeof(double) + 1 + sizeof(Lit));
   return b;
 }
@@ -71,10 +72,11 @@ bool Sat::AddClause(const Lit* given, size_t n) {
   if (lits.empty()) return ok_ = false;
   if (lits.size() == 1) {
     Assign(lits[0], kNoReason);
-    if (Propagate() != kNoReason) ok_ = false;
+    if (!deferred_ && Propagate() != kNoReason) ok_ = false;
     return ok_;
   }
-  Attach(Store(lits, false, 0));
+  const CRef c = Store(lits, false, 0);
+  if (!deferred_) Attach(c);
   return true;
 }
 
@@ -89,9 +91,32 @@ Sat::CRef Sat::Store(const std::vector<Lit>& lits, bool learnt, int lbd) {
 
 void Sat::Attach(CRef c) {
   const Lit* l = Lits(c);
+  if (Size(c) == 3) {
+    ternary_[NotLit(l[0])].push_back({c, l[1], l[2]});
+    ternary_[NotLit(l[1])].push_back({c, l[0], l[2]});
+    ternary_[NotLit(l[2])].push_back({c, l[0], l[1]});
+    return;
+  }
   auto& lists = Size(c) == 2 ? binary_ : watches_;
   lists[NotLit(l[0])].push_back({c, l[1]});
   lists[NotLit(l[1])].push_back({c, l[0]});
+}
+
+// Watches every stored clause, each list sized first (one allocation a list, not many).
+void Sat::AttachPending() {
+  deferred_ = false;
+  std::vector<uint32_t> count(3 * watches_.size(), 0);
+  for (CRef c = 0; c < arena_.size(); c += 2 + Size(c)) {
+    const Lit* l = Lits(c);
+    const uint32_t n = Size(c), list = n == 2 ? 0 : n == 3 ? 1 : 2;
+    for (uint32_t k = 0; k < std::min<uint32_t>(n, 3 - (list == 2)); ++k) ++count[3 * NotLit(l[k]) + list];
+  }
+  for (size_t x = 0; x < watches_.size(); ++x) {
+    binary_[x].reserve(count[3 * x]);
+    ternary_[x].reserve(count[3 * x + 1]);
+    watches_[x].reserve(count[3 * x + 2] + 2);  // learnt clauses come later
+  }
+  for (CRef c = 0; c < arena_.size(); c += 2 + Size(c)) Attach(c);
 }
 
 void Sat::Assign(Lit l, CRef reason) {
@@ -115,10 +140,26 @@ Sat::CRef Sat::Propagate() {
         conflict = b.clause;
         break;
       }
-      // The implied literal goes first, as in every reason.
-      Lit* c = Lits(b.clause);
-      if (c[0] != b.blocker) std::swap(c[0], c[1]);
       Assign(b.blocker, b.clause);
+    }
+    if (conflict != kNoReason) {
+      head_ = trail_.size();
+      break;
+    }
+    for (const Ternary& t : ternary_[p]) {
+      const int8_t va = Value(t.a);
+      if (va > 0) continue;
+      const int8_t vb = Value(t.b);
+      if (vb > 0) continue;
+      if (va < 0) {
+        if (vb < 0) {
+          conflict = t.clause;
+          break;
+        }
+        Assign(t.b, t.clause);
+      } else if (vb < 0) {
+        Assign(t.a, t.clause);
+      }
     }
     if (conflict != kNoReason) {
       head_ = trail_.size();
@@ -175,8 +216,9 @@ void Sat::Analyze(CRef conflict, std::vector<Lit>& learnt, int& back_level, int&
   do {
     if (Learnt(conflict)) arena_[conflict + 1] |= kUsed;
     const Lit* c = Lits(conflict);
-    for (uint32_t k = have_p ? 1 : 0; k < Size(conflict); ++k) {
+    for (uint32_t k = 0; k < Size(conflict); ++k) {
       const Lit q = c[k];
+      if (have_p && q == p) continue;  // the literal this reason implied
       const int v = VarOf(q);
       if (seen_[v] || level_[v] == 0) continue;
       Bump(v);
@@ -238,8 +280,9 @@ bool Sat::Redundant(Lit l, uint32_t levels) {
     stack_.pop_back();
     const CRef r = reason_[VarOf(q)];
     const Lit* c = Lits(r);
-    for (uint32_t k = 1; k < Size(r); ++k) {
+    for (uint32_t k = 0; k < Size(r); ++k) {
       const Lit x = c[k];
+      if (x == NotLit(q)) continue;  // the literal r implied
       const int v = VarOf(x);
       if (seen_[v] || level_[v] == 0) continue;
       if (reason_[v] != kNoReason && (levels >> (level_[v] & 31) & 1)) {
@@ -333,7 +376,8 @@ void Sat::Reduce() {
   std::vector<CRef> order;
   for (CRef c : learnts_) {
     const uint32_t flags = arena_[c + 1];
-    const bool locked = reason_[VarOf(Lits(c)[0])] == c && Value(Lits(c)[0]) > 0;
+    bool locked = false;
+    for (uint32_t k = 0; k < Implying(c); ++k) locked |= reason_[VarOf(Lits(c)[k])] == c && Value(Lits(c)[k]) > 0;
     if ((flags >> 3) <= 2 || locked) continue;
     if (flags & kUsed) {
       arena_[c + 1] &= ~kUsed;
@@ -356,19 +400,23 @@ void Sat::Reduce() {
     const CRef to = static_cast<CRef>(packed.size());
     packed.insert(packed.end(), arena_.begin() + c, arena_.begin() + c + 2 + Size(c));
     if (arena_[c + 1] & kLearnt) moved_learnts.push_back(to);
-    const int v = VarOf(arena_[c + 2]);
-    if (reason_[v] == c) reason_[v] = to;
+    for (uint32_t k = 0; k < Implying(c); ++k) {
+      const int v = VarOf(arena_[c + 2 + k]);
+      if (reason_[v] == c) reason_[v] = to;
+    }
   }
   arena_.swap(packed);
   learnts_.swap(moved_learnts);
   for (auto& w : watches_) w.clear();
   for (auto& w : binary_) w.clear();
+  for (auto& w : ternary_) w.clear();
   for (CRef c = 0; c < arena_.size(); c += 2 + Size(c)) Attach(c);
 }
 
 SatAnswer Sat::Run(const std::vector<Lit>& assumptions, uint64_t until, bool (*stop)(void*), void* data) {
   if (!ok_) return SatAnswer::kUnsat;
   Backtrack(0);
+  if (deferred_) AttachPending();
   if (Propagate() != kNoReason) {
     ok_ = false;
     return SatAnswer::kUnsat;

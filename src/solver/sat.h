@@ -64,6 +64,12 @@ class Sat {
     CRef clause;
     Lit blocker;
   };
+  // A clause of three in the lists of all its literals, with the other two at hand: it never
+  // moves and is settled without reading the clause.
+  struct Ternary {
+    CRef clause;
+    Lit a, b;
+  };
 
   SatAnswer Run(const std::vector<Lit>& assumptions, uint64_t until, bool (*stop)(void*), void* data);
   int8_t Value(Lit l) const {
@@ -78,6 +84,7 @@ class Sat {
   void Backtrack(int level);
   CRef Store(const std::vector<Lit>& lits, bool learnt, int lbd);
   void Attach(CRef c);
+  void AttachPending();
   void Reduce();
   void Bump(int v);
   void HeapInsert(int v);
@@ -87,12 +94,17 @@ class Sat {
   uint32_t Size(CRef c) const { return arena_[c]; }
   Lit* Lits(CRef c) { return &arena_[c + 2]; }
   bool Learnt(CRef c) const { return arena_[c + 1] & 1; }
+  // A clause of two or three may imply any of its literals; longer ones imply their first.
+  uint32_t Implying(CRef c) const { return Size(c) <= 3 ? Size(c) : 1; }
 
   bool ok_ = true;
+  // Until the first solve, clauses are only stored: then every list is sized once and filled.
+  bool deferred_ = true;
   std::vector<uint32_t> arena_;  // clauses: size, flags (bit 0 learnt, bit 1 used, bit 2 dead, lbd << 3), literals
   std::vector<CRef> learnts_;
   std::vector<std::vector<Watch>> watches_;  // by literal: clauses watching its negation
   std::vector<std::vector<Watch>> binary_;   // the same for clauses of two, the blocker the other literal
+  std::vector<std::vector<Ternary>> ternary_;  // by literal: clauses of three holding its negation
   std::vector<int8_t> assign_;               // 1 true, -1 false, 0 unknown
   std::vector<int8_t> phase_;
   std::vector<int> level_;
