@@ -42,6 +42,12 @@ int Sat::NewVar(bool phase) {
     binary_.emplace_back();
     ternary_.emplace_back();
   }
+  if (!deferred_)
+    for (int i = 0; i < 2; ++i) {
+      const uint32_t b = binary_start_.back(), t = ternary_start_.back();
+      binary_start_.push_back(b);
+      ternary_start_.push_back(t);
+    }
   HeapInsert(v);
   return v;
 }
@@ -51,6 +57,8 @@ size_t Sat::Bytes() const {
   for (const auto& w : watches_) b += w.capacity() * sizeof(Watch);
   for (const auto& w : binary_) b += w.capacity() * sizeof(Watch);
   for (const auto& w : ternary_) b += w.capacity() * sizeof(Ternary);
+  b += binary_all_.capacity() * sizeof(Watch) + ternary_all_.capacity() * sizeof(Ternary);
+  b += (binary_start_.capacity() + ternary_start_.capacity()) * sizeof(uint32_t);
   b += assign_.size() * (2 + sizeof(int) * 3 + sizeof(CRef) + sizeof(double) + 1 + sizeof(Lit));
   return b;
 }
@@ -102,21 +110,53 @@ void Sat::Attach(CRef c) {
   lists[NotLit(l[1])].push_back({c, l[0]});
 }
 
-// Watches every stored clause, each list sized first (one allocation a list, not many).
-void Sat::AttachPending() {
+// Watches every stored clause anew: those of two and three go in the single arrays (counted
+// first), longer ones in lists sized first.
+void Sat::AttachAll() {
   deferred_ = false;
-  std::vector<uint32_t> count(3 * watches_.size(), 0);
+  const size_t n_lits = watches_.size();
+  binary_start_.assign(n_lits + 1, 0);
+  ternary_start_.assign(n_lits + 1, 0);
+  std::vector<uint32_t> longer(n_lits, 0);
   for (CRef c = 0; c < arena_.size(); c += 2 + Size(c)) {
     const Lit* l = Lits(c);
-    const uint32_t n = Size(c), list = n == 2 ? 0 : n == 3 ? 1 : 2;
-    for (uint32_t k = 0; k < std::min<uint32_t>(n, 3 - (list == 2)); ++k) ++count[3 * NotLit(l[k]) + list];
+    const uint32_t n = Size(c);
+    if (n == 2) {
+      ++binary_start_[NotLit(l[0]) + 1];
+      ++binary_start_[NotLit(l[1]) + 1];
+    } else if (n == 3) {
+      for (int k = 0; k < 3; ++k) ++ternary_start_[NotLit(l[k]) + 1];
+    } else {
+      ++longer[NotLit(l[0])];
+      ++longer[NotLit(l[1])];
+    }
   }
-  for (size_t x = 0; x < watches_.size(); ++x) {
-    binary_[x].reserve(count[3 * x]);
-    ternary_[x].reserve(count[3 * x + 1]);
-    watches_[x].reserve(count[3 * x + 2] + 2);  // learnt clauses come later
+  for (size_t x = 0; x < n_lits; ++x) {
+    binary_start_[x + 1] += binary_start_[x];
+    ternary_start_[x + 1] += ternary_start_[x];
+    binary_[x].clear();
+    ternary_[x].clear();
+    watches_[x].clear();
+    if (longer[x]) watches_[x].reserve(longer[x] + 2);  // learnt clauses come later
   }
-  for (CRef c = 0; c < arena_.size(); c += 2 + Size(c)) Attach(c);
+  binary_all_.resize(binary_start_[n_lits]);
+  ternary_all_.resize(ternary_start_[n_lits]);
+  std::vector<uint32_t> bin_at(binary_start_.begin(), binary_start_.end() - 1);
+  std::vector<uint32_t> ter_at(ternary_start_.begin(), ternary_start_.end() - 1);
+  for (CRef c = 0; c < arena_.size(); c += 2 + Size(c)) {
+    const Lit* l = Lits(c);
+    const uint32_t n = Size(c);
+    if (n == 2) {
+      binary_all_[bin_at[NotLit(l[0])]++] = {c, l[1]};
+      binary_all_[bin_at[NotLit(l[1])]++] = {c, l[0]};
+    } else if (n == 3) {
+      ternary_all_[ter_at[NotLit(l[0])]++] = {c, l[1], l[2]};
+      ternary_all_[ter_at[NotLit(l[1])]++] = {c, l[0], l[2]};
+      ternary_all_[ter_at[NotLit(l[2])]++] = {c, l[0], l[1]};
+    } else {
+      Attach(c);
+    }
+  }
 }
 
 void Sat::Assign(Lit l, CRef reason) {
@@ -133,34 +173,35 @@ Sat::CRef Sat::Propagate() {
     const Lit p = trail_[head_++];
     ++propagations_;
     const Lit false_lit = NotLit(p);
-    for (const Watch& b : binary_[p]) {
-      const int8_t v = Value(b.blocker);
-      if (v > 0) continue;
-      if (v < 0) {
-        conflict = b.clause;
-        break;
+    auto binary = [&](const Watch* b, const Watch* end) {
+      for (; b != end; ++b) {
+        const int8_t v = Value(b->blocker);
+        if (v > 0) continue;
+        if (v < 0) return b->clause;
+        Assign(b->blocker, b->clause);
       }
-      Assign(b.blocker, b.clause);
-    }
-    if (conflict != kNoReason) {
-      head_ = trail_.size();
-      break;
-    }
-    for (const Ternary& t : ternary_[p]) {
-      const int8_t va = Value(t.a);
-      if (va > 0) continue;
-      const int8_t vb = Value(t.b);
-      if (vb > 0) continue;
-      if (va < 0) {
-        if (vb < 0) {
-          conflict = t.clause;
-          break;
+      return kNoReason;
+    };
+    auto ternary = [&](const Ternary* t, const Ternary* end) {
+      for (; t != end; ++t) {
+        const int8_t va = Value(t->a);
+        if (va > 0) continue;
+        const int8_t vb = Value(t->b);
+        if (vb > 0) continue;
+        if (va < 0) {
+          if (vb < 0) return t->clause;
+          Assign(t->b, t->clause);
+        } else if (vb < 0) {
+          Assign(t->a, t->clause);
         }
-        Assign(t.b, t.clause);
-      } else if (vb < 0) {
-        Assign(t.a, t.clause);
       }
-    }
+      return kNoReason;
+    };
+    conflict = binary(binary_all_.data() + binary_start_[p], binary_all_.data() + binary_start_[p + 1]);
+    if (conflict == kNoReason) conflict = binary(binary_[p].data(), binary_[p].data() + binary_[p].size());
+    if (conflict == kNoReason)
+      conflict = ternary(ternary_all_.data() + ternary_start_[p], ternary_all_.data() + ternary_start_[p + 1]);
+    if (conflict == kNoReason) conflict = ternary(ternary_[p].data(), ternary_[p].data() + ternary_[p].size());
     if (conflict != kNoReason) {
       head_ = trail_.size();
       break;
@@ -407,16 +448,13 @@ void Sat::Reduce() {
   }
   arena_.swap(packed);
   learnts_.swap(moved_learnts);
-  for (auto& w : watches_) w.clear();
-  for (auto& w : binary_) w.clear();
-  for (auto& w : ternary_) w.clear();
-  for (CRef c = 0; c < arena_.size(); c += 2 + Size(c)) Attach(c);
+  AttachAll();
 }
 
 SatAnswer Sat::Run(const std::vector<Lit>& assumptions, uint64_t until, bool (*stop)(void*), void* data) {
   if (!ok_) return SatAnswer::kUnsat;
   Backtrack(0);
-  if (deferred_) AttachPending();
+  if (deferred_) AttachAll();
   if (Propagate() != kNoReason) {
     ok_ = false;
     return SatAnswer::kUnsat;

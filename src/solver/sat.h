@@ -84,7 +84,7 @@ class Sat {
   void Backtrack(int level);
   CRef Store(const std::vector<Lit>& lits, bool learnt, int lbd);
   void Attach(CRef c);
-  void AttachPending();
+  void AttachAll();
   void Reduce();
   void Bump(int v);
   void HeapInsert(int v);
@@ -105,6 +105,11 @@ class Sat {
   std::vector<std::vector<Watch>> watches_;  // by literal: clauses watching its negation
   std::vector<std::vector<Watch>> binary_;   // the same for clauses of two, the blocker the other literal
   std::vector<std::vector<Ternary>> ternary_;  // by literal: clauses of three holding its negation
+  // Clauses of two and three as of the last AttachAll, in one array each, by literal (the lists
+  // above hold only those added since): a few allocations, not some for every literal.
+  std::vector<Watch> binary_all_;
+  std::vector<Ternary> ternary_all_;
+  std::vector<uint32_t> binary_start_, ternary_start_;
   std::vector<int8_t> assign_;               // 1 true, -1 false, 0 unknown
   std::vector<int8_t> phase_;
   std::vector<int> level_;
