@@ -25,6 +25,11 @@ struct LinksSat::Impl {
     const int cells = w * h;
     horizontal = h * (w - 1);
     links = horizontal + (h - 1) * w;
+    const int pairs = puzzle.Pairs();
+    bits = pairs <= 1 ? 0 : std::bit_width(static_cast<unsigned>(pairs - 1));
+    // Room for every clause at once: two of three literals a link and bit, about eight of three
+    // a cell, six of four a 2 x 2 square.
+    sat.Reserve(links + cells * bits + 1, static_cast<size_t>(links) * bits * 10 + cells * 40 + (w - 1) * (h - 1) * 36);
     for (int e = 0; e < links; ++e) sat.NewVar(false);
     link_ends.assign(links, {0, 0});
     for (int r = 0; r < h; ++r)
@@ -43,9 +48,9 @@ struct LinksSat::Impl {
       const std::vector<int>& l = cell_links[x];
       const int m = static_cast<int>(l.size());
       if (end_colour[x] >= 0) {
-        std::vector<Lit> any;
-        for (int e : l) any.push_back(PosLit(e));
-        sat.AddClause(any);
+        Lit any[4];
+        for (int i = 0; i < m; ++i) any[i] = PosLit(l[i]);
+        sat.AddClause(any, m);
         for (int i = 0; i < m; ++i)
           for (int j = i + 1; j < m; ++j) sat.AddClause({NegLit(l[i]), NegLit(l[j])});
         continue;
@@ -56,21 +61,20 @@ struct LinksSat::Impl {
       }
       // Any m - 1 links hold at least one ON; any three at least one OFF.
       for (int skip = 0; skip < m; ++skip) {
-        std::vector<Lit> some, none;
+        Lit some[3], none[3];
+        int n = 0;
         for (int i = 0; i < m; ++i)
           if (i != skip) {
-            some.push_back(PosLit(l[i]));
-            none.push_back(NegLit(l[i]));
+            some[n] = PosLit(l[i]);
+            none[n++] = NegLit(l[i]);
           }
-        sat.AddClause(some);
-        if (m == 4) sat.AddClause(none);
+        sat.AddClause(some, n);
+        if (m == 4) sat.AddClause(none, n);
       }
       if (m == 3) sat.AddClause({NegLit(l[0]), NegLit(l[1]), NegLit(l[2])});
     }
 
     // Colours in bits, fixed at the end points; an ON link's cells agree on every bit.
-    const int pairs = puzzle.Pairs();
-    bits = pairs <= 1 ? 0 : std::bit_width(static_cast<unsigned>(pairs - 1));
     colour.assign(static_cast<size_t>(cells) * bits, 0);
     for (int x = 0; x < cells; ++x)
       for (int b = 0; b < bits; ++b) colour[x * bits + b] = sat.NewVar(false);

@@ -52,6 +52,23 @@ int Sat::NewVar(bool phase) {
   return v;
 }
 
+void Sat::Reserve(int vars, size_t words) {
+  const size_t n = static_cast<size_t>(std::max(vars, 0));
+  arena_.reserve(words);
+  assign_.reserve(n);
+  phase_.reserve(n);
+  seen_.reserve(n);
+  level_.reserve(n);
+  reason_.reserve(n);
+  activity_.reserve(n);
+  heap_.reserve(n);
+  heap_pos_.reserve(n);
+  trail_.reserve(n);
+  watches_.reserve(2 * n);
+  binary_.reserve(2 * n);
+  ternary_.reserve(2 * n);
+}
+
 size_t Sat::Bytes() const {
   size_t b = arena_.capacity() * sizeof(uint32_t) + learnts_.capacity() * sizeof(CRef);
   for (const auto& w : watches_) b += w.capacity() * sizeof(Watch);

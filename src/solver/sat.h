@@ -24,6 +24,9 @@ class Sat {
   // A new variable; `phase` is the value tried first until the search saves another.
   int NewVar(bool phase = false);
   int Vars() const { return static_cast<int>(assign_.size()); }
+  // Room for `vars` variables and clauses of `words` words in all (a clause of n literals is
+  // n + 2), so that building grows nothing.
+  void Reserve(int vars, size_t words);
   // Adds a clause for good (between solves too: the search goes back to the root first).
   // False once the clauses are known unsatisfiable.
   bool AddClause(const Lit* lits, size_t n);
