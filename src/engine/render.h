@@ -114,6 +114,11 @@ class Renderer {
   // Frees every cached picture whose path is not in `inUse`; returns how many went.
   // A freed picture loads again on its next use.
   virtual size_t ReleaseTexturesExcept(const std::unordered_set<std::string>& /*inUse*/) { return 0; }
+  // The same at a scene load, for the pictures a new scene sets only in its first frames: those
+  // they draw stay (no second decode and upload), the rest go after them.
+  virtual size_t ReleaseTexturesAfterFirstFramesExcept(const std::unordered_set<std::string>& inUse) {
+    return ReleaseTexturesExcept(inUse);
+  }
 };
 
 // The renderer in use (null: nothing is drawn).

@@ -49,6 +49,8 @@ class Resources {
   // Asks the renderer to free every cached picture that no graphic of the world
   // (active or not) draws with. Returns how many were freed.
   static size_t UnloadUnusedAssets();
+  // At a scene load: what the new scene's first frames draw stays, the rest goes after them.
+  static size_t UnloadUnusedAssetsAfterFirstFrames();
 
   // Text assets registered in memory take precedence over files (tests, tools).
   static void RegisterText(const std::string& path, std::string text);

@@ -17,14 +17,26 @@ void Collect(const Object& object, std::vector<std::string>& out) {
     if (const auto* g = dynamic_cast<const Graphic*>(c.get())) g->CollectTextures(out);
   for (const auto& child : object.children()) Collect(*child, out);
 }
+
+std::unordered_set<std::string> Used() {
+  std::vector<std::string> used;
+  for (const auto& root : World::Get().roots()) Collect(*root, used);
+  return {used.begin(), used.end()};
+}
 }  // namespace
 
 size_t Resources::UnloadUnusedAssets() {
   Renderer* renderer = CurrentRenderer();
   if (!renderer) return 0;
-  std::vector<std::string> used;
-  for (const auto& root : World::Get().roots()) Collect(*root, used);
-  const size_t released = renderer->ReleaseTexturesExcept(std::unordered_set<std::string>(used.begin(), used.end()));
+  const size_t released = renderer->ReleaseTexturesExcept(Used());
+  if (released) Memory::Get().GiveBackFreed();
+  return released;
+}
+
+size_t Resources::UnloadUnusedAssetsAfterFirstFrames() {
+  Renderer* renderer = CurrentRenderer();
+  if (!renderer) return 0;
+  const size_t released = renderer->ReleaseTexturesAfterFirstFramesExcept(Used());
   if (released) Memory::Get().GiveBackFreed();
   return released;
 }

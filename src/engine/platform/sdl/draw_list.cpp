@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/ports/memory.h"
 #include "engine/platform/sdl/leak_check.h"
 #include "engine/platform/sdl/sdl_renderer_impl.h"
 #include "engine/screen.h"
@@ -1035,6 +1036,7 @@ void SdlRenderer::Render(const DrawList& list) {
   }
   m.phases.flush += Since(at);
   m.text->EndFrame();
+  if (m.textures->EndFrame()) Memory::Get().GiveBackFreed();
   ++m.frames;
 }
 

@@ -305,6 +305,11 @@ size_t SdlRenderer::ReleaseTexturesExcept(const std::unordered_set<std::string>&
   return impl_->textures->EvictExcept(inUse);
 }
 
+size_t SdlRenderer::ReleaseTexturesAfterFirstFramesExcept(const std::unordered_set<std::string>& inUse) {
+  impl_->text->DropUnused();
+  return impl_->textures->EvictExcept(inUse, true);
+}
+
 size_t SdlRenderer::cachedTextureCount() const { return impl_->textures->size(); }
 
 std::optional<glm::ivec2> SdlRenderer::TextureSize(const std::string& texture) {

@@ -36,6 +36,7 @@ class SdlRenderer : public Renderer {
   // The characters of a text no installed font can draw (UTF-8; empty: none).
   std::string MissingGlyphs(const std::string& text, const std::string& font);
   size_t ReleaseTexturesExcept(const std::unordered_set<std::string>& inUse) override;
+  size_t ReleaseTexturesAfterFirstFramesExcept(const std::unordered_set<std::string>& inUse) override;
   size_t cachedTextureCount() const;
 
   glm::ivec2 size() const;

@@ -317,7 +317,8 @@ bool TextureCache::LoadSheet(const std::filesystem::path& file, const std::vecto
   // In one read, at its size: this is the first sprite's frame.
   const std::streamoff size = in.tellg();
   load->bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
-  if (!in.seekg(0) || !in.read(load->bytes.data(), static_cast<std::streamsize>(load->bytes.size()))) load->bytes.clear();
+  if (!in.seekg(0) || !in.read(load->bytes.data(), static_cast<std::streamsize>(load->bytes.size())))
+    load->bytes.clear();
   const auto head = sheet::ReadFileHead(load->bytes.data(), load->bytes.size());
   if (!head || head->width != sheet::kWidth) {
     Log::Error("sprite sheet " + file.string() + " is malformed; packing the sprites instead");
@@ -359,8 +360,8 @@ void TextureCache::Poll(bool wait) {
 void TextureCache::InstallSheet() {
   std::unique_ptr<SheetLoad> load = std::move(pending_);
   const sheet::FileHead& head = load->head;
-  if (!load->ok || !UploadAtlas(load->rgba.get(), head.width, head.height, std::move(load->opaque),
-                                std::move(load->visible))) {
+  if (!load->ok ||
+      !UploadAtlas(load->rgba.get(), head.width, head.height, std::move(load->opaque), std::move(load->visible))) {
     Log::Error("sprite sheet " + load->file.string() + " could not be read; sprites are drawn one by one");
     return;
   }
@@ -440,8 +441,12 @@ const TextureCache::Entry& TextureCache::Get(const std::string& path) {
   // A frame asks for a few pictures over and over (every cell's background, pivot, roads):
   // comparing the name with the last few found costs less than hashing it.
   for (const Recent& r : recent_)
-    if (r.entry && r.path == path) return *r.entry;
+    if (r.entry && r.path == path) {
+      r.entry->leaving = false;
+      return *r.entry;
+    }
   if (auto it = entries_.find(path); it != entries_.end()) {
+    it->second.leaving = false;
     Recent& r = recent_[nextRecent_++ % recent_.size()];
     r.path = path;
     r.entry = &it->second;
@@ -473,7 +478,7 @@ const TextureCache::Entry& TextureCache::Get(const std::string& path) {
   return entries_.emplace(path, e).first->second;
 }
 
-size_t TextureCache::EvictExcept(const std::unordered_set<std::string>& keep) {
+size_t TextureCache::EvictExcept(const std::unordered_set<std::string>& keep, bool settle) {
   // A scene after the first frame's: the sheet is due.
   if (pending_ && pending_->asked) sheetDue_ = true;
   static const std::string kTurned = "#quarter";
@@ -482,6 +487,13 @@ size_t TextureCache::EvictExcept(const std::unordered_set<std::string>& keep) {
     std::string path = it->first;
     if (path.size() > kTurned.size() && path.ends_with(kTurned)) path.resize(path.size() - kTurned.size());
     if (keep.contains(path) || it->second.inAtlas) {
+      it->second.leaving = false;
+      ++it;
+      continue;
+    }
+    if (settle) {
+      it->second.leaving = true;
+      settleFrames_ = kSettleFrames;
       ++it;
       continue;
     }
@@ -493,9 +505,29 @@ size_t TextureCache::EvictExcept(const std::unordered_set<std::string>& keep) {
   return freed;
 }
 
+size_t TextureCache::EndFrame() {
+  if (settleFrames_ == 0 || --settleFrames_ > 0) return 0;
+  size_t freed = 0;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (!it->second.leaving) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it = entries_.erase(it);
+    ++freed;
+  }
+  if (freed)
+    for (Recent& r : recent_) r.entry = nullptr;
+  return freed;
+}
+
 const TextureCache::Entry& TextureCache::GetQuarterTurned(const std::string& path) {
   const std::string key = path + "#quarter";
-  if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.leaving = false;
+    return it->second;
+  }
   Entry e;
   std::shared_ptr<const RgbaImage> keep;
   SDL_Surface* loaded = LoadSurface(path, keep);

@@ -24,11 +24,13 @@ class TextureCache {
     int width = 0, height = 0;
     // Where the picture sits in its texture (the sprite atlas), as u0, v0, u1, v1.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    bool inAtlas = false;  // shares the atlas texture: never freed on its own
+    bool inAtlas = false;        // shares the atlas texture: never freed on its own
     int atlasX = 0, atlasY = 0;  // its top-left texel in the atlas
     // Every texel fully opaque (-1: not known yet): then drawn at full vertex alpha it covers
     // what is under it, with blending or without.
     mutable int8_t opaque = -1;
+    // Left by the last scene: freed after the new scene's first frames unless they draw it.
+    mutable bool leaving = false;
   };
 
   explicit TextureCache(SDL_Renderer* renderer);
@@ -40,8 +42,15 @@ class TextureCache {
   // The same picture turned a quarter turn clockwise (width and height swap): texel (u, v)
   // of the original sits at (1 - v, u). For renderers that map turned quads badly.
   const Entry& GetQuarterTurned(const std::string& path);
-  // Frees the pictures (and their turned copies) whose path is not in `keep`.
-  size_t EvictExcept(const std::unordered_set<std::string>& keep);
+  // Frees the pictures (and their turned copies) whose path is not in `keep`. With `settle`
+  // they stay for the next kSettleFrames frames and go then unless one of those drew them: a
+  // scene sets some pictures only in its first frames (the play scene's theme, in its second),
+  // which would otherwise be decoded and uploaded again at every load. Returns how many went now.
+  size_t EvictExcept(const std::unordered_set<std::string>& keep, bool settle = false);
+  static constexpr int kSettleFrames = 4;
+  // Call after each frame drawn: frees what a scene left and its first frames did not draw;
+  // returns how many went.
+  size_t EndFrame();
   size_t size() const { return entries_.size(); }
   // The art tools' sheet is read off the main thread; until it is in, sprites come as pictures
   // of their own (the same texels, so the same pixels). Call at the start of each frame's
@@ -80,6 +89,7 @@ class TextureCache {
   static constexpr int kLooseSpritesBeforeSheet = 8;
   bool sheetDue_ = false, sheetSoon_ = false;
   int looseSprites_ = 0;
+  int settleFrames_ = 0;  // frames left before the leaving pictures go
   SDL_Texture* atlas_ = nullptr;
   // One bit a texel of the atlas, set where alpha is 255 (opaque_) or above 0 (visible_); a row
   // is 2048 / 64 words.
