@@ -46,8 +46,8 @@ void SceneManager::LoadSceneNow(const std::string& name) {
   Scenes().active = name;
   auto builder = it->second;  // a builder may register scenes; keep our own copy
   builder();
-  // The last scene is gone: its pictures and texts go (those the new one's first frames draw stay), and what
-  // the allocator kept of them goes back to the system.
+  // The last scene is gone: its pictures and texts go (those the new one's first frames draw
+  // stay), and what the allocator kept of them goes back to the system.
   Resources::UnloadUnusedAssetsAfterFirstFrames();
   Memory::Get().GiveBackFreed();
 }

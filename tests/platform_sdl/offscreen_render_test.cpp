@@ -188,6 +188,26 @@ TEST_F(OffscreenTest, UnusedPicturesAreReleasedAndLoadAgainOnUse) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(OffscreenTest, ASceneLoadKeepsWhatTheNewScenesFirstFramesDraw) {
+  test_images::Image red{1, 1, {255, 0, 0, 255}};
+  std::string late = AddTexture("late", red), left = AddTexture("left", red);
+  for (auto& p : {late, left}) ASSERT_TRUE(renderer->TextureSize(p));
+  // No graphic holds either at the load: the new scene sets `late` in its second frame.
+  EXPECT_EQ(eng::Resources::UnloadUnusedAssetsAfterFirstFrames(), 0u);
+  EXPECT_EQ(renderer->cachedTextureCount(), 2u);
+  DrawList bare = Background(), withLate = Background();
+  withLate.items.push_back(Quad({-100, -100, 200, 200}, Color::White(), late));
+  Draw(bare);
+  Draw(withLate);
+  for (int i = 3; i < eng::sdl::TextureCache::kSettleFrames; ++i) Draw(withLate);
+  EXPECT_EQ(renderer->cachedTextureCount(), 2u) << "nothing goes before the first frames are drawn";
+  Draw(withLate);
+  EXPECT_EQ(renderer->cachedTextureCount(), 1u) << "the picture no first frame drew went";
+  ASSERT_TRUE(renderer->TextureSize(left));
+  EXPECT_EQ(renderer->cachedTextureCount(), 2u) << "the one drawn stayed, the one left loads again";
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 
 namespace {

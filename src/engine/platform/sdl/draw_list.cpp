@@ -910,6 +910,11 @@ void CopyKept(SdlRenderer::Impl& m, SDL_Texture* texture) {
 
 namespace {
 using PhaseClock = std::chrono::steady_clock;
+
+// Frames kept as drawn count too: a scene's first frames settle which pictures stay.
+void EndTextureFrame(SdlRenderer::Impl& m) {
+  if (m.textures->EndFrame()) Memory::Get().GiveBackFreed();
+}
 double Since(PhaseClock::time_point& at) {
   const auto now = PhaseClock::now();
   const double s = std::chrono::duration<double>(now - at).count();
@@ -966,6 +971,7 @@ void SdlRenderer::Render(const DrawList& list) {
     if (sameScreen && unchanged == n && n == lastN) {
       m.drewLast = false;
       m.lastSerial = list.serial;
+      EndTextureFrame(m);
       return;
     }
     m.itemBounds.resize(n);
@@ -995,6 +1001,7 @@ void SdlRenderer::Render(const DrawList& list) {
       if (m.dirtyRects.empty()) {
         m.drewLast = false;
         keep();
+        EndTextureFrame(m);
         return;
       }
       redraw = BuildDirtyRects(m);
@@ -1036,7 +1043,7 @@ void SdlRenderer::Render(const DrawList& list) {
   }
   m.phases.flush += Since(at);
   m.text->EndFrame();
-  if (m.textures->EndFrame()) Memory::Get().GiveBackFreed();
+  EndTextureFrame(m);
   ++m.frames;
 }
 

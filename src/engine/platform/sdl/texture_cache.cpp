@@ -317,8 +317,7 @@ bool TextureCache::LoadSheet(const std::filesystem::path& file, const std::vecto
   // In one read, at its size: this is the first sprite's frame.
   const std::streamoff size = in.tellg();
   load->bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
-  if (!in.seekg(0) || !in.read(load->bytes.data(), static_cast<std::streamsize>(load->bytes.size())))
-    load->bytes.clear();
+  if (!in.seekg(0) || !in.read(load->bytes.data(), static_cast<std::streamsize>(load->bytes.size()))) load->bytes.clear();
   const auto head = sheet::ReadFileHead(load->bytes.data(), load->bytes.size());
   if (!head || head->width != sheet::kWidth) {
     Log::Error("sprite sheet " + file.string() + " is malformed; packing the sprites instead");
@@ -360,8 +359,8 @@ void TextureCache::Poll(bool wait) {
 void TextureCache::InstallSheet() {
   std::unique_ptr<SheetLoad> load = std::move(pending_);
   const sheet::FileHead& head = load->head;
-  if (!load->ok ||
-      !UploadAtlas(load->rgba.get(), head.width, head.height, std::move(load->opaque), std::move(load->visible))) {
+  if (!load->ok || !UploadAtlas(load->rgba.get(), head.width, head.height, std::move(load->opaque),
+                                std::move(load->visible))) {
     Log::Error("sprite sheet " + load->file.string() + " could not be read; sprites are drawn one by one");
     return;
   }

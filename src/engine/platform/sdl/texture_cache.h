@@ -24,7 +24,7 @@ class TextureCache {
     int width = 0, height = 0;
     // Where the picture sits in its texture (the sprite atlas), as u0, v0, u1, v1.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    bool inAtlas = false;        // shares the atlas texture: never freed on its own
+    bool inAtlas = false;  // shares the atlas texture: never freed on its own
     int atlasX = 0, atlasY = 0;  // its top-left texel in the atlas
     // Every texel fully opaque (-1: not known yet): then drawn at full vertex alpha it covers
     // what is under it, with blending or without.
