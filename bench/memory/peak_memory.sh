@@ -3,14 +3,9 @@
 # is no display): ./bench/memory/peak_memory.sh [BUILD_DIR] [SCRIPT]. Defaults: build, the 40-clear
 # script beside this file (about 2.5 minutes headless on llvmpipe, 7 in the window, which runs in real time).
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-build=${1:-build}
+. "$(dirname "$0")/../common/app_run.sh"
 script=${2:-bench/memory/forty_clears.script}
-app="$build/src/app/tether"
-[ -x "$app" ] || { echo "no $app: build first" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (GNU time)" >&2; exit 1; }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 
 # Prints the peak and the time of one run; the words before "--" start it (xvfb-run), the rest are the
 # app's own options. GNU time wraps the app alone, so the X server is not counted.

@@ -3,12 +3,7 @@
 # ./bench/memory/stage_loads.sh [BUILD_DIR]. Prints the resident size after 1, 5, 10, 15, ... 50
 # loads and the run's peak; the aim is 50 within 10 MiB of 5.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-build=${1:-build}
-app="$build/src/app/tether"
-[ -x "$app" ] || { echo "no $app: build first" >&2; exit 1; }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/../common/app_run.sh"
 /usr/bin/time -f '%M' -o "$scratch/peak" "$app" --headless --stage 1 --data-dir "$scratch/data" \
   --script bench/memory/fifty_stages.script --out "$scratch/out" >/dev/null 2>"$scratch/log" || {
   tail -5 "$scratch/log" >&2

@@ -3,12 +3,7 @@
 # ./bench/text/text_costs.sh [BUILD_DIR]. Prints the frame times of each screen and, after each,
 # the FreeType renders and textures made so far and what the text caches hold.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-build=${1:-build}
-app="$build/src/app/tether"
-[ -x "$app" ] || { echo "no $app: build first" >&2; exit 1; }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/../common/app_run.sh"
 "$app" --headless --data-dir "$scratch/data" --script bench/text/screens.script --out "$scratch/out" \
   >/dev/null 2>"$scratch/log" || {
   tail -5 "$scratch/log" >&2

@@ -5,7 +5,6 @@
 #include "engine/platform/desktop/curl_network.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,10 +12,10 @@
 #include <map>
 #include <mutex>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/platform/desktop/late_library.h"
 #include "engine/ports/frame.h"
 
 namespace eng::desktop {
@@ -46,20 +45,14 @@ struct Curl {
 // Loads libcurl once for the process (never unloaded); null, with one log line, when it is missing.
 const Curl* LoadCurl() {
   static const Curl* loaded = [] () -> const Curl* {
-    void* lib = nullptr;
-    for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"})
-      if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    std::string why;
+    void* lib = OpenFirstLibrary({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"}, &why);
     if (!lib) {
-      const char* why = dlerror();
-      Log::Error(std::string("network: cannot load libcurl (") + (why ? why : "not found") + "); every request fails");
+      Log::Error("network: cannot load libcurl (" + why + "); every request fails");
       return nullptr;
     }
     static Curl c{};
-    bool all = true;
-    auto find = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      all = all && fn;
-    };
+    CallFinder find(lib);
     find(c.global_init, "curl_global_init");
     find(c.multi_init, "curl_multi_init");
     find(c.multi_cleanup, "curl_multi_cleanup");
@@ -76,7 +69,7 @@ const Curl* LoadCurl() {
     find(c.easy_strerror, "curl_easy_strerror");
     find(c.slist_append, "curl_slist_append");
     find(c.slist_free_all, "curl_slist_free_all");
-    if (!all) {
+    if (!find.all()) {
       Log::Error("network: the libcurl found lacks calls the game needs (older than 7.68?); every request fails");
       return nullptr;
     }

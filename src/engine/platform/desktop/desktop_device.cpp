@@ -1,7 +1,6 @@
 // The desktop device.
 #include "engine/platform/desktop/desktop_device.h"
 
-#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <libnotify/notify.h>
 #include <net/if.h>
@@ -18,10 +17,10 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <type_traits>
 
 #include "base/md5.h"
 #include "engine/log.h"
+#include "engine/platform/desktop/late_library.h"
 #include "engine/ports/background.h"
 
 extern char** environ;
@@ -65,19 +64,14 @@ struct NotifyApi {
 // Loads libnotify once for the process (never unloaded); null, with one log line, when it is missing.
 const NotifyApi* LoadNotify() {
   static const NotifyApi* loaded = []() -> const NotifyApi* {
-    void* lib = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* lib = OpenFirstLibrary({"libnotify.so.4"}, &why);
     if (!lib) {
-      const char* why = dlerror();
-      Log::Error(std::string("notifications: cannot load libnotify (") + (why ? why : "not found") +
-                 "); none are shown");
+      Log::Error("notifications: cannot load libnotify (" + why + "); none are shown");
       return nullptr;
     }
     static NotifyApi n{};
-    bool all = true;
-    auto find = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      all = all && fn;
-    };
+    CallFinder find(lib);
     find(n.is_initted, "notify_is_initted");
     find(n.init, "notify_init");
     find(n.uninit, "notify_uninit");
@@ -88,7 +82,7 @@ const NotifyApi* LoadNotify() {
     find(n.close, "notify_notification_close");
     find(n.object_unref, "g_object_unref");
     find(n.error_free, "g_error_free");
-    if (!all) {
+    if (!find.all()) {
       Log::Error("notifications: the libnotify found lacks calls the game needs; none are shown");
       return nullptr;
     }

@@ -29,21 +29,21 @@ class ClipDecoder {
                                        std::string* error) {
     std::unique_ptr<ClipDecoder> d(new ClipDecoder());
     if (WavLength(file)) {
-      SDL_AudioSpec spec{};
+      SDL_AudioSpec wav{};
       Uint8* buffer = nullptr;
       Uint32 length = 0;
-      if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+      if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &length)) {
         *error = SDL_GetError();
         return nullptr;
       }
       SDL_AudioCVT cvt;
-      if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, device.format, device.channels,
+      if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, device.format, device.channels,
                             device.freq) < 0) {
         *error = SDL_GetError();
         SDL_FreeWAV(buffer);
         return nullptr;
       }
-      const int frame = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+      const int frame = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
       cvt.len = static_cast<int>(length) & ~(frame - 1);
       d->whole.assign(static_cast<size_t>(cvt.len) * cvt.len_mult, 0);
       std::copy(buffer, buffer + cvt.len, d->whole.begin());
@@ -154,7 +154,7 @@ struct MixerChannel {
 
 struct SdlAudioBackend::Impl {
   SDL_AudioDeviceID device = 0;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec output{};  // what the device plays, as opened
   // Changed under the device's lock: the callback reads them.
   std::vector<std::unique_ptr<MixerClip>> clips;
   std::vector<MixerChannel> channels;
@@ -185,7 +185,7 @@ struct SdlAudioBackend::Impl {
     if (c.streamed || c.decoded) return true;
     if (c.failed) return false;
     std::string error;
-    auto d = ClipDecoder::Open(c.file, spec, &error);
+    auto d = ClipDecoder::Open(c.file, output, &error);
     std::vector<Uint8> pcm;
     if (d) {
       Uint8 buf[16384];
@@ -213,7 +213,7 @@ struct SdlAudioBackend::Impl {
     std::unique_ptr<ClipDecoder> decoder;
     if (clip.streamed) {
       std::string error;
-      decoder = ClipDecoder::Open(clip.file, spec, &error);
+      decoder = ClipDecoder::Open(clip.file, output, &error);
       if (!decoder) {
         if (!clip.failed) Log::Error("cannot decode " + clip.file.string() + ": " + error);
         clip.failed = true;
@@ -239,12 +239,12 @@ struct SdlAudioBackend::Impl {
       int got = 0;
       if (c.decoder) {
         got = c.decoder->Read(scratch.data(), std::min(len - index, static_cast<int>(scratch.size())));
-        if (got > 0) SDL_MixAudioFormat(stream + index, scratch.data(), spec.format, static_cast<Uint32>(got), volume);
+        if (got > 0) SDL_MixAudioFormat(stream + index, scratch.data(), output.format, static_cast<Uint32>(got), volume);
       } else {
         const std::vector<Uint8>& pcm = c.clip->pcm;
         got = static_cast<int>(std::min<size_t>(pcm.size() - c.at, static_cast<size_t>(len - index)));
         if (got > 0)
-          SDL_MixAudioFormat(stream + index, pcm.data() + c.at, spec.format, static_cast<Uint32>(got), volume);
+          SDL_MixAudioFormat(stream + index, pcm.data() + c.at, output.format, static_cast<Uint32>(got), volume);
         c.at += static_cast<size_t>(got);
       }
       index += got;
@@ -283,14 +283,14 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* why, bool ru
   want.callback = [](void* self, Uint8* stream, int len) { static_cast<SdlAudioBackend*>(self)->Mix(stream, len); };
   // The rate and channels may be the device's own, as SDL_mixer let them be; clips follow them.
   Impl& m = *b->impl_;
-  m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &m.spec,
+  m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &m.output,
                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (m.device == 0) {
     if (why) *why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  m.scratch.assign(std::max<size_t>(m.spec.size, 4096), 0);
+  m.scratch.assign(std::max<size_t>(m.output.size, 4096), 0);
   m.Reserve(16);
   if (running) SDL_PauseAudioDevice(m.device, 0);
   return b;
@@ -310,13 +310,13 @@ SdlAudioBackend::~SdlAudioBackend() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int SdlAudioBackend::frequency() const { return impl_->spec.freq; }
-int SdlAudioBackend::channels() const { return impl_->spec.channels; }
-int SdlAudioBackend::bytesPerSample() const { return SDL_AUDIO_BITSIZE(impl_->spec.format) / 8; }
+int SdlAudioBackend::frequency() const { return impl_->output.freq; }
+int SdlAudioBackend::channels() const { return impl_->output.channels; }
+int SdlAudioBackend::bytesPerSample() const { return SDL_AUDIO_BITSIZE(impl_->output.format) / 8; }
 
 void SdlAudioBackend::Mix(unsigned char* stream, int len) {
   Impl& m = *impl_;
-  SDL_memset(stream, m.spec.silence, static_cast<size_t>(len));
+  SDL_memset(stream, m.output.silence, static_cast<size_t>(len));
   for (MixerChannel& c : m.channels)
     if (c.playing && !c.paused) m.AddChannel(c, stream, len);
 }

@@ -448,25 +448,8 @@ bool Same(const Color& a, const Color& b) { return a == b; }
 bool Same(const Rect& a, const Rect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
-bool Same(const DrawItem& x, const DrawItem& y) {
-  if (x.clip.has_value() != y.clip.has_value() || (x.clip && !Same(*x.clip, *y.clip))) return false;
-  if (x.what.index() != y.what.index()) return false;
-  if (auto* a = std::get_if<DrawMesh>(&x.what)) {
-    const auto& b = std::get<DrawMesh>(y.what);
-    if (a->texture != b.texture || a->indices != b.indices || a->vertices.size() != b.vertices.size()) return false;
-    for (size_t i = 0; i < a->vertices.size(); ++i) {
-      const Vertex &p = a->vertices[i], &q = b.vertices[i];
-      if (p.pos != q.pos || p.uv != q.uv || !Same(p.color, q.color)) return false;
-    }
-    return true;
-  }
-  const auto& a = std::get<DrawText>(x.what);
-  const auto& b = std::get<DrawText>(y.what);
-  return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize && Same(a.color, b.color) &&
-         Same(a.rect, b.rect) && a.rotationZ == b.rotationZ && a.alignH == b.alignH && a.alignV == b.alignV &&
-         a.wrap == b.wrap && a.lineSpacing == b.lineSpacing && a.breakFontSize == b.breakFontSize &&
-         a.breakWidth == b.breakWidth;
-}
+// The items the list draws compare as the draw list itself compares them.
+bool Same(const DrawItem& x, const DrawItem& y) { return SameDrawItem(x, y); }
 
 }  // namespace
 
